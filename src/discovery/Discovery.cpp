@@ -1,0 +1,61 @@
+#include "Discovery.h"
+
+#include "Files.h"
+#include "IniFile.h"
+#include "Registry.h"
+
+namespace tarnel::discovery {
+
+namespace {
+
+const char kGameKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Everquest.exe";
+const char kGamePathValue[] = "Path";
+
+}  // namespace
+
+std::string GameFolder() {
+    std::string path;
+    if (registry::ReadLocalMachineString(kGameKey, kGamePathValue, path)) {
+        return path + files::PathDelimiter();
+    }
+    return std::string(".") + files::PathDelimiter();
+}
+
+std::vector<OptFileEntry> ListOptFiles(const std::string& gameFolder,
+                                       const std::string& programFolder) {
+    std::vector<OptFileEntry> entries;
+    for (const std::string& name : files::FindFiles(gameFolder, kOptFilePattern)) {
+        const bool named = files::FileExists(programFolder + kServerNamesFile);
+        entries.push_back({gameFolder + name, named ? DisplayName(name, programFolder) : name});
+    }
+    return entries;
+}
+
+SplitName SplitOptFileName(const std::string& fileName, const std::string& programFolder) {
+    SplitName result;
+    std::string rest = files::ExtractFileName(fileName);
+    for (std::size_t p = rest.find('_'); p != std::string::npos; p = rest.find('_')) {
+        result.CharacterPart += rest.substr(0, p);
+        rest = " " + rest.substr(p + 1);
+    }
+    const std::size_t dot = rest.find('.');
+    const std::string serverPart = dot == std::string::npos ? std::string() : rest.substr(0, dot);
+    result.ServerDescription = ServerDescription(serverPart, programFolder);
+    return result;
+}
+
+std::string ServerDescription(const std::string& serverPart, const std::string& programFolder) {
+    const std::string namesFile = programFolder + kServerNamesFile;
+    if (!files::FileExists(namesFile)) {
+        return {};
+    }
+    const IniFile ini(namesFile);
+    return " (" + ini.ReadString(kServerNamesSection, serverPart, "Server: " + serverPart) + ")";
+}
+
+std::string DisplayName(const std::string& fileName, const std::string& programFolder) {
+    const SplitName split = SplitOptFileName(fileName, programFolder);
+    return split.CharacterPart + " " + split.ServerDescription;
+}
+
+}  // namespace tarnel::discovery

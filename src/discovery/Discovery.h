@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Where the game keeps its character option files and how each is shown to the player.
+namespace tarnel::discovery {
+
+inline constexpr char kServerNamesFile[] = "EQServerNames.ini";
+inline constexpr char kServerNamesSection[] = "EQServerNames";
+inline constexpr char kOptFilePattern[] = "*_*.opt";
+
+// The game's install folder from the registry, ending in a path separator; the current folder
+// ("." and the separator) when the game's key can't be opened. Reads the registry on every
+// call. Throws ERegistryException when the folder value is not text.
+std::string GameFolder();
+
+struct OptFileEntry {
+    std::string Path;     // the game folder followed by the file's name
+    std::string Caption;  // how File > Open lists it
+};
+
+// One entry per option file in gameFolder, in the order the folder lists them. The caption is
+// the display name when programFolder holds the server-names file (looked for afresh for each
+// file), otherwise the bare file name.
+std::vector<OptFileEntry> ListOptFiles(const std::string& gameFolder,
+                                       const std::string& programFolder);
+
+struct SplitName {
+    std::string CharacterPart;
+    std::string ServerDescription;
+};
+
+// Every underscore of the name part ends a segment; later segments join the character part
+// with a blank in front, and the last one, up to its first dot, is the server part.
+SplitName SplitOptFileName(const std::string& fileName, const std::string& programFolder);
+
+// " (<long name>)" from the server-names file in programFolder, " (Server: <serverPart>)" when
+// it lacks the server, and "" when there is no such file.
+std::string ServerDescription(const std::string& serverPart, const std::string& programFolder);
+
+// The character part, a blank, and the server description.
+std::string DisplayName(const std::string& fileName, const std::string& programFolder);
+
+}  // namespace tarnel::discovery

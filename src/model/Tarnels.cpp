@@ -1,0 +1,179 @@
+#include "Tarnels.h"
+
+#include <algorithm>
+#include <span>
+
+#include "Files.h"
+#include "IniFile.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr std::size_t kLabelFieldSize = 9;
+constexpr std::size_t kLineFieldSize = 60;
+constexpr std::size_t kColorOffset = 309;
+
+// Fills a text field: the text up to its first NUL and at most maxChars characters, then
+// zeros to the field's end.
+void StrToField(const std::string& text, std::uint8_t* field, std::size_t fieldSize,
+                std::size_t maxChars) {
+    std::fill_n(field, fieldSize, std::uint8_t{0});
+    const std::size_t count = std::min({text.find('\0'), text.size(), maxChars});
+    std::copy_n(text.begin(), count, field);
+}
+
+// A field's text ends at its first zero byte, or at the field's end when it holds none.
+std::string FieldToStr(const std::uint8_t* field, std::size_t fieldSize) {
+    const std::uint8_t* end = std::find(field, field + fieldSize, std::uint8_t{0});
+    return std::string(field, end);
+}
+
+void StrToLabelField(const std::string& text, std::uint8_t* field) {
+    StrToField(text, field, kLabelFieldSize, TMacro::kLabelCapacity);
+}
+void StrToLineField(const std::string& text, std::uint8_t* field) {
+    StrToField(text, field, kLineFieldSize, TMacro::kLineCapacity);
+}
+void StrToInspectionField(const std::string& text, std::uint8_t* field) {
+    StrToField(text, field, TTarnels::kInspectionSize, TTarnels::kInspectionCapacity);
+}
+std::string LabelFieldToStr(const std::uint8_t* field) {
+    return FieldToStr(field, kLabelFieldSize);
+}
+std::string LineFieldToStr(const std::uint8_t* field) {
+    return FieldToStr(field, kLineFieldSize);
+}
+std::string InspectionFieldToStr(const std::uint8_t* field) {
+    return FieldToStr(field, TTarnels::kInspectionSize);
+}
+
+std::size_t LineOffset(int line) {
+    return kLabelFieldSize + kLineFieldSize * line;
+}
+
+void MacroToOptMacro(const TMacro& macro, std::uint8_t* stored) {
+    StrToLabelField(macro.Label, stored);
+    for (int k = 0; k < TMacro::kLineCount; ++k) {
+        StrToLineField(macro.Lines[k], stored + LineOffset(k));
+    }
+    stored[kColorOffset] = macro.Color;
+}
+
+TMacro OptMacroToMacro(const std::uint8_t* stored) {
+    TMacro macro;
+    macro.Label = LabelFieldToStr(stored).substr(0, TMacro::kLabelCapacity);
+    for (int k = 0; k < TMacro::kLineCount; ++k) {
+        macro.Lines[k] = LineFieldToStr(stored + LineOffset(k)).substr(0, TMacro::kLineCapacity);
+    }
+    macro.Color = stored[kColorOffset];
+    return macro;
+}
+
+std::string SectionName(int index) {
+    return "Macro" + std::to_string(index);
+}
+std::string LineKey(int line) {
+    return "Line" + std::to_string(line);
+}
+
+}  // namespace
+
+TTarnels::TTarnels(std::string path) : FileName(std::move(path)) {
+    if (files::ReadFileHead(FileName, Data) < kRecordSize) {
+        throw EInOutError(kReadBeyondEndOfFile);
+    }
+}
+
+bool TTarnels::Save() {
+    files::SafeWriteFile(FileName, Data);
+    return true;
+}
+
+void TTarnels::CheckSlot(int slot, int count, const char* operation) {
+    if (slot < 0 || slot >= count) {
+        throw EIndexOutOfRange(std::string("Index is out of range in ") + operation);
+    }
+}
+
+std::uint32_t TTarnels::GetHotKey(int slot) const {
+    CheckSlot(slot, kHotKeyCount, "GetHotKey function");
+    const std::uint8_t* b = &Data[kHotKeyOffset + 4 * static_cast<std::size_t>(slot)];
+    const std::uint32_t code = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
+                               (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
+    return code == 0 ? kEmptyCode : code;
+}
+
+void TTarnels::SetHotKey(int slot, std::uint32_t code) {
+    CheckSlot(slot, kHotKeyCount, "SetHotKey procedure");
+    std::uint8_t* b = &Data[kHotKeyOffset + 4 * static_cast<std::size_t>(slot)];
+    b[0] = static_cast<std::uint8_t>(code >> 24);
+    b[1] = static_cast<std::uint8_t>(code >> 16);
+    b[2] = static_cast<std::uint8_t>(code >> 8);
+    b[3] = static_cast<std::uint8_t>(code);
+}
+
+std::uint16_t TTarnels::GetSkill(int slot) const {
+    CheckSlot(slot, kSkillCount, "GetSkill function");
+    const std::uint8_t* b = &Data[kSkillOffset + 2 * static_cast<std::size_t>(slot)];
+    return static_cast<std::uint16_t>((b[0] << 8) | b[1]);
+}
+
+void TTarnels::SetSkill(int slot, std::uint16_t code) {
+    CheckSlot(slot, kSkillCount, "SetSkill procedure");
+    std::uint8_t* b = &Data[kSkillOffset + 2 * static_cast<std::size_t>(slot)];
+    b[0] = static_cast<std::uint8_t>(code >> 8);
+    b[1] = static_cast<std::uint8_t>(code);
+}
+
+TMacro TTarnels::GetMacro(int index) const {
+    CheckSlot(index, kMacroCount, "GetMacro function");
+    return OptMacroToMacro(&Data[kMacroOffset + kMacroSize * static_cast<std::size_t>(index)]);
+}
+
+void TTarnels::SetMacro(int index, const TMacro& macro) {
+    CheckSlot(index, kMacroCount, "SetMacro procedure");
+    MacroToOptMacro(macro, &Data[kMacroOffset + kMacroSize * static_cast<std::size_t>(index)]);
+}
+
+std::string TTarnels::GetInspection() const {
+    return InspectionFieldToStr(&Data[kInspectionOffset]);
+}
+
+void TTarnels::SetInspection(const std::string& text) {
+    StrToInspectionField(text, &Data[kInspectionOffset]);
+}
+
+bool TTarnels::ExportMacros(const std::string& path) const {
+    IniFile ini(path);
+    for (int i = 0; i < kMacroCount; ++i) {
+        const TMacro macro = GetMacro(i);
+        const std::string section = SectionName(i);
+        ini.WriteString(section, "Label", macro.Label);
+        ini.WriteInteger(section, "Color", macro.Color);
+        for (int j = 0; j < TMacro::kLineCount; ++j) {
+            ini.WriteString(section, LineKey(j), macro.Lines[j]);
+        }
+    }
+    ini.UpdateFile();
+    return true;
+}
+
+bool TTarnels::ImportMacros(const std::string& path) {
+    const IniFile ini(path);
+    for (int i = 0; i < kMacroCount; ++i) {
+        const std::string section = SectionName(i);
+        TMacro macro;
+        macro.Label = ini.ReadString(section, "Label", "").substr(0, TMacro::kLabelCapacity);
+        // Keeps the low 8 bits, as the stored byte does: 256 gives 0 and -1 gives 255.
+        macro.Color = static_cast<std::uint8_t>(ini.ReadInteger(section, "Color", 0));
+        for (int j = 0; j < TMacro::kLineCount; ++j) {
+            macro.Lines[j] =
+                ini.ReadString(section, LineKey(j), "").substr(0, TMacro::kLineCapacity);
+        }
+        SetMacro(i, macro);
+    }
+    return true;
+}
+
+}  // namespace tarnel

@@ -1,0 +1,68 @@
+#include "Errors.h"
+
+#include <cerrno>
+
+namespace tarnel {
+
+EInOutError::EInOutError(int errorCode)
+    : std::runtime_error(IoErrorMessage(errorCode)), ErrorCode(errorCode) {}
+
+EInOutError::EInOutError(int errorCode, const std::string& message)
+    : std::runtime_error(message), ErrorCode(errorCode) {}
+
+EInOutError EInOutError::FromErrno(int err) {
+    const int number = ErrorNumberFromErrno(err);
+    // errno values overlap the message numbers (EIO is 5), so an unmapped one keeps its own text.
+    return number != 0 ? EInOutError(number) : EInOutError(err, "I/O error " + std::to_string(err));
+}
+
+std::string IoErrorMessage(int errorCode) {
+    switch (errorCode) {
+        case 2:
+            return "File not found";
+        case 3:
+            return "Invalid filename";
+        case 4:
+            return "Too many open files";
+        case 5:
+            return "File access denied";
+        case kReadBeyondEndOfFile:
+            return "Read beyond end of file";
+        case kDiskFull:
+            return "Disk full";
+        default:
+            return "I/O error " + std::to_string(errorCode);
+    }
+}
+
+int ErrorNumberFromErrno(int err) {
+    switch (err) {
+        case ENOENT:
+            return 2;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+            return 3;
+        case EMFILE:
+        case ENFILE:
+            return 4;
+        case EACCES:
+        case EPERM:
+#ifdef EROFS
+        case EROFS:
+#endif
+        case EISDIR:
+#ifdef ETXTBSY
+        case ETXTBSY:
+#endif
+            return 5;
+        case ENOSPC:
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+            return kDiskFull;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace tarnel

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// File operations the editor relies on. Paths are UTF-8 text on every platform.
+namespace tarnel::files {
+
+// The separator that ends a folder path: '\' on Windows, '/' elsewhere.
+char PathDelimiter();
+
+// True when the path names an existing entry that is not a folder.
+bool FileExists(const std::string& path);
+
+// Wildcard match of a whole name: '*' any run of characters, '?' one character, ASCII letter
+// case ignored on every platform.
+bool WildcardMatch(std::string_view name, std::string_view pattern);
+
+// Names (without folder) of the entries of folder whose names match pattern, in the order the
+// directory lists them. Hidden and system entries are included; folders never are. A folder
+// that can't be searched gives no names.
+std::vector<std::string> FindFiles(const std::string& folder, const std::string& pattern);
+
+// Reads at most buffer.size() bytes from the start of an existing file and returns how many it
+// read. The file is opened for reading and writing, as the editor needs it writable to save.
+// Throws EInOutError when the file can't be opened or read.
+std::size_t ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer);
+
+// Reads the whole file into contents. Returns false, with contents empty, when it can't.
+bool ReadWholeFile(const std::string& path, std::string& contents);
+
+// Replaces the whole contents of the file at path (symlinks followed) with bytes, or creates it
+// when it is absent. The bytes go to a new file in the same folder that then replaces the
+// target in one step, so on failure the old file is byte-identical and no temporary remains.
+// Throws EInOutError; a target that is not a regular file or can't be written is refused.
+void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Copies source to target. Never overwrites an existing target (also one that appears during
+// the copy) and never leaves a partial target. Returns false when nothing was copied.
+bool CopyFileNew(const std::string& source, const std::string& target);
+
+// The path with the extension of its name part (from its last dot) replaced by ext, which
+// includes its own dot; a name without a dot gets ext appended.
+std::string ChangeFileExt(const std::string& path, const std::string& ext);
+
+// The name part of a path, after its last separator.
+std::string ExtractFileName(const std::string& path);
+
+// The folder part of a path, up to and including its last separator ("" when it has none).
+std::string ExtractFilePath(const std::string& path);
+
+// Full path of the running executable.
+std::string ProgramPath();
+
+}  // namespace tarnel::files
+
+#ifndef _WIN32
+#include <sys/types.h>
+
+// Seam for fault tests: the system calls the safe write goes through, replaceable to simulate
+// a full disk or a failing device.
+namespace tarnel::files::testing {
+struct WriteOps {
+    ssize_t (*write)(int fd, const void* buffer, std::size_t count);
+    int (*fsync)(int fd);
+    int (*rename)(const char* from, const char* to);
+};
+WriteOps& Ops();
+void ResetOps();
+}  // namespace tarnel::files::testing
+#endif

@@ -1,0 +1,301 @@
+// Windows side of the file layer.
+#include <windows.h>
+
+#include <string>
+
+#include "Errors.h"
+#include "Files.h"
+#include "WinText.h"
+
+namespace tarnel::wintext {
+
+std::wstring Widen(const std::string& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
+    return wide;
+}
+
+std::string Narrow(const std::wstring& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
+                        length, nullptr, nullptr);
+    return narrow;
+}
+
+}  // namespace tarnel::wintext
+
+namespace tarnel::files {
+
+namespace {
+
+using wintext::Narrow;
+using wintext::Widen;
+
+[[noreturn]] void ThrowLastError() {
+    throw EInOutError(static_cast<int>(GetLastError()));
+}
+
+class Handle {
+  public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() {
+        if (valid()) {
+            CloseHandle(handle_);
+        }
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+    // Closes now and reports whether the close worked.
+    bool Close() {
+        const bool ok = CloseHandle(handle_) != 0;
+        handle_ = INVALID_HANDLE_VALUE;
+        return ok;
+    }
+
+  private:
+    HANDLE handle_;
+};
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+std::wstring FolderOf(const std::wstring& path) {
+    const std::size_t cut = path.find_last_of(L"\\/:");
+    return cut == std::wstring::npos ? std::wstring(L".\\") : path.substr(0, cut + 1);
+}
+
+std::wstring FullPath(const std::string& path) {
+    const std::wstring wide = Widen(path);
+    const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (length == 0) {
+        ThrowLastError();
+    }
+    std::wstring full(length, L'\0');
+    const DWORD written = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+    full.resize(written);
+    return full;
+}
+
+// A new, exclusively created temporary file in folder.
+HANDLE CreateTemporary(const std::wstring& folder, std::wstring& tempPath) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = folder + L".tarnel-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                   std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt) + L".tmp";
+        const HANDLE handle = CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
+            return handle;
+        }
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return INVALID_HANDLE_VALUE;
+}
+
+bool WriteAll(HANDLE handle, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+        DWORD written = 0;
+        if (!WriteFile(handle, data, chunk, &written, nullptr)) {
+            return false;
+        }
+        if (written == 0) {
+            SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// Writes the temporary file and flushes it; on failure removes it and throws.
+std::wstring WriteTemporary(const std::wstring& folder, std::span<const std::uint8_t> bytes) {
+    std::wstring tempPath;
+    Handle temp(CreateTemporary(folder, tempPath));
+    if (!temp.valid()) {
+        ThrowLastError();
+    }
+    bool ok = WriteAll(temp.get(), bytes.data(), bytes.size()) && FlushFileBuffers(temp.get());
+    DWORD error = ok ? 0 : GetLastError();
+    if (!temp.Close() && ok) {
+        ok = false;
+        error = GetLastError();
+    }
+    if (!ok) {
+        DeleteFileW(tempPath.c_str());
+        throw EInOutError(static_cast<int>(error));
+    }
+    return tempPath;
+}
+
+bool IsSharingError(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+           error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::vector<std::string> FindFiles(const std::string& folder, const std::string& pattern) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileExW(Widen(folder + pattern).c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        // The system also matches 8.3 short names ("*.opt" finds "x.optx"), so the long name
+        // is matched again.
+        const std::string name = Narrow(found.cFileName);
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+            WildcardMatch(name, pattern)) {
+            names.push_back(name);
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+std::size_t ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer) {
+    Handle file(CreateFileW(Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+        ThrowLastError();
+    }
+    std::size_t total = 0;
+    while (total < buffer.size()) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), buffer.data() + total, static_cast<DWORD>(buffer.size() - total),
+                      &got, nullptr)) {
+            ThrowLastError();
+        }
+        if (got == 0) {
+            break;
+        }
+        total += got;
+    }
+    return total;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& contents) {
+    contents.clear();
+    Handle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+        return false;
+    }
+    char chunk[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr)) {
+            contents.clear();
+            return false;
+        }
+        if (got == 0) {
+            return true;
+        }
+        contents.append(chunk, got);
+    }
+}
+
+void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const std::wstring target = FullPath(path);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            throw EInOutError(ERROR_ACCESS_DENIED);
+        }
+        // Refuses read-only and locked files before anything is written.
+        Handle probe(CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!probe.valid()) {
+            ThrowLastError();
+        }
+    } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+        ThrowLastError();
+    }
+
+    const std::wstring tempPath = WriteTemporary(FolderOf(target), bytes);
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const bool done =
+            exists ? ReplaceFileW(target.c_str(), tempPath.c_str(), nullptr,
+                                  REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+                   : MoveFileExW(tempPath.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+        if (done) {
+            return;
+        }
+        error = GetLastError();
+        if (!IsSharingError(error)) {
+            break;
+        }
+        Sleep(50);  // a virus scanner or indexer briefly holding the file
+    }
+    DeleteFileW(tempPath.c_str());
+    throw EInOutError(static_cast<int>(error));
+}
+
+bool CopyFileNew(const std::string& source, const std::string& target) {
+    const std::wstring wideTarget = FullPath(target);
+    if (GetFileAttributesW(wideTarget.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        return false;
+    }
+    std::wstring tempPath;
+    {
+        Handle temp(CreateTemporary(FolderOf(wideTarget), tempPath));
+        if (!temp.valid()) {
+            return false;
+        }
+    }
+    // Copy over our own empty temporary, flush it, then move it into place without replacing.
+    bool ok = CopyFileW(Widen(source).c_str(), tempPath.c_str(), FALSE) != 0;
+    if (ok) {
+        // A read-only source makes a read-only copy, which could be neither flushed nor removed.
+        SetFileAttributesW(tempPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+        Handle copied(CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+        ok = copied.valid() && FlushFileBuffers(copied.get()) && copied.Close();
+    }
+    ok = ok && MoveFileExW(tempPath.c_str(), wideTarget.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+    if (!ok) {
+        SetFileAttributesW(tempPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(tempPath.c_str());
+    }
+    return ok;
+}
+
+std::string ProgramPath() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return Narrow(buffer);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+}  // namespace tarnel::files

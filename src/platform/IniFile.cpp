@@ -1,0 +1,257 @@
+#include "IniFile.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <span>
+
+#include "Errors.h"
+#include "Files.h"
+
+namespace tarnel {
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && IsBlank(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+// The form names are compared in: blanks around removed, ASCII letters folded.
+std::string Fold(std::string_view name) {
+    std::string folded(Trim(name));
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return folded;
+}
+
+bool IsQuote(char c) {
+    return c == '"' || c == '\'';
+}
+
+// A section header's name, or false when the line is no header.
+bool HeaderName(std::string_view text, std::string& name) {
+    const std::string_view trimmed = Trim(text);
+    if (trimmed.empty() || trimmed.front() != '[') {
+        return false;
+    }
+    const std::string_view inner = trimmed.substr(1);
+    name = Fold(inner.substr(0, inner.find(']')));
+    return true;
+}
+
+std::string ValueOf(std::string_view text) {
+    std::string_view value = Trim(text.substr(text.find('=') + 1));
+    if (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    return std::string(value.substr(0, IniFile::kMaxValueLength));
+}
+
+// The text to write for a value so that ValueOf gives it back.
+std::string EncodeValue(std::string_view value) {
+    std::string encoded(value);
+    for (char& c : encoded) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    const bool blankAround =
+        !encoded.empty() && (IsBlank(encoded.front()) || IsBlank(encoded.back()));
+    const bool quotedLook =
+        encoded.size() >= 2 && IsQuote(encoded.front()) && encoded.back() == encoded.front();
+    if (blankAround || quotedLook) {
+        encoded = '"' + encoded + '"';
+    }
+    return encoded;
+}
+
+const char kNewLine[] = "\r\n";
+
+}  // namespace
+
+IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
+    std::string contents;
+    files::ReadWholeFile(fileName_, contents);
+    Parse(contents);
+}
+
+void IniFile::Parse(const std::string& contents) {
+    std::size_t pos = 0;
+    while (pos < contents.size()) {
+        const std::size_t end = contents.find_first_of("\r\n", pos);
+        Line line;
+        if (end == std::string::npos) {
+            line.text = contents.substr(pos);
+            pos = contents.size();
+        } else {
+            line.text = contents.substr(pos, end - pos);
+            const bool crlf =
+                contents[end] == '\r' && end + 1 < contents.size() && contents[end + 1] == '\n';
+            line.eol = contents.substr(end, crlf ? 2 : 1);
+            pos = end + line.eol.size();
+        }
+
+        std::string name;
+        if (HeaderName(line.text, name)) {
+            sectionIndex_.try_emplace(name, sections_.size());
+            sections_.push_back(Section{std::move(line), {}, {}});
+        } else if (sections_.empty()) {
+            prelude_.push_back(std::move(line));
+        } else {
+            AddLine(sections_.back(), std::move(line));
+        }
+    }
+}
+
+void IniFile::AddLine(Section& section, Line line) {
+    const std::size_t equals = line.text.find('=');
+    if (equals != std::string::npos) {
+        line.isKey = true;
+        line.key = Fold(std::string_view(line.text).substr(0, equals));
+        section.keys.try_emplace(line.key, section.lines.size());
+    }
+    section.lines.push_back(std::move(line));
+}
+
+const IniFile::Line* IniFile::Find(std::string_view section, std::string_view key) const {
+    const auto s = sectionIndex_.find(Fold(section));
+    if (s == sectionIndex_.end()) {
+        return nullptr;
+    }
+    const Section& found = sections_[s->second];
+    const auto k = found.keys.find(Fold(key));
+    return k == found.keys.end() ? nullptr : &found.lines[k->second];
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view def) const {
+    if (const Line* line = Find(section, key)) {
+        return ValueOf(line->text);
+    }
+    while (!def.empty() && def.back() == ' ') {
+        def.remove_suffix(1);
+    }
+    return std::string(def);
+}
+
+int IniFile::ReadInteger(std::string_view section, std::string_view key, int def) const {
+    const Line* line = Find(section, key);
+    if (line == nullptr) {
+        return def;
+    }
+    const std::string value = ValueOf(line->text);
+    std::string_view digits = Trim(value);
+    if (!digits.empty() && digits.front() == '+') {
+        digits.remove_prefix(1);  // from_chars takes '-' but not '+'
+        if (!digits.empty() && digits.front() == '-') {
+            return def;
+        }
+    }
+    std::int64_t parsed = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() ||
+        parsed < std::numeric_limits<int>::min() || parsed > std::numeric_limits<int>::max()) {
+        return def;
+    }
+    return static_cast<int>(parsed);
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    const std::string encoded = EncodeValue(value);
+    const std::string folded = Fold(section);
+    auto s = sectionIndex_.find(folded);
+    if (s == sectionIndex_.end()) {
+        // A last line without its line end gets one, so the new section starts a line.
+        Line* last = !sections_.empty()
+                         ? (sections_.back().lines.empty() ? &sections_.back().header
+                                                           : &sections_.back().lines.back())
+                         : (!prelude_.empty() ? &prelude_.back() : nullptr);
+        if (last != nullptr && last->eol.empty()) {
+            last->eol = kNewLine;
+        }
+        Line header;
+        header.text = "[" + std::string(section) + "]";
+        header.eol = kNewLine;
+        s = sectionIndex_.emplace(folded, sections_.size()).first;
+        sections_.push_back(Section{std::move(header), {}, {}});
+    }
+    Section& target = sections_[s->second];
+    dirty_ = true;
+
+    const auto k = target.keys.find(Fold(key));
+    if (k != target.keys.end()) {
+        Line& line = target.lines[k->second];
+        line.text = line.text.substr(0, line.text.find('=') + 1) + encoded;
+        return;
+    }
+
+    // After the section's last non-blank line, so blank lines before the next section stay
+    // where they are; the lines after that point are blank, so no key moves.
+    std::size_t at = target.lines.size();
+    while (at > 0 && Trim(target.lines[at - 1].text).empty()) {
+        --at;
+    }
+    Line& previous = at > 0 ? target.lines[at - 1] : target.header;
+    if (previous.eol.empty()) {
+        previous.eol = kNewLine;
+    }
+    Line line;
+    line.text = std::string(key) + "=" + encoded;
+    line.eol = at == target.lines.size() ? std::string(kNewLine) : previous.eol;
+    line.isKey = true;
+    line.key = Fold(key);
+    target.keys.emplace(line.key, at);
+    target.lines.insert(target.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
+    WriteString(section, key, std::to_string(value));
+}
+
+std::string IniFile::Serialize() const {
+    std::string out;
+    const auto append = [&out](const Line& line) {
+        out += line.text;
+        out += line.eol;
+    };
+    for (const Line& line : prelude_) {
+        append(line);
+    }
+    for (const Section& section : sections_) {
+        append(section.header);
+        for (const Line& line : section.lines) {
+            append(line);
+        }
+    }
+    return out;
+}
+
+void IniFile::UpdateFile() {
+    if (!dirty_) {
+        return;
+    }
+    const std::string contents = Serialize();
+    try {
+        files::SafeWriteFile(
+            fileName_,
+            std::span(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()));
+    } catch (const EInOutError&) {
+        throw EIniFileException("Unable to write to " + fileName_);
+    }
+    dirty_ = false;
+}
+
+}  // namespace tarnel

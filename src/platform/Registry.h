@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace tarnel::registry {
+
+// Reads a text value of a key under HKEY_LOCAL_MACHINE, opened for reading only. Returns false
+// when the key can't be opened (absent or access denied; always so where there is no Windows
+// registry). A missing or empty value reads as "". A REG_SZ or REG_EXPAND_SZ value is returned
+// as stored (not expanded), cut at its first NUL. A value of another type throws
+// ERegistryException "Invalid data type for '<valueName>'".
+bool ReadLocalMachineString(const std::string& keyPath, const std::string& valueName,
+                            std::string& value);
+
+}  // namespace tarnel::registry

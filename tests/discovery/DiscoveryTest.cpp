@@ -1,0 +1,102 @@
+#include <algorithm>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "Discovery.h"
+#include "TestFiles.h"
+
+namespace tarnel::discovery {
+namespace {
+
+using test::TempDir;
+
+class DiscoveryTest : public ::testing::Test {
+  protected:
+    void WriteServerNames(const std::string& text) {
+        test::WriteText(programFolder.File("EQServerNames.ini"), text);
+    }
+
+    TempDir programFolder;
+    TempDir gameFolder;
+};
+
+TEST_F(DiscoveryTest, SplitsNamesIntoCharacterAndServerDescription) {
+    WriteServerNames("[EQServerNames]\r\nalpha=Alpha Prime\r\n");
+    const struct {
+        const char* file;
+        const char* character;
+        const char* description;
+    } cases[] = {
+        {"Bob_alpha.opt", "Bob", " (Alpha Prime)"},
+        {"Bob_beta.opt", "Bob", " (Server:  beta)"},
+        {"Bob_the_alpha.opt", "Bob the", " (Alpha Prime)"},
+        {"B.ob_alpha.opt", "B.ob", " (Alpha Prime)"},
+        {"Bob_al.pha.opt", "Bob", " (Server:  al)"},
+        {"_alpha.opt", "", " (Alpha Prime)"},
+        {"Bob__alpha.opt", "Bob ", " (Alpha Prime)"},
+        {"Bob.opt", "", " (Server: Bob)"},
+        {"/some/folder/Bob_ALPHA.opt", "Bob", " (Alpha Prime)"},
+        {"Bob_alpha", "Bob", " (Server:)"},
+        {"Bob_.opt", "Bob", " (Server:)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const SplitName split = SplitOptFileName(c.file, programFolder.Path());
+        EXPECT_EQ(split.CharacterPart, c.character);
+        EXPECT_EQ(split.ServerDescription, c.description);
+    }
+    EXPECT_EQ(DisplayName("Bob_alpha.opt", programFolder.Path()), "Bob  (Alpha Prime)");
+}
+
+TEST_F(DiscoveryTest, WithoutServerNamesTheDescriptionIsEmpty) {
+    EXPECT_EQ(SplitOptFileName("Bob_alpha.opt", programFolder.Path()).ServerDescription, "");
+    EXPECT_EQ(DisplayName("Bob_alpha.opt", programFolder.Path()), "Bob ");
+}
+
+TEST_F(DiscoveryTest, ServerNamesWithoutTheSectionGiveTheDefault) {
+    WriteServerNames("[Other]\nalpha=Elsewhere\n");
+    EXPECT_EQ(DisplayName("Bob_alpha.opt", programFolder.Path()), "Bob  (Server:  alpha)");
+}
+
+TEST_F(DiscoveryTest, ListsEveryOptionFileByDisplayNameOrFileName) {
+    for (const char* name :
+         {"Bob_alpha.opt", ".Zed_alpha.opt", "ANN_BETA.OPT", "Bob.opt", "x_y.bak"}) {
+        test::WriteText(gameFolder.File(name), "");
+    }
+    std::filesystem::create_directory(gameFolder.File("Dir_alpha.opt"));
+
+    auto captions = [&] {
+        std::vector<std::string> result;
+        for (const OptFileEntry& entry : ListOptFiles(gameFolder.Path(), programFolder.Path())) {
+            EXPECT_EQ(entry.Path,
+                      gameFolder.Path() + std::filesystem::path(entry.Path).filename().string());
+            result.push_back(std::filesystem::path(entry.Path).filename().string() + "|" +
+                             entry.Caption);
+        }
+        std::sort(result.begin(), result.end());
+        return result;
+    };
+    EXPECT_EQ(captions(), (std::vector<std::string>{".Zed_alpha.opt|.Zed_alpha.opt",
+                                                    "ANN_BETA.OPT|ANN_BETA.OPT",
+                                                    "Bob_alpha.opt|Bob_alpha.opt"}));
+    WriteServerNames("[EQServerNames]\nalpha=Alpha Prime\n");
+    EXPECT_EQ(captions(), (std::vector<std::string>{".Zed_alpha.opt|.Zed  (Alpha Prime)",
+                                                    "ANN_BETA.OPT|ANN  (Server:  BETA)",
+                                                    "Bob_alpha.opt|Bob  (Alpha Prime)"}));
+}
+
+TEST_F(DiscoveryTest, AMissingGameFolderListsNothing) {
+    EXPECT_TRUE(ListOptFiles(gameFolder.File("missing/"), programFolder.Path()).empty());
+}
+
+TEST_F(DiscoveryTest, WithoutTheGamesRegistryKeyTheGameFolderIsTheCurrentFolder) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the registry tests cover Windows";
+#else
+    EXPECT_EQ(GameFolder(), "./");
+#endif
+}
+
+}  // namespace
+}  // namespace tarnel::discovery

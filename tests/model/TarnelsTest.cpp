@@ -1,0 +1,300 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "Errors.h"
+#include "Tarnels.h"
+#include "TestFiles.h"
+
+namespace tarnel {
+namespace {
+
+using test::Bytes;
+using test::ChangedOffsets;
+using test::PatternImage;
+using test::TempDir;
+using test::ToBytes;
+
+class TarnelsTest : public ::testing::Test {
+  protected:
+    // Writes image to a new file and loads it.
+    std::unique_ptr<TTarnels> Load(const Bytes& image, const std::string& name = "Bob_alpha.opt") {
+        WriteBytes(dir.File(name), image);
+        return std::make_unique<TTarnels>(dir.File(name));
+    }
+    static void WriteBytes(const std::string& path, const Bytes& bytes) {
+        test::WriteBytes(path, bytes);
+    }
+
+    TempDir dir;
+};
+
+TEST_F(TarnelsTest, LoadAndSaveWithoutEditsGivesTheSameBytes) {
+    const Bytes image = PatternImage();
+    auto opts = Load(image);
+    EXPECT_EQ(opts->FileName, dir.File("Bob_alpha.opt"));
+    EXPECT_EQ(ToBytes(opts->Data), image);
+    EXPECT_TRUE(opts->Save());
+    EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), image);
+    EXPECT_EQ(test::FolderEntries(dir.Path()), std::vector<std::string>{"Bob_alpha.opt"});
+}
+
+TEST_F(TarnelsTest, ShortFilesFailToLoadAndStayUnchanged) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, TTarnels::kRecordSize - 1}) {
+        SCOPED_TRACE(size);
+        const Bytes image = PatternImage(size);
+        WriteBytes(dir.File("short.opt"), image);
+        try {
+            TTarnels opts(dir.File("short.opt"));
+            FAIL() << "loaded a short file";
+        } catch (const EInOutError& error) {
+            EXPECT_STREQ(error.what(), "Read beyond end of file");
+            EXPECT_EQ(error.ErrorCode, 100);
+        }
+        EXPECT_EQ(test::ReadBytes(dir.File("short.opt")), image);
+    }
+}
+
+TEST_F(TarnelsTest, LongerFileLoadsItsStartAndIsCutToOneRecordBySave) {
+    const Bytes image = PatternImage(40000);
+    auto opts = Load(image);
+    const Bytes head(image.begin(), image.begin() + TTarnels::kRecordSize);
+    EXPECT_EQ(ToBytes(opts->Data), head);
+    opts->Save();
+    EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), head);
+}
+
+TEST_F(TarnelsTest, HugeFileLoadsOnlyItsFirstRecord) {
+    const std::string path = dir.File("huge.opt");
+    WriteBytes(path, PatternImage());
+    std::filesystem::resize_file(path, std::uintmax_t{1} << 30);  // sparse on most file systems
+    TTarnels opts(path);
+    EXPECT_EQ(ToBytes(opts.Data), PatternImage());
+}
+
+TEST_F(TarnelsTest, OpenFailuresReportTheirOwnError) {
+    WriteBytes(dir.File("plain.opt"), PatternImage());
+    std::filesystem::create_directory(dir.File("folder.opt"));
+    const struct {
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {dir.File("missing.opt"), "File not found"},
+        {dir.File("nofolder/x.opt"), "File not found"},
+        {dir.File("plain.opt/x.opt"), "Invalid filename"},
+        {dir.File(std::string(300, 'n') + ".opt"), "Invalid filename"},
+        {dir.File("folder.opt"), "File access denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            TTarnels opts(c.path);
+            FAIL() << "opened";
+        } catch (const EInOutError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+}
+
+TEST_F(TarnelsTest, ReadOnlyFileCannotBeOpened) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root may write any file";
+    }
+    auto path = dir.File("ro.opt");
+    WriteBytes(path, PatternImage());
+    chmod(path.c_str(), 0444);
+    EXPECT_THROW(
+        {
+            try {
+                TTarnels opts(path);
+            } catch (const EInOutError& error) {
+                EXPECT_STREQ(error.what(), "File access denied");
+                throw;
+            }
+        },
+        EInOutError);
+}
+
+// Each accessor writes exactly its own bytes, and never the bytes nothing edits.
+TEST_F(TarnelsTest, AccessorsChangeOnlyTheirOwnBytes) {
+    TMacro macro;
+    macro.Label = "Label";
+    macro.Lines = {"a", "", "ccc", "", "e"};
+    macro.Color = 3;
+    const struct {
+        const char* name;
+        std::function<void(TTarnels&)> edit;
+        std::size_t first;
+        std::size_t size;
+    } cases[] = {
+        {"SetHotKey 0", [](TTarnels& t) { t.SetHotKey(0, 0x01020304); }, 12, 4},
+        {"SetHotKey 99", [](TTarnels& t) { t.SetHotKey(99, 0); }, 12 + 4 * 99, 4},
+        {"SetSkill 0", [](TTarnels& t) { t.SetSkill(0, 0); }, 37612, 2},
+        {"SetSkill 9", [](TTarnels& t) { t.SetSkill(9, 0); }, 37612 + 18, 2},
+        {"SetMacro 0", [&](TTarnels& t) { t.SetMacro(0, macro); }, 412, 310},
+        {"SetMacro 119", [&](TTarnels& t) { t.SetMacro(119, macro); }, 37302, 310},
+        {"SetInspection", [](TTarnels& t) { t.SetInspection(""); }, 37632, 202},
+        {"SetInspection long", [](TTarnels& t) { t.SetInspection(std::string(300, 'y')); }, 37632,
+         202},
+    };
+    const Bytes image = PatternImage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto opts = Load(image);
+        c.edit(*opts);
+        for (const std::size_t offset : ChangedOffsets(image, ToBytes(opts->Data))) {
+            EXPECT_GE(offset, c.first);
+            EXPECT_LT(offset, c.first + c.size);
+        }
+        opts->Save();
+        const Bytes saved = test::ReadBytes(dir.File("Bob_alpha.opt"));
+        EXPECT_EQ(saved, ToBytes(opts->Data));
+        EXPECT_TRUE(std::equal(saved.begin(), saved.begin() + 12, image.begin()));
+        EXPECT_TRUE(std::equal(saved.begin() + 37834, saved.end(), image.begin() + 37834));
+    }
+}
+
+TEST_F(TarnelsTest, HotKeyCodesAreStoredMostSignificantByteFirst) {
+    auto opts = Load(Bytes(TTarnels::kRecordSize, 0));
+    EXPECT_EQ(opts->GetHotKey(0), 65535u) << "an all-zero slot is empty";
+
+    opts->SetHotKey(0, 16777472);
+    EXPECT_EQ(Bytes(opts->Data.begin() + 12, opts->Data.begin() + 16), (Bytes{1, 0, 1, 0}));
+    EXPECT_EQ(opts->GetHotKey(0), 16777472u);
+
+    opts->SetHotKey(5, 65535);
+    EXPECT_EQ(Bytes(opts->Data.begin() + 32, opts->Data.begin() + 36), (Bytes{0, 0, 0xFF, 0xFF}));
+    EXPECT_EQ(opts->GetHotKey(5), 65535u);
+
+    opts->SetHotKey(99, 0xFFFFFFFF);
+    EXPECT_EQ(opts->GetHotKey(99), 0xFFFFFFFFu);
+    opts->SetHotKey(98, 0);
+    EXPECT_EQ(opts->GetHotKey(98), 65535u);
+}
+
+TEST_F(TarnelsTest, SkillCodesHaveNoEmptyRule) {
+    auto opts = Load(Bytes(TTarnels::kRecordSize, 0));
+    EXPECT_EQ(opts->GetSkill(0), 0);
+    opts->SetSkill(9, 65535);
+    EXPECT_EQ(Bytes(opts->Data.begin() + 37630, opts->Data.begin() + 37632), (Bytes{0xFF, 0xFF}));
+    EXPECT_EQ(opts->GetSkill(9), 65535);
+    opts->SetSkill(3, 0x1234);
+    EXPECT_EQ(opts->Data[37618], 0x12);
+    EXPECT_EQ(opts->Data[37619], 0x34);
+    EXPECT_EQ(opts->GetSkill(3), 0x1234);
+}
+
+TEST_F(TarnelsTest, IndexesOutsideTheirRangeAreRejectedWithoutTouchingData) {
+    const Bytes image = PatternImage();
+    auto opts = Load(image);
+    const struct {
+        std::function<void()> call;
+        const char* message;
+    } cases[] = {
+        {[&] { opts->GetMacro(-1); }, "Index is out of range in GetMacro function"},
+        {[&] { opts->GetMacro(120); }, "Index is out of range in GetMacro function"},
+        {[&] { opts->SetMacro(-1, {}); }, "Index is out of range in SetMacro procedure"},
+        {[&] { opts->SetMacro(120, {}); }, "Index is out of range in SetMacro procedure"},
+        {[&] { opts->GetHotKey(-1); }, "Index is out of range in GetHotKey function"},
+        {[&] { opts->SetHotKey(100, 1); }, "Index is out of range in SetHotKey procedure"},
+        {[&] { opts->GetSkill(10); }, "Index is out of range in GetSkill function"},
+        {[&] { opts->SetSkill(-1, 1); }, "Index is out of range in SetSkill procedure"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            c.call();
+            ADD_FAILURE() << "no exception";
+        } catch (const EIndexOutOfRange& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+    EXPECT_EQ(ToBytes(opts->Data), image);
+}
+
+TEST_F(TarnelsTest, MacroLayoutAndCapacities) {
+    auto opts = Load(PatternImage());
+    TMacro full;
+    full.Label = "1234567";
+    for (int k = 0; k < 5; ++k) {
+        full.Lines[k] = std::string(59, static_cast<char>('a' + k));
+    }
+    full.Color = 200;
+    opts->SetMacro(119, full);
+    EXPECT_EQ(opts->GetMacro(119), full);
+    const std::uint8_t* stored = &opts->Data[37302];
+    EXPECT_EQ(std::string(stored, stored + 7), "1234567");
+    EXPECT_EQ(stored[7], 0);
+    EXPECT_EQ(stored[8], 0);
+    EXPECT_EQ(stored[9], 'a');
+    EXPECT_EQ(stored[9 + 59], 0);
+    EXPECT_EQ(stored[249], 'e');
+    EXPECT_EQ(stored[309], 200);
+
+    TMacro empty;
+    opts->SetMacro(0, empty);
+    EXPECT_EQ(Bytes(opts->Data.begin() + 412, opts->Data.begin() + 412 + 309), Bytes(309, 0));
+    EXPECT_EQ(opts->GetMacro(0), empty);
+
+    // Longer texts than a field holds are cut, never spilling into the next field.
+    TMacro oversized;
+    oversized.Label = "ABCDEFGHIJ";
+    oversized.Lines[0] = std::string(80, 'x');
+    opts->SetMacro(1, oversized);
+    const TMacro back = opts->GetMacro(1);
+    EXPECT_EQ(back.Label, "ABCDEFG");
+    EXPECT_EQ(back.Lines[0], std::string(59, 'x'));
+    EXPECT_EQ(back.Lines[1], "");
+
+    // A text stops at its first NUL.
+    TMacro withNul;
+    withNul.Label = std::string("ab\0cd", 5);
+    opts->SetMacro(2, withNul);
+    EXPECT_EQ(opts->GetMacro(2).Label, "ab");
+}
+
+TEST_F(TarnelsTest, FieldsWithoutZeroByteReadAsTheirCapacity) {
+    Bytes image(TTarnels::kRecordSize, 0);
+    // Macro 0: label of 9 non-zero bytes, line 0 of 60. Macro 1: 8 characters and a zero.
+    std::fill_n(image.begin() + 412, 9 + 60, 'L');
+    std::fill_n(image.begin() + 412 + 310, 8, 'M');
+    // 8-bit and control characters are plain bytes.
+    image[412 + 310 + 9] = 0x80;
+    image[412 + 310 + 10] = 0x9F;
+    image[412 + 310 + 11] = '\r';
+    auto opts = Load(image);
+    EXPECT_EQ(opts->GetMacro(0).Label, "LLLLLLL");
+    EXPECT_EQ(opts->GetMacro(0).Lines[0], std::string(59, 'L'));
+    EXPECT_EQ(opts->GetMacro(1).Label, "MMMMMMM");
+    EXPECT_EQ(opts->GetMacro(1).Lines[0], "\x80\x9F\r");
+}
+
+TEST_F(TarnelsTest, InspectionText) {
+    Bytes image(TTarnels::kRecordSize, 0);
+    std::fill_n(image.begin() + 37632, 202, 'i');
+    auto opts = Load(image);
+    EXPECT_EQ(opts->GetInspection(), std::string(202, 'i')) << "a full field reads whole";
+
+    opts->SetInspection("");
+    EXPECT_EQ(Bytes(opts->Data.begin() + 37632, opts->Data.begin() + 37834), Bytes(202, 0));
+
+    opts->SetInspection(std::string(200, 'x'));
+    EXPECT_EQ(opts->Data[37632 + 200], 0);
+    EXPECT_EQ(opts->Data[37632 + 201], 0);
+    EXPECT_EQ(opts->GetInspection(), std::string(200, 'x'));
+
+    opts->SetInspection(std::string(300, 'y'));
+    EXPECT_EQ(opts->GetInspection(), std::string(201, 'y'));
+    EXPECT_EQ(opts->Data[37632 + 201], 0);
+
+    opts->SetInspection("line one\r\nline two \xE9");
+    EXPECT_EQ(opts->GetInspection(), "line one\r\nline two \xE9");
+}
+
+}  // namespace
+}  // namespace tarnel

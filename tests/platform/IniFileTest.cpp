@@ -1,0 +1,212 @@
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "Errors.h"
+#include "IniFile.h"
+#include "TestFiles.h"
+
+namespace tarnel {
+namespace {
+
+using test::TempDir;
+
+class IniFileTest : public ::testing::Test {
+  protected:
+    IniFile With(const std::string& contents) {
+        test::WriteText(path, contents);
+        return IniFile(path);
+    }
+
+    TempDir dir;
+    std::string path = dir.File("test.ini");
+};
+
+TEST_F(IniFileTest, ReadingFollowsTheProfileRules) {
+    const struct {
+        const char* name;
+        std::string file;
+        const char* section;
+        const char* key;
+        std::string expected;
+    } cases[] = {
+        {"plain", "[S]\r\nk=v\r\n", "S", "k", "v"},
+        {"names ignore case and blanks", "[ Sec ]\r\n  KeY  =v\r\n", "sEC", " key\t", "v"},
+        {"split at the first equals", "[S]\nk=a=b\n", "S", "k", "a=b"},
+        {"blanks and tabs around the value go", "[S]\nk= \t v w \t \n", "S", "k", "v w"},
+        {"one outer double quote pair goes", "[S]\nk=  \"\"a\"\"  \n", "S", "k", "\"a\""},
+        {"one outer single quote pair goes", "[S]\nk='a b '\n", "S", "k", "a b "},
+        {"unmatched quotes stay", "[S]\nk=\"a'\n", "S", "k", "\"a'"},
+        {"a lone quote stays", "[S]\nk=\"\n", "S", "k", "\""},
+        {"empty value is not the default", "[S]\nk=\n", "S", "k", ""},
+        {"line without equals is no key", "[S]\nk\nk v\n", "S", "k", "def"},
+        {"first section wins", "[S]\na=1\n[S]\nk=2\n", "S", "k", "def"},
+        {"first key wins", "[S]\nk=1\nK=2\n", "S", "k", "1"},
+        {"key in another section", "[T]\nk=1\n", "S", "k", "def"},
+        {"key before any section", "k=1\n[S]\n", "S", "k", "def"},
+        {"lone CR ends a line", "[S]\rk=1\rj=2", "S", "j", "2"},
+        {"last line needs no line end", "[S]\r\nk=end", "S", "k", "end"},
+        {"header without closing bracket", "[S\nk=1\n", "S", "k", "1"},
+        {"8-bit bytes pass through", "[S]\n\xE9=\x80\xFF\n", "S", "\xE9", "\x80\xFF"},
+        {"value capped", "[S]\nk=" + std::string(3000, 'x') + "\n", "S", "k",
+         std::string(2047, 'x')},
+        {"empty key name", "[S]\n=blank\n", "S", "", "blank"},
+        {"missing file", "", "S", "k", "def"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(With(c.file).ReadString(c.section, c.key, "def"), c.expected);
+    }
+    EXPECT_EQ(IniFile(dir.File("absent.ini")).ReadString("S", "k", "d"), "d");
+}
+
+TEST_F(IniFileTest, DefaultLosesOnlyTrailingSpaces) {
+    EXPECT_EQ(With("").ReadString("S", "k", "  Server:  beta  "), "  Server:  beta");
+}
+
+TEST_F(IniFileTest, IntegersAreDecimalWithAnOptionalSign) {
+    const struct {
+        const char* value;
+        int expected;
+    } cases[] = {
+        {"19", 19},
+        {" -1 ", -1},
+        {"+7", 7},
+        {"\"12\"", 12},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", 99},
+        {"12abc", 99},
+        {"abc", 99},
+        {"", 99},
+        {"+-1", 99},
+        {"-", 99},
+        {"0x10", 99},
+        {"1 2", 99},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(With(std::string("[S]\nk=") + c.value + "\n").ReadInteger("S", "k", 99),
+                  c.expected);
+    }
+    EXPECT_EQ(With("").ReadInteger("S", "k", 5), 5);
+}
+
+TEST_F(IniFileTest, ANewFileIsWrittenAsPlainLines) {
+    IniFile ini(path);
+    ini.WriteString("A", "k", "1");
+    ini.WriteInteger("A", "n", -5);
+    ini.WriteString("B", "k", "2");
+    ini.WriteString("A", "k", "3");
+    ini.UpdateFile();
+    EXPECT_EQ(test::ReadText(path), "[A]\r\nk=3\r\nn=-5\r\n[B]\r\nk=2\r\n");
+}
+
+TEST_F(IniFileTest, WritingKeepsEveryOtherLineByteForByte) {
+    const std::string original =
+        "; comment\n[First]\nkeep = this \"one\"\n\n[Second]\r\nold=value\r\nodd line\r\n\r\n"
+        "[Third]\rx=1";
+    IniFile ini = With(original);
+    ini.WriteString("second", "OLD", "new");
+    ini.WriteString("Second", "added", "a");
+    ini.WriteString("Third", "y", "2");
+    ini.WriteString("Fourth", "z", "3");
+    ini.UpdateFile();
+    EXPECT_EQ(test::ReadText(path),
+              "; comment\n[First]\nkeep = this \"one\"\n\n[Second]\r\nold=new\r\nodd line\r\n"
+              "added=a\r\n\r\n[Third]\rx=1\r\ny=2\r\n[Fourth]\r\nz=3\r\n");
+}
+
+TEST_F(IniFileTest, NothingWrittenLeavesTheFileAlone) {
+    IniFile ini = With("[S]\nk=v");
+    ini.UpdateFile();
+    EXPECT_EQ(test::ReadText(path), "[S]\nk=v");
+    IniFile absent(dir.File("absent.ini"));
+    absent.UpdateFile();
+    EXPECT_FALSE(std::filesystem::exists(dir.File("absent.ini")));
+}
+
+TEST_F(IniFileTest, EveryValueReadsBackAsWritten) {
+    const std::string values[] = {
+        "",
+        " ",
+        "\t",
+        " lead",
+        "trail\t",
+        "\"q\"",
+        "'q'",
+        "\"",
+        "'",
+        "''",
+        "\"\"",
+        "\"a'",
+        "a=b",
+        "[S]",
+        "; c",
+        "#",
+        "\xE9\x80",
+        "x\x01y",
+        std::string(2047, 'v'),
+        "\" spaced \"",
+    };
+    {
+        IniFile ini(path);
+        int i = 0;
+        for (const std::string& value : values) {
+            ini.WriteString("S", "k" + std::to_string(i++), value);
+        }
+        ini.UpdateFile();
+    }
+    const IniFile ini(path);
+    int i = 0;
+    for (const std::string& value : values) {
+        EXPECT_EQ(ini.ReadString("S", "k" + std::to_string(i++), "def"), value) << value;
+    }
+}
+
+TEST_F(IniFileTest, LineBreaksInAValueBecomeBlanks) {
+    {
+        IniFile ini(path);
+        ini.WriteString("S", "k", "a\r\n[Evil]\nx=1\r");
+        ini.UpdateFile();
+    }
+    const IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("S", "k", ""), "a  [Evil] x=1 ");
+    EXPECT_EQ(ini.ReadString("Evil", "x", "none"), "none");
+}
+
+TEST_F(IniFileTest, AFileThatCannotBeWrittenRaisesAndStaysAsItWas) {
+    std::filesystem::create_directory(dir.File("folder.ini"));
+    IniFile onFolder(dir.File("folder.ini"));
+    onFolder.WriteString("S", "k", "v");
+    try {
+        onFolder.UpdateFile();
+        FAIL() << "wrote";
+    } catch (const EIniFileException& error) {
+        EXPECT_EQ(std::string(error.what()), "Unable to write to " + dir.File("folder.ini"));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder.ini")));
+
+    const std::string noFolder = dir.File("none/x.ini");
+    IniFile ini(noFolder);
+    ini.WriteString("S", "k", "v");
+    EXPECT_THROW(ini.UpdateFile(), EIniFileException);
+}
+
+TEST_F(IniFileTest, GarbageReadsAsDefaultsOrValues) {
+    std::mt19937 random(7);
+    std::string garbage(1 << 20, '\0');
+    for (char& c : garbage) {
+        c = static_cast<char>(random());
+    }
+    garbage += "\n[S]\nk=found\n" + std::string(10 << 20, 'L') + "=" + std::string(100, 'v');
+    IniFile ini = With(garbage);
+    EXPECT_EQ(ini.ReadString("S", "k", "d"), "found");
+    EXPECT_EQ(ini.ReadString("S", "missing", "d"), "d");
+    EXPECT_EQ(ini.ReadString("S", std::string(10 << 20, 'l'), "d"), std::string(100, 'v'));
+    EXPECT_EQ(ini.ReadInteger("nothing", "here", 3), 3);
+}
+
+}  // namespace
+}  // namespace tarnel

@@ -1,0 +1,226 @@
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "Errors.h"
+#include "Files.h"
+#include "TestFiles.h"
+
+namespace tarnel::files {
+namespace {
+
+using test::Bytes;
+using test::TempDir;
+
+Bytes Image(std::uint8_t seed) {
+    Bytes image = test::PatternImage();
+    for (auto& b : image) {
+        b = static_cast<std::uint8_t>(b + seed);
+    }
+    return image;
+}
+
+std::string MessageOf(const std::string& path, const Bytes& bytes) {
+    try {
+        SafeWriteFile(path, bytes);
+    } catch (const EInOutError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+// A small tmpfs for the duration of a test; only root may mount one.
+class Tmpfs {
+  public:
+    Tmpfs(const std::string& where, const std::string& options) : where_(where) {
+        std::filesystem::create_directory(where_);
+        mounted_ = ::mount("tmpfs", where_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    ~Tmpfs() {
+        if (mounted_) {
+            ::umount2(where_.c_str(), MNT_DETACH);
+        }
+    }
+    bool Mounted() const { return mounted_; }
+    bool MakeReadOnly() {
+        return ::mount("tmpfs", where_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+  private:
+    std::string where_;
+    bool mounted_ = false;
+};
+
+class SafeWriteTest : public ::testing::Test {
+  protected:
+    void TearDown() override { testing::ResetOps(); }
+
+    // The target holds the old image; after the failed write it must still, alone.
+    void ExpectUntouched(const std::string& folder, const std::string& target, const Bytes& old) {
+        EXPECT_EQ(test::ReadBytes(target), old);
+        EXPECT_EQ(test::FolderEntries(folder),
+                  std::vector<std::string>{std::filesystem::path(target).filename().string()});
+    }
+
+    TempDir dir;
+};
+
+TEST_F(SafeWriteTest, ReplacesContentsKeepingModeAndCuttingLongerFiles) {
+    const std::string path = dir.File("Bob_alpha.opt");
+    test::WriteBytes(path, test::PatternImage(50000));
+    chmod(path.c_str(), 0640);
+    SafeWriteFile(path, Image(1));
+    EXPECT_EQ(test::ReadBytes(path), Image(1));
+    struct stat st {};
+    stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(test::FolderEntries(dir.Path()), std::vector<std::string>{"Bob_alpha.opt"});
+}
+
+TEST_F(SafeWriteTest, CreatesAFileThatIsGoneWithTheUsualMode) {
+    const std::string path = dir.File("new.opt");
+    const mode_t mask = umask(022);
+    SafeWriteFile(path, Image(2));
+    umask(mask);
+    EXPECT_EQ(test::ReadBytes(path), Image(2));
+    struct stat st {};
+    stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST_F(SafeWriteTest, WritesThroughASymlinkAndKeepsTheLink) {
+    std::filesystem::create_directory(dir.File("real"));
+    const std::string real = dir.File("real/Bob_alpha.opt");
+    test::WriteBytes(real, Image(0));
+    std::filesystem::create_symlink(real, dir.File("link.opt"));
+    SafeWriteFile(dir.File("link.opt"), Image(3));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.opt")));
+    EXPECT_EQ(test::ReadBytes(real), Image(3));
+    EXPECT_EQ(test::FolderEntries(dir.File("real")), std::vector<std::string>{"Bob_alpha.opt"});
+}
+
+TEST_F(SafeWriteTest, RefusesTargetsThatAreNoRegularFile) {
+    std::filesystem::create_directories(dir.File("Bob_alpha.opt/inner"));
+    EXPECT_EQ(MessageOf(dir.File("Bob_alpha.opt"), Image(0)), "File access denied");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("Bob_alpha.opt/inner")));
+    EXPECT_EQ(MessageOf("/dev/null", Image(0)), "File access denied");
+    EXPECT_EQ(MessageOf(dir.File("missing/x.opt"), Image(0)), "File not found");
+    EXPECT_EQ(test::FolderEntries(dir.Path()), std::vector<std::string>{"Bob_alpha.opt"});
+}
+
+TEST_F(SafeWriteTest, FailingSystemCallsLeaveTheOriginalAsItWas) {
+    const std::string path = dir.File("Bob_alpha.opt");
+    const struct {
+        const char* name;
+        void (*install)(testing::WriteOps&);
+        std::string message;
+    } cases[] = {
+        {"write: disk full",
+         [](testing::WriteOps& ops) {
+             ops.write = [](int, const void*, std::size_t) -> ssize_t {
+                 errno = ENOSPC;
+                 return -1;
+             };
+         },
+         "Disk full"},
+        {"write: nothing written",
+         [](testing::WriteOps& ops) {
+             ops.write = [](int, const void*, std::size_t) -> ssize_t { return 0; };
+         },
+         "Disk full"},
+        {"write: device error",
+         [](testing::WriteOps& ops) {
+             ops.write = [](int, const void*, std::size_t) -> ssize_t {
+                 errno = EIO;
+                 return -1;
+             };
+         },
+         "I/O error " + std::to_string(EIO)},
+        {"fsync fails",
+         [](testing::WriteOps& ops) {
+             ops.fsync = [](int) {
+                 errno = EIO;
+                 return -1;
+             };
+         },
+         "I/O error " + std::to_string(EIO)},
+        {"rename fails",
+         [](testing::WriteOps& ops) {
+             ops.rename = [](const char*, const char*) {
+                 errno = EXDEV;
+                 return -1;
+             };
+         },
+         "I/O error " + std::to_string(EXDEV)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::WriteBytes(path, Image(0));
+        c.install(testing::Ops());
+        EXPECT_EQ(MessageOf(path, Image(9)), c.message);
+        testing::ResetOps();
+        ExpectUntouched(dir.Path(), path, Image(0));
+    }
+}
+
+TEST_F(SafeWriteTest, ShortAndInterruptedWritesStillWriteEverything) {
+    testing::Ops().write = [](int fd, const void* buffer, std::size_t count) -> ssize_t {
+        static int calls = 0;
+        if (++calls % 3 == 0) {
+            errno = EINTR;
+            return -1;
+        }
+        return ::write(fd, buffer, count < 1000 ? count : 1000);
+    };
+    const std::string path = dir.File("Bob_alpha.opt");
+    SafeWriteFile(path, Image(4));
+    EXPECT_EQ(test::ReadBytes(path), Image(4));
+}
+
+TEST_F(SafeWriteTest, ReadOnlyFileOrFolderIsRefused) {
+    if (geteuid() != 0) {
+        const std::string path = dir.File("ro.opt");
+        test::WriteBytes(path, Image(0));
+        chmod(path.c_str(), 0444);
+        EXPECT_EQ(MessageOf(path, Image(1)), "File access denied");
+        ExpectUntouched(dir.Path(), path, Image(0));
+        chmod(path.c_str(), 0644);
+        chmod(dir.Path().c_str(), 0555);
+        EXPECT_EQ(MessageOf(path, Image(1)), "File access denied");
+        chmod(dir.Path().c_str(), 0755);
+        ExpectUntouched(dir.Path(), path, Image(0));
+        return;
+    }
+    // Root writes whatever permission bits say, so a read-only file system stands in.
+    Tmpfs fs(dir.File("mnt"), "size=1m");
+    if (!fs.Mounted()) {
+        GTEST_SKIP() << "running as root but cannot mount a tmpfs";
+    }
+    const std::string path = dir.File("mnt/Bob_alpha.opt");
+    test::WriteBytes(path, Image(0));
+    ASSERT_TRUE(fs.MakeReadOnly());
+    EXPECT_EQ(MessageOf(path, Image(1)), "File access denied");
+    ExpectUntouched(dir.File("mnt"), path, Image(0));
+}
+
+TEST_F(SafeWriteTest, FullDiskLeavesTheOriginal) {
+    Tmpfs fs(dir.File("mnt"), "size=64k");
+    if (!fs.Mounted()) {
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root); the write shim covers this";
+    }
+    const std::string path = dir.File("mnt/Bob_alpha.opt");
+    test::WriteBytes(path, Image(0));
+    test::WriteBytes(dir.File("mnt/filler"), Bytes(20000, 1));  // leaves less than one record
+    EXPECT_EQ(MessageOf(path, Image(1)), "Disk full");
+    EXPECT_EQ(test::ReadBytes(path), Image(0));
+    EXPECT_EQ(test::FolderEntries(dir.File("mnt")),
+              (std::vector<std::string>{"Bob_alpha.opt", "filler"}));
+}
+
+}  // namespace
+}  // namespace tarnel::files

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Tarnels.h"
+
+namespace tarnel::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A fresh folder under the system's temporary folder, removed with everything in it when the
+// object goes. Path() ends in a separator, as the editor's folder paths do.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    std::string Path() const;
+    std::string File(const std::string& name) const { return Path() + name; }
+    const std::filesystem::path& Root() const { return root_; }
+
+  private:
+    std::filesystem::path root_;
+};
+
+Bytes ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const Bytes& bytes);
+std::string ReadText(const std::string& path);
+void WriteText(const std::string& path, const std::string& text);
+
+// A record whose every byte differs from its neighbours' (a position-derived pattern, no
+// zeros), so that any byte an operation moves or overwrites shows up in a comparison.
+Bytes PatternImage(std::size_t size = TTarnels::kRecordSize);
+
+// Indexes of the bytes where the two images differ.
+std::vector<std::size_t> ChangedOffsets(const Bytes& before, const Bytes& after);
+
+template <std::size_t N>
+Bytes ToBytes(const std::array<std::uint8_t, N>& data) {
+    return Bytes(data.begin(), data.end());
+}
+
+// Names of the entries of a folder, sorted.
+std::vector<std::string> FolderEntries(const std::string& folder);
+
+}  // namespace tarnel::test
