@@ -102,22 +102,47 @@ TEST_F(TarnelsTest, OpenFailuresReportTheirOwnError) {
 }
 
 TEST_F(TarnelsTest, ReadOnlyFileCannotBeOpened) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root may write any file";
+    std::string path = dir.File("ro.opt");
+    test::Tmpfs fs(dir.File("mnt"), "size=1m");
+    if (geteuid() != 0) {
+        WriteBytes(path, PatternImage());
+        chmod(path.c_str(), 0444);
+    } else if (fs.Mounted()) {
+        // Root writes whatever the permission bits say; a read-only file system refuses.
+        path = dir.File("mnt/ro.opt");
+        WriteBytes(path, PatternImage());
+        ASSERT_TRUE(fs.MakeReadOnly());
+    } else {
+        GTEST_SKIP() << "running as root without the right to mount a tmpfs";
     }
-    auto path = dir.File("ro.opt");
-    WriteBytes(path, PatternImage());
-    chmod(path.c_str(), 0444);
-    EXPECT_THROW(
-        {
-            try {
-                TTarnels opts(path);
-            } catch (const EInOutError& error) {
-                EXPECT_STREQ(error.what(), "File access denied");
-                throw;
-            }
-        },
-        EInOutError);
+    try {
+        TTarnels opts(path);
+        FAIL() << "opened";
+    } catch (const EInOutError& error) {
+        EXPECT_STREQ(error.what(), "File access denied");
+    }
+}
+
+TEST_F(TarnelsTest, SaveAfterTheFileWasDeletedOrReplacedSinceLoading) {
+    const Bytes image = PatternImage();
+    auto opts = Load(image);
+    opts->SetSkill(0, 7);
+    const Bytes edited = ToBytes(opts->Data);
+
+    std::filesystem::remove(opts->FileName);
+    EXPECT_TRUE(opts->Save()) << "a deleted file is written anew";
+    EXPECT_EQ(test::ReadBytes(opts->FileName), edited);
+
+    std::filesystem::remove(opts->FileName);
+    std::filesystem::create_directory(opts->FileName);
+    try {
+        opts->Save();
+        FAIL() << "saved over a folder";
+    } catch (const EInOutError& error) {
+        EXPECT_STREQ(error.what(), "File access denied");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(opts->FileName));
+    EXPECT_EQ(ToBytes(opts->Data), edited);
 }
 
 // Each accessor writes exactly its own bytes, and never the bytes nothing edits.

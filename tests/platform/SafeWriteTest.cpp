@@ -1,4 +1,3 @@
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,28 +32,6 @@ std::string MessageOf(const std::string& path, const Bytes& bytes) {
     }
     return "no error";
 }
-
-// A small tmpfs for the duration of a test; only root may mount one.
-class Tmpfs {
-  public:
-    Tmpfs(const std::string& where, const std::string& options) : where_(where) {
-        std::filesystem::create_directory(where_);
-        mounted_ = ::mount("tmpfs", where_.c_str(), "tmpfs", 0, options.c_str()) == 0;
-    }
-    ~Tmpfs() {
-        if (mounted_) {
-            ::umount2(where_.c_str(), MNT_DETACH);
-        }
-    }
-    bool Mounted() const { return mounted_; }
-    bool MakeReadOnly() {
-        return ::mount("tmpfs", where_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-
-  private:
-    std::string where_;
-    bool mounted_ = false;
-};
 
 class SafeWriteTest : public ::testing::Test {
   protected:
@@ -197,7 +174,7 @@ TEST_F(SafeWriteTest, ReadOnlyFileOrFolderIsRefused) {
         return;
     }
     // Root writes whatever permission bits say, so a read-only file system stands in.
-    Tmpfs fs(dir.File("mnt"), "size=1m");
+    test::Tmpfs fs(dir.File("mnt"), "size=1m");
     if (!fs.Mounted()) {
         GTEST_SKIP() << "running as root but cannot mount a tmpfs";
     }
@@ -209,7 +186,7 @@ TEST_F(SafeWriteTest, ReadOnlyFileOrFolderIsRefused) {
 }
 
 TEST_F(SafeWriteTest, FullDiskLeavesTheOriginal) {
-    Tmpfs fs(dir.File("mnt"), "size=64k");
+    test::Tmpfs fs(dir.File("mnt"), "size=64k");
     if (!fs.Mounted()) {
         GTEST_SKIP() << "cannot mount a tmpfs here (needs root); the write shim covers this";
     }

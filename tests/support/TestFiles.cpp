@@ -1,5 +1,9 @@
 #include "TestFiles.h"
 
+#ifdef __linux__
+#include <sys/mount.h>
+#endif
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -90,6 +94,31 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+Tmpfs::Tmpfs(const std::string& where, const std::string& options) : where_(where) {
+    fs::create_directories(where_);
+#ifdef __linux__
+    mounted_ = ::mount("tmpfs", where_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+#else
+    (void)options;
+#endif
+}
+
+Tmpfs::~Tmpfs() {
+#ifdef __linux__
+    if (mounted_) {
+        ::umount2(where_.c_str(), MNT_DETACH);
+    }
+#endif
+}
+
+bool Tmpfs::MakeReadOnly() {
+#ifdef __linux__
+    return ::mount("tmpfs", where_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+#else
+    return false;
+#endif
 }
 
 }  // namespace tarnel::test

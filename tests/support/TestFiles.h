@@ -49,4 +49,20 @@ Bytes ToBytes(const std::array<std::uint8_t, N>& data) {
 // Names of the entries of a folder, sorted.
 std::vector<std::string> FolderEntries(const std::string& folder);
 
+// A small tmpfs mounted for the duration of a test, for faults that permission bits can't
+// show to root (a read-only or a full file system). Only root may mount one: check Mounted().
+class Tmpfs {
+  public:
+    Tmpfs(const std::string& where, const std::string& options);
+    ~Tmpfs();
+    Tmpfs(const Tmpfs&) = delete;
+    Tmpfs& operator=(const Tmpfs&) = delete;
+    bool Mounted() const { return mounted_; }
+    bool MakeReadOnly();
+
+  private:
+    std::string where_;
+    bool mounted_ = false;
+};
+
 }  // namespace tarnel::test
