@@ -12,9 +12,25 @@
 
 namespace tarnel::registry {
 
-#ifdef _WIN32
+namespace {
+testing::Reader replacement = nullptr;
+
+bool SystemRead(const std::string& keyPath, const std::string& valueName, std::string& value);
+}  // namespace
+
+void testing::SetReader(Reader reader) {
+    replacement = reader;
+}
+
+bool ReadLocalMachineString(const std::string& keyPath, const std::string& valueName,
+                            std::string& value) {
+    return replacement != nullptr ? replacement(keyPath, valueName, value)
+                                  : SystemRead(keyPath, valueName, value);
+}
 
 namespace {
+
+#ifdef _WIN32
 
 class KeyHandle {
   public:
@@ -28,10 +44,7 @@ class KeyHandle {
     HKEY key_;
 };
 
-}  // namespace
-
-bool ReadLocalMachineString(const std::string& keyPath, const std::string& valueName,
-                            std::string& value) {
+bool SystemRead(const std::string& keyPath, const std::string& valueName, std::string& value) {
     HKEY raw = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, wintext::Widen(keyPath).c_str(), 0, KEY_READ, &raw) !=
         ERROR_SUCCESS) {
@@ -63,11 +76,13 @@ bool ReadLocalMachineString(const std::string& keyPath, const std::string& value
 
 #else
 
-bool ReadLocalMachineString(const std::string&, const std::string&, std::string& value) {
+bool SystemRead(const std::string&, const std::string&, std::string& value) {
     value.clear();
     return false;
 }
 
 #endif
+
+}  // namespace
 
 }  // namespace tarnel::registry

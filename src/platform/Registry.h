@@ -12,4 +12,12 @@ namespace tarnel::registry {
 bool ReadLocalMachineString(const std::string& keyPath, const std::string& valueName,
                             std::string& value);
 
+// Seam for tests: replaces the reader above, e.g. with one that throws for a value of the
+// wrong type; nullptr restores the system's.
+namespace testing {
+using Reader = bool (*)(const std::string& keyPath, const std::string& valueName,
+                        std::string& value);
+void SetReader(Reader reader);
+}  // namespace testing
+
 }  // namespace tarnel::registry

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "Discovery.h"
+#include "Errors.h"
+#include "Files.h"
+#include "Registry.h"
 #include "TestFiles.h"
 
 namespace tarnel::discovery {
@@ -96,6 +99,40 @@ TEST_F(DiscoveryTest, WithoutTheGamesRegistryKeyTheGameFolderIsTheCurrentFolder)
 #else
     EXPECT_EQ(GameFolder(), "./");
 #endif
+}
+
+// The registry stands in for the game's install record; the folder always ends in a separator.
+TEST(GameFolderTest, FollowsTheRegistryValue) {
+    static std::string stored;
+    static bool keyOpens;
+    registry::testing::SetReader([](const std::string& key, const std::string& name,
+                                    std::string& value) {
+        EXPECT_EQ(key, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Everquest.exe");
+        EXPECT_EQ(name, "Path");
+        value = keyOpens ? stored : "";
+        return keyOpens;
+    });
+    const std::string sep(1, files::PathDelimiter());
+    const struct {
+        bool keyOpens;
+        std::string value;
+        std::string folder;
+    } cases[] = {
+        {true, "/games/eq", "/games/eq" + sep},
+        {true, "", sep},
+        {true, "/games/eq" + sep, "/games/eq" + sep + sep},
+        {false, "", "." + sep},
+    };
+    for (const auto& c : cases) {
+        keyOpens = c.keyOpens;
+        stored = c.value;
+        EXPECT_EQ(GameFolder(), c.folder) << c.value;
+    }
+    registry::testing::SetReader([](const std::string&, const std::string&, std::string&) -> bool {
+        throw ERegistryException("Invalid data type for 'Path'");
+    });
+    EXPECT_THROW(GameFolder(), ERegistryException);
+    registry::testing::SetReader(nullptr);
 }
 
 }  // namespace
