@@ -1,0 +1,135 @@
+#include "Edit.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "TextLimit.h"
+#include "TypedText.h"
+
+namespace tarnel::controls {
+
+Edit::Edit(QWidget* parent) : QLineEdit(parent) {
+    // A drop would insert past the limit; the fields take text by typing and pasting only.
+    setAcceptDrops(false);
+}
+
+int Edit::Room() const {
+    return RoomFor(max_length_, static_cast<int>(text().size()),
+                   static_cast<int>(selectedText().size()));
+}
+
+void Edit::InsertAsUser(const QString& text) {
+    const QString fitted = CutToFit(FirstLine(text), Room());
+    if (fitted.isEmpty() && !hasSelectedText()) {
+        return;
+    }
+    insert(fitted);
+}
+
+void Edit::CutToClipboard() {
+    if (!hasSelectedText()) {
+        return;
+    }
+    copy();
+    // QLineEdit::cut would delete from a read-only field as well.
+    if (!isReadOnly()) {
+        del();
+    }
+}
+
+void Edit::CopyToClipboard() {
+    copy();
+}
+
+void Edit::PasteFromClipboard() {
+    if (!isReadOnly()) {
+        InsertAsUser(QGuiApplication::clipboard()->text());
+    }
+}
+
+void Edit::ClearSelection() {
+    if (!isReadOnly() && hasSelectedText()) {
+        del();
+    }
+}
+
+void Edit::SelectAll() {
+    selectAll();
+}
+
+QMenu* Edit::CreateContextMenu() {
+    auto* menu = new QMenu(this);
+    const auto add = [this, menu](const QString& caption, const char* name, bool enabled,
+                                  void (Edit::*command)()) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, command);
+    };
+    const bool editable = !isReadOnly();
+    const bool selected = hasSelectedText();
+    add(tr("&Undo"), "edit-undo", editable && isUndoAvailable(), &QLineEdit::undo);
+    menu->addSeparator();
+    add(tr("Cu&t"), "edit-cut", editable && selected, &Edit::CutToClipboard);
+    add(tr("&Copy"), "edit-copy", selected, &Edit::CopyToClipboard);
+    add(tr("&Paste"), "edit-paste", editable && !QGuiApplication::clipboard()->text().isEmpty(),
+        &Edit::PasteFromClipboard);
+    add(tr("&Delete"), "edit-delete", editable && selected, &Edit::ClearSelection);
+    menu->addSeparator();
+    add(tr("Select &All"), "select-all", !text().isEmpty(), &Edit::SelectAll);
+    return menu;
+}
+
+void Edit::keyPressEvent(QKeyEvent* event) {
+    if (!isReadOnly()) {
+        if (event->matches(QKeySequence::Paste)) {
+            PasteFromClipboard();
+            event->accept();
+            return;
+        }
+        if (IsTypedText(*event) && event->text().size() > Room()) {
+            InsertAsUser(event->text());
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void Edit::inputMethodEvent(QInputMethodEvent* event) {
+    const QString commit = event->commitString();
+    if (isReadOnly() || commit.size() <= Room()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent fitted(event->preeditString(), event->attributes());
+    fitted.setCommitString(CutToFit(commit, Room()), event->replacementStart(),
+                           event->replacementLength());
+    QLineEdit::inputMethodEvent(&fitted);
+}
+
+void Edit::mouseReleaseEvent(QMouseEvent* event) {
+    // Where the platform pastes its selection on a middle click, that paste is the user's input.
+    if (event->button() == Qt::MiddleButton && !isReadOnly() &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        InsertAsUser(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void Edit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = CreateContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+}  // namespace tarnel::controls

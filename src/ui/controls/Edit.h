@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QLineEdit>
+
+#include "EditCommands.h"
+
+class QMenu;
+
+namespace tarnel::controls {
+
+// A single-line field whose maximum length limits what the user types or pastes, never what the
+// program sets: QLineEdit's own maximum length would also cut setText, so a 7-character label
+// could not show whole in a field that takes 6. Qt's maximum length stays at its default.
+class Edit : public QLineEdit, public EditCommands {
+    Q_OBJECT
+    Q_PROPERTY(int maxLength READ MaxLength WRITE SetMaxLength)
+
+  public:
+    explicit Edit(QWidget* parent = nullptr);
+
+    // 0 means no limit.
+    int MaxLength() const { return max_length_; }
+    void SetMaxLength(int length) { max_length_ = length; }
+
+    // They hide QLineEdit's versions, so that a window description or code holding an Edit sets
+    // the typing limit, not Qt's cutting one.
+    int maxLength() const { return MaxLength(); }
+    void setMaxLength(int length) { SetMaxLength(length); }
+
+    void CutToClipboard() override;
+    void CopyToClipboard() override;
+    void PasteFromClipboard() override;
+    void ClearSelection() override;
+    void SelectAll() override;
+
+    // The field's context menu, its commands those of the Edit menu, so that its Paste is held to
+    // the limit too. The caller owns the menu.
+    QMenu* CreateContextMenu();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    // Puts text in place of the selection as the user's own input: only its first line, cut to
+    // the room the limit leaves.
+    void InsertAsUser(const QString& text);
+    int Room() const;
+
+    int max_length_ = 0;
+};
+
+}  // namespace tarnel::controls
