@@ -1,0 +1,83 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Codec.h"
+
+namespace tarnel::ui {
+namespace {
+
+TEST(CodecTest, EveryByteSurvivesARoundTrip) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        all.push_back(static_cast<char>(b));
+    }
+    const QString text = FromAnsi(all);
+    ASSERT_EQ(text.size(), 256);  // one character per byte, the zero byte included
+    EXPECT_EQ(ToAnsi(text), all);
+}
+
+TEST(CodecTest, BytesMapToTheirCodePageCharacters) {
+    struct Case {
+        unsigned char byte;
+        char16_t unicode;
+    };
+    const Case cases[] = {
+        {0x00, 0x0000}, {0x41, 0x0041}, {0x7F, 0x007F}, {0x80, 0x20AC},  // euro sign
+        {0x81, 0x0081},  // undefined in the code page: kept as the C1 control
+        {0x82, 0x201A}, {0x8A, 0x0160}, {0x8C, 0x0152}, {0x8D, 0x008D},
+        {0x8F, 0x008F}, {0x90, 0x0090}, {0x91, 0x2018}, {0x96, 0x2013},
+        {0x99, 0x2122}, {0x9D, 0x009D}, {0x9E, 0x017E}, {0x9F, 0x0178},  // Y with diaeresis
+        {0xA0, 0x00A0}, {0xE9, 0x00E9}, {0xFF, 0x00FF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.byte));
+        const QString text = FromAnsi(std::string(1, static_cast<char>(c.byte)));
+        ASSERT_EQ(text.size(), 1);
+        EXPECT_EQ(text.at(0).unicode(), c.unicode);
+        EXPECT_EQ(ToAnsi(QString(QChar(c.unicode))), std::string(1, static_cast<char>(c.byte)));
+    }
+}
+
+TEST(CodecTest, TextKeepsItsOrderAndEmbeddedZeros) {
+    const std::string bytes("Caf\xE9\0\x80 5", 8);
+    const QString text = FromAnsi(bytes);
+    EXPECT_EQ(text, QString::fromUtf8("Caf\xC3\xA9") + QChar(u'\0') +
+                        QString::fromUtf8("\xE2\x82\xAC 5"));
+    EXPECT_EQ(ToAnsi(text), bytes);
+    EXPECT_TRUE(FromAnsi("").isEmpty());
+    EXPECT_EQ(ToAnsi(QString()), "");
+}
+
+TEST(CodecTest, CharactersOutsideTheCodePageBecomeOneQuestionMarkEach) {
+    struct Case {
+        const char16_t* text;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {u"\u20AC", "\x80"},       // mappable despite being above U+00FF
+        {u"\u03A9", "?"},          // Greek capital omega
+        {u"\u0080", "?"},          // C1 control whose byte holds the euro sign
+        {u"\u009F", "?"},          // likewise for Y with diaeresis
+        {u"\u0100", "?"},          // just past Latin-1
+        {u"a\U0001F600b", "a?b"},  // emoji: a surrogate pair is one character
+        {u"\U0001F600\U0001F600", "??"},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(ToAnsi(text), c.bytes);
+    }
+}
+
+TEST(CodecTest, LoneSurrogatesBecomeQuestionMarks) {
+    const QChar high(char16_t{0xD83D});
+    const QChar low(char16_t{0xDE00});
+    EXPECT_EQ(ToAnsi(QString(high)), "?");
+    EXPECT_EQ(ToAnsi(QString(low)), "?");
+    EXPECT_EQ(ToAnsi(QString(high) + QChar(u'x')), "?x");
+    EXPECT_EQ(ToAnsi(QString(low) + QString(high)), "??");  // reversed order is no pair
+}
+
+}  // namespace
+}  // namespace tarnel::ui

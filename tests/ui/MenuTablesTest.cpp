@@ -1,0 +1,501 @@
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "MenuTables.h"
+
+namespace tarnel::ui {
+namespace {
+
+struct Visit {
+    const MenuRow* row;
+    int level;  // 1 = top
+};
+
+// Every row down to the third level, in the order the window's tag walk takes them.
+std::vector<Visit> Walk(std::span<const MenuRow> rows, int level = 1) {
+    std::vector<Visit> out;
+    for (const MenuRow& row : rows) {
+        out.push_back({&row, level});
+        if (level < 3) {
+            for (const Visit& v : Walk(row.children, level + 1)) {
+                out.push_back(v);
+            }
+        }
+    }
+    return out;
+}
+
+const MenuRow& Row(std::span<const MenuRow> rows, const char* name) {
+    const MenuRow* row = FindMenuRow(rows, name);
+    if (row == nullptr) {
+        ADD_FAILURE() << "no row " << name;
+        static const MenuRow missing;
+        return missing;
+    }
+    return *row;
+}
+
+std::string WithoutAccelerators(const std::string& caption) {
+    std::string out;
+    std::copy_if(caption.begin(), caption.end(), std::back_inserter(out),
+                 [](char c) { return c != '&'; });
+    return out;
+}
+
+// The caption a hotkey slot shows: the first row, in walk order, whose non-negative Tag equals
+// the code; nullptr when none does.
+const char* HotKeyCaptionOf(std::uint32_t code) {
+    for (const Visit& v : Walk(HotKeyMenuRows())) {
+        if (v.row->tag >= 0 && v.row->tag == std::int64_t{code}) {
+            return v.row->caption;
+        }
+    }
+    return nullptr;
+}
+
+bool IsPick(const MenuRow& row) {
+    return row.click != MenuClick::None;
+}
+
+std::int64_t Code(int category, int item) {
+    return (std::int64_t{category} << 24) | (std::int64_t{item} << 8);
+}
+
+// ---- the hotkey action menu ----
+
+TEST(HotKeyMenuTest, TopLevelIsEmptyThenSixDisabledCategoryHeads) {
+    const auto rows = HotKeyMenuRows();
+    ASSERT_FALSE(rows.empty());
+    const MenuRow& empty = rows.front();
+    EXPECT_STREQ(empty.name, "EmptyHK");
+    EXPECT_STREQ(empty.caption, "Empty");
+    EXPECT_EQ(empty.tag, 65535);
+    EXPECT_FALSE(empty.enabled);
+    EXPECT_TRUE(empty.radio);
+    EXPECT_EQ(empty.click, MenuClick::HKMenuClick);
+
+    int heads = 0;
+    for (const MenuRow& row : rows.subspan(1)) {
+        if (row.separator) {
+            continue;
+        }
+        SCOPED_TRACE(row.name);
+        ++heads;
+        EXPECT_FALSE(row.children.empty());
+        EXPECT_FALSE(row.enabled);
+        EXPECT_FALSE(row.radio);
+        EXPECT_EQ(row.click, MenuClick::None);
+    }
+    EXPECT_EQ(heads, 6);
+}
+
+TEST(HotKeyMenuTest, SubmenusHoldTheListedNumberOfRows) {
+    struct Case {
+        const char* head;
+        std::size_t rows;
+        int picks;
+    };
+    const Case cases[] = {
+        {"CombatHK", 7, 6},      {"AbilitiesHK", 6, 6}, {"MacrosHK", 10, 0},
+        {"InventoryHK", 30, 29}, {"MainHK", 12, 12},    {"SpellGemsHK", 8, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.head);
+        const MenuRow& head = Row(HotKeyMenuRows(), c.head);
+        EXPECT_EQ(head.children.size(), c.rows);
+        EXPECT_EQ(std::count_if(head.children.begin(), head.children.end(), IsPick), c.picks);
+    }
+}
+
+// The category of each separator-delimited section of a submenu: Combat's separator parts two
+// categories, Inventory's only the worn slots from the bags.
+std::vector<int> CategoriesOf(const char* head) {
+    static const std::map<std::string, std::vector<int>> categories = {
+        {"CombatHK", {1, 2}}, {"AbilitiesHK", {3}}, {"InventoryHK", {5, 5}},
+        {"MainHK", {6}},      {"SpellGemsHK", {7}},
+    };
+    return categories.at(head);
+}
+
+TEST(HotKeyMenuTest, EveryActionCarriesACodeOfItsSubmenusCategory) {
+    for (const char* head : {"CombatHK", "AbilitiesHK", "InventoryHK", "MainHK", "SpellGemsHK"}) {
+        const std::vector<int> categories = CategoriesOf(head);
+        std::size_t section = 0;
+        for (const MenuRow& row : Row(HotKeyMenuRows(), head).children) {
+            SCOPED_TRACE(row.name);
+            if (row.separator) {
+                ++section;
+                continue;
+            }
+            ASSERT_LT(section, categories.size());
+            const int item = static_cast<int>((row.tag >> 8) & 0xFF);
+            EXPECT_EQ(row.tag, Code(categories[section], item)) << std::hex << row.tag;
+            EXPECT_TRUE(row.enabled);
+            EXPECT_TRUE(row.radio);
+            EXPECT_EQ(row.groupIndex, 1);
+            EXPECT_EQ(row.click, MenuClick::HKMenuClick);
+            EXPECT_TRUE(row.children.empty());
+        }
+        EXPECT_EQ(section + 1, categories.size()) << head;
+    }
+}
+
+TEST(HotKeyMenuTest, NumberedActionsCountFromItemZeroInMenuOrder) {
+    // Sections whose item numbers follow menu order; inventory follows the game's slots instead.
+    for (const char* head : {"CombatHK", "AbilitiesHK", "MainHK", "SpellGemsHK"}) {
+        int position = 0;
+        for (const MenuRow& row : Row(HotKeyMenuRows(), head).children) {
+            SCOPED_TRACE(row.name);
+            if (row.separator) {
+                position = 0;
+                continue;
+            }
+            EXPECT_EQ((row.tag >> 8) & 0xFF, position);
+            // "Skill #3", "Combat Skill #3" and "Spell #3" are item 2.
+            const std::string caption = row.caption;
+            if (const auto hash = caption.rfind('#'); hash != std::string::npos) {
+                EXPECT_EQ(std::stoi(caption.substr(hash + 1)), position + 1);
+            }
+            ++position;
+        }
+    }
+}
+
+TEST(HotKeyMenuTest, InventoryActionsCarryTheGameSlotNumbers) {
+    const std::map<std::string, int> slots = {
+        {"Ear1", 1},
+        {"Ear2", 4},
+        {"Head1", 2},
+        {"Face1", 3},
+        {"Neck1", 5},
+        {"Shoulders1", 6},
+        {"Arms1", 7},
+        {"Back1", 8},
+        {"Chest1", 17},
+        {"Wrist1", 9},
+        {"Wrist2", 10},
+        {"Hands1", 12},
+        {"Finger1", 15},
+        {"Finger2", 16},
+        {"Waist1", 20},
+        {"Legs1", 18},
+        {"Feet1", 19},
+        {"PrimaryWeapon1", 13},
+        {"SecondaryWeapon1", 14},
+        {"RangedWeapon1", 11},
+        {"AmmoSlot1", 21},
+        {"Inventory1", 22},
+        {"Inventory2", 23},
+        {"Inventory3", 24},
+        {"Inventory4", 25},
+        {"Inventory5", 26},
+        {"Inventory6", 27},
+        {"Inventory7", 28},
+        {"Inventory8", 29},
+    };
+    std::set<std::int64_t> seen;
+    for (const MenuRow& row : Row(HotKeyMenuRows(), "InventoryHK").children) {
+        if (row.separator) {
+            continue;
+        }
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(slots.contains(row.name));
+        EXPECT_EQ(row.tag, Code(5, slots.at(row.name))) << std::hex << row.tag;
+        seen.insert((row.tag >> 8) & 0xFF);
+    }
+    // Each of the game's slots 1..29 appears exactly once.
+    EXPECT_EQ(seen.size(), 29u);
+    EXPECT_EQ(*seen.begin(), 1);
+    EXPECT_EQ(*seen.rbegin(), 29);
+}
+
+TEST(HotKeyMenuTest, PickableCodesAreDistinctAndFitThirtyTwoBits) {
+    std::set<std::int64_t> codes;
+    for (const Visit& v : Walk(HotKeyMenuRows())) {
+        if (!IsPick(*v.row)) {
+            continue;
+        }
+        SCOPED_TRACE(v.row->name);
+        EXPECT_GE(v.row->tag, 0);
+        EXPECT_LE(v.row->tag, std::int64_t{UINT32_MAX});
+        EXPECT_TRUE(codes.insert(v.row->tag).second) << "shared code " << v.row->tag;
+    }
+    EXPECT_EQ(codes.size(), 1u + 6 + 6 + 29 + 12 + 8);
+}
+
+TEST(HotKeyMenuTest, HeadsAndSeparatorsCarryZeroExceptCombat) {
+    for (const Visit& v : Walk(HotKeyMenuRows())) {
+        const MenuRow& row = *v.row;
+        if (IsPick(row)) {
+            continue;
+        }
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.tag, std::string(row.name) == "CombatHK" ? 1 : 0);
+        EXPECT_FALSE(row.radio);
+        if (row.separator) {
+            EXPECT_STREQ(row.caption, "-");
+            EXPECT_TRUE(row.enabled);
+            EXPECT_TRUE(row.children.empty());
+        }
+    }
+}
+
+TEST(HotKeyMenuTest, MacroPageHeadsAreEmptyAndAloneInGroupZero) {
+    const MenuRow& macros = Row(HotKeyMenuRows(), "MacrosHK");
+    ASSERT_EQ(macros.children.size(), static_cast<std::size_t>(kMacroPageCount));
+    for (int page = 1; page <= kMacroPageCount; ++page) {
+        const MenuRow& head = macros.children[page - 1];
+        SCOPED_TRACE(page);
+        EXPECT_EQ(head.name, "Page" + std::to_string(page));
+        const std::string caption = head.caption;
+        EXPECT_EQ(WithoutAccelerators(caption), "Page #" + std::to_string(page));
+        // The accelerator is the last digit, so pages 1 and 10 don't share one.
+        ASSERT_GE(caption.size(), 2u);
+        EXPECT_EQ(caption[caption.size() - 2], '&');
+        EXPECT_EQ(std::count(caption.begin(), caption.end(), '&'), 1);
+        EXPECT_TRUE(head.children.empty());
+        EXPECT_TRUE(head.enabled);
+        EXPECT_EQ(head.tag, 0);
+    }
+    for (const Visit& v : Walk(HotKeyMenuRows())) {
+        const bool pageHead = v.level == 2 && v.row >= macros.children.data() &&
+                              v.row < macros.children.data() + macros.children.size();
+        EXPECT_EQ(v.row->groupIndex, pageHead ? 0 : 1) << v.row->name;
+    }
+}
+
+TEST(HotKeyMenuTest, CaptionWalkDecodesCodes) {
+    struct Case {
+        std::uint32_t code;
+        const char* caption;  // nullptr: shown as hexadecimal digits
+    };
+    const Case cases[] = {
+        {65535, "Empty"},
+        {1, "&Combat"},  // the Combat head itself carries 1
+        {0x01000000, "Melee Attack"},
+        {0x02000300, "Combat Skill #4"},
+        {0x03000500, "Skill #6"},
+        {0x05000400, "Ear #2 (Right)"},
+        {0x05001D00, "Inventory #8"},
+        {0x06000B00, "Effects"},
+        {0x07000700, "Spell #8"},
+        {0x05000000, nullptr},  // inventory has no slot 0
+        {0x06000C00, nullptr},
+        {0x08000000, nullptr},
+        {0x01000001, nullptr},  // a non-zero low byte is no action
+        {0xFFFFFFFF, nullptr},
+        {static_cast<std::uint32_t>(MacroHotKeyCode(0)), nullptr},  // run-time items only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const char* caption = HotKeyCaptionOf(c.code);
+        if (c.caption == nullptr) {
+            EXPECT_EQ(caption, nullptr) << caption;
+        } else {
+            ASSERT_NE(caption, nullptr);
+            EXPECT_STREQ(caption, c.caption);
+        }
+    }
+}
+
+TEST(HotKeyMenuTest, MacroCodesStartAtCategoryFourAndStepByOneItem) {
+    EXPECT_EQ(MacroHotKeyCode(0), 67108864);
+    EXPECT_EQ(MacroHotKeyCode(1), 67108864 + 256);
+    EXPECT_EQ(MacroHotKeyCode(119), 67108864 + 119 * 256);
+    EXPECT_EQ(kMacroPageCount * kMacrosPerPage, 120);
+    // No fixed item may collide with a macro item's code.
+    for (const Visit& v : Walk(HotKeyMenuRows())) {
+        EXPECT_NE(v.row->tag >> 24, 4) << v.row->name;
+    }
+}
+
+// ---- the skill menu ----
+
+TEST(SkillMenuTest, IsOneLevelOfGroupZeroItems) {
+    for (const MenuRow& row : SkillMenuRows()) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(row.children.empty());
+        EXPECT_EQ(row.groupIndex, 0);
+        EXPECT_FALSE(row.ownerDraw);
+        EXPECT_EQ(row.radio, !row.separator);
+        EXPECT_EQ(row.click, row.separator ? MenuClick::None : MenuClick::CKMenuClick);
+    }
+}
+
+TEST(SkillMenuTest, HasTwentyNinePicksOfWhichSevenAreDisabledWithoutACode) {
+    const auto rows = SkillMenuRows();
+    EXPECT_EQ(rows.size(), 31u);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), IsPick), 29);
+    int disabled = 0;
+    for (const MenuRow& row : rows) {
+        if (!row.enabled) {
+            SCOPED_TRACE(row.name);
+            ++disabled;
+            EXPECT_TRUE(IsPick(row));
+            EXPECT_EQ(row.tag, 0);
+        }
+    }
+    EXPECT_EQ(disabled, 7);
+    EXPECT_STREQ(rows.front().name, "Empty1");
+    EXPECT_EQ(rows.front().tag, 65535);
+}
+
+TEST(SkillMenuTest, SkillCodesHoldTheSkillNumberInTheHighByte) {
+    const std::map<std::string, int> numbers = {
+        {"Beg1", 67},         {"BindWound1", 9},      {"Fishing1", 55},    {"Forage1", 27},
+        {"Hide1", 29},        {"LayHands1", 107},     {"Mend1", 32},       {"SenseHeading1", 40},
+        {"Sneak1", 42},       {"SummonWarder1", 114}, {"Track1", 53},      {"Bash1", 10},
+        {"EagleStrike1", 23}, {"FeignDeath1", 25},    {"FlyingKick1", 26}, {"HarmTouch1", 105},
+        {"Kick1", 30},        {"RoundKick1", 38},     {"Slam1", 111},      {"TigerClaw1", 52},
+        {"Taunt1", 73},
+    };
+    std::set<std::int64_t> codes;
+    for (const MenuRow& row : SkillMenuRows()) {
+        if (!IsPick(row) || !row.enabled) {
+            continue;
+        }
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(codes.insert(row.tag).second) << "shared code " << row.tag;
+        if (row.tag == 65535) {
+            continue;  // Empty
+        }
+        EXPECT_GT(row.tag, 0);
+        EXPECT_LE(row.tag, 0xFFFF);
+        EXPECT_EQ(row.tag & 0xFF, 0);
+        ASSERT_TRUE(numbers.contains(row.name));
+        EXPECT_EQ(row.tag, numbers.at(row.name) * 256);
+    }
+    EXPECT_EQ(codes.size(), numbers.size() + 1);
+}
+
+TEST(SkillMenuTest, CodeZeroReadsAsTheFirstSeparatorAndMarksDragonPunch) {
+    const auto rows = SkillMenuRows();
+    const auto first =
+        std::find_if(rows.begin(), rows.end(), [](const MenuRow& r) { return r.tag == 0; });
+    ASSERT_NE(first, rows.end());
+    EXPECT_STREQ(first->name, "N8");
+    EXPECT_STREQ(first->caption, "-");
+    // Marking every match leaves only the last radio match checked.
+    const MenuRow* lastRadio = nullptr;
+    for (const MenuRow& row : rows) {
+        if (row.radio && row.tag == 0) {
+            lastRadio = &row;
+        }
+    }
+    ASSERT_NE(lastRadio, nullptr);
+    EXPECT_STREQ(lastRadio->caption, "Dragon Punch/Tail Rake");
+    EXPECT_FALSE(lastRadio->enabled);
+}
+
+TEST(SkillMenuTest, OnlyDragonPunchHasAHint) {
+    for (const MenuRow& row : SkillMenuRows()) {
+        SCOPED_TRACE(row.name);
+        if (std::string(row.name) == "DragonPunch1") {
+            ASSERT_NE(row.hint, nullptr);
+            EXPECT_STREQ(row.hint, "Iksar get Tail Rake, everyone else gets Dragon Punch");
+        } else {
+            EXPECT_EQ(row.hint, nullptr);
+        }
+    }
+}
+
+// ---- the colour menu and palette ----
+
+TEST(ColorMenuTest, TwentyOwnerDrawnSwatchesInPaletteOrder) {
+    const auto rows = ColorMenuRows();
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kPaletteSize));
+    for (int i = 0; i < kPaletteSize; ++i) {
+        const MenuRow& row = rows[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(row.tag, i);
+        EXPECT_EQ(row.name, "Color" + std::to_string(i) + "1");
+        EXPECT_EQ(row.caption, "Color" + std::to_string(i));
+        EXPECT_TRUE(row.ownerDraw);
+        EXPECT_TRUE(row.radio);
+        EXPECT_TRUE(row.enabled);
+        EXPECT_EQ(row.groupIndex, 1);
+        EXPECT_EQ(row.click, MenuClick::ColorClick);
+        EXPECT_TRUE(row.children.empty());
+    }
+}
+
+TEST(PopupMenusTest, TheOnlyBarBreakStartsTheSecondColourColumn) {
+    std::vector<std::string> breaks;
+    for (auto rows : {HotKeyMenuRows(), SkillMenuRows(), ColorMenuRows()}) {
+        for (const Visit& v : Walk(rows)) {
+            if (v.row->barBreak) {
+                breaks.push_back(v.row->name);
+            }
+        }
+    }
+    ASSERT_EQ(breaks, std::vector<std::string>{"Color101"});
+    EXPECT_EQ(Row(ColorMenuRows(), "Color101").tag, 10);
+}
+
+TEST(PopupMenusTest, ObjectNamesAreUniqueAndFoundByName) {
+    std::set<std::string> names;
+    for (auto rows : {HotKeyMenuRows(), SkillMenuRows(), ColorMenuRows()}) {
+        for (const Visit& v : Walk(rows)) {
+            EXPECT_TRUE(names.insert(v.row->name).second) << "duplicate " << v.row->name;
+            EXPECT_EQ(FindMenuRow(rows, v.row->name), v.row);
+        }
+    }
+    EXPECT_EQ(FindMenuRow(HotKeyMenuRows(), "Color01"), nullptr);
+}
+
+TEST(PopupMenusTest, NoMenuGoesBelowThreeLevels) {
+    for (auto rows : {HotKeyMenuRows(), SkillMenuRows(), ColorMenuRows()}) {
+        for (const Visit& v : Walk(rows)) {
+            if (v.level == 3) {
+                EXPECT_TRUE(v.row->children.empty()) << v.row->name;
+            }
+        }
+    }
+}
+
+TEST(FindMenuRowTest, SearchesThreeLevelsDepthFirst) {
+    static constexpr MenuRow level4[] = {{.name = "Deep"}};
+    static constexpr MenuRow level3[] = {{.name = "Twin", .caption = "third", .children = level4}};
+    static constexpr MenuRow level2[] = {{.name = "Mid", .children = level3}};
+    static constexpr MenuRow top[] = {
+        {.name = "Top", .children = level2},
+        {.name = "Twin", .caption = "top"},
+    };
+    ASSERT_NE(FindMenuRow(top, "Twin"), nullptr);
+    EXPECT_STREQ(FindMenuRow(top, "Twin")->caption, "third");  // depth first wins
+    EXPECT_EQ(FindMenuRow(top, "Mid"), &level2[0]);
+    EXPECT_EQ(FindMenuRow(top, "Deep"), nullptr);
+    EXPECT_EQ(FindMenuRow(top, "Missing"), nullptr);
+}
+
+TEST(MacroPaletteTest, HoldsTwentyDistinctColoursWithRedInTheLowByte) {
+    ASSERT_EQ(MacroPalette.size(), 20u);
+    EXPECT_EQ(MacroPalette.front().ColorRef(), 0u);
+    EXPECT_EQ(MacroPalette.back().ColorRef(), 16317688u);  // 0xF8FCF8
+    // Asymmetric entries pin the component order.
+    EXPECT_EQ(MacroPalette[1].ColorRef(), 120u);
+    EXPECT_EQ(MacroPalette[1].r, 120);
+    EXPECT_EQ(MacroPalette[9].ColorRef(), 15255712u);  // 0xE8C8A0
+    EXPECT_EQ(MacroPalette[9].b, 232);
+    EXPECT_EQ(MacroPalette[16].ColorRef(), 16252928u);  // 0xF80000
+    EXPECT_EQ(MacroPalette[16].b, 248);
+    std::set<std::uint32_t> distinct;
+    for (const PaletteColor& c : MacroPalette) {
+        distinct.insert(c.ColorRef());
+    }
+    EXPECT_EQ(distinct.size(), MacroPalette.size());
+}
+
+TEST(MacroPaletteTest, FieldBackgroundIsEntrySeventeen) {
+    EXPECT_EQ(kMacroFieldBackground.ColorRef(), 9416639u);
+    EXPECT_EQ(MacroPalette[17], kMacroFieldBackground);
+}
+
+}  // namespace
+}  // namespace tarnel::ui
