@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Ui {
+class TAboutBox;
+}
+
+namespace tarnel::ui {
+
+// The maker's web page and mailbox, fixed when the build is configured.
+extern const char kHomepageUrl[];
+extern const char kContactEmail[];
+
+// What the About box reaches outside itself. An empty function means the real one: the
+// program's own file version, and the system's handler for a URL. Tests put in their own.
+struct AboutBoxSeams {
+    std::function<std::string()> readFileVersion;
+    std::function<void(const QUrl&)> openUrl;
+};
+
+// The About box: program icon, name, file version, copyright, comment, and the two links. Made
+// once at start-up and shown again each time with the same contents.
+class TAboutBox : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit TAboutBox(QWidget* parent = nullptr, AboutBoxSeams seams = {});
+    ~TAboutBox() override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void FormCreate();
+    void UrlLabelClick();
+    void EmailLabelDblClick();
+
+    std::unique_ptr<Ui::TAboutBox> ui_;
+    AboutBoxSeams seams_;
+    // A left press on UrlLabel whose release, on the label, is a click.
+    bool urlPressed_ = false;
+};
+
+}  // namespace tarnel::ui
