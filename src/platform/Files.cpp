@@ -25,7 +25,20 @@ std::size_t NamePartStart(const std::string& path) {
     return i;
 }
 
+std::string& ProgramPathOverride() {
+    static std::string path;
+    return path;
+}
+
 }  // namespace
+
+void testing::SetProgramPath(std::string path) {
+    ProgramPathOverride() = std::move(path);
+}
+
+std::string ProgramPath() {
+    return ProgramPathOverride().empty() ? SystemProgramPath() : ProgramPathOverride();
+}
 
 char PathDelimiter() {
 #ifdef _WIN32

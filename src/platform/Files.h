@@ -55,8 +55,14 @@ std::string ExtractFilePath(const std::string& path);
 
 // Full path of the running executable.
 std::string ProgramPath();
+std::string SystemProgramPath();  // the same, ignoring the test seam
 
 }  // namespace tarnel::files
+
+// Seam for tests of code that looks beside the program: an empty path restores the real one.
+namespace tarnel::files::testing {
+void SetProgramPath(std::string path);
+}  // namespace tarnel::files::testing
 
 #ifndef _WIN32
 #include <sys/types.h>

@@ -353,7 +353,7 @@ bool CopyFileNew(const std::string& source, const std::string& target) {
     return placed;
 }
 
-std::string ProgramPath() {
+std::string SystemProgramPath() {
     char buffer[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length <= 0) {

@@ -282,7 +282,7 @@ bool CopyFileNew(const std::string& source, const std::string& target) {
     return ok;
 }
 
-std::string ProgramPath() {
+std::string SystemProgramPath() {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length =

@@ -1,0 +1,338 @@
+#include "Unit1.h"
+
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QStatusBar>
+
+#include "AboutUnit.h"
+#include "Codec.h"
+#include "Discovery.h"
+#include "Files.h"
+#include "controls/ExceptionGuard.h"
+#include "controls/HintTracker.h"
+#include "controls/RadioItems.h"
+#include "controls/Tag.h"
+#include "ui_Unit1.h"
+
+namespace tarnel::ui {
+
+namespace {
+
+using controls::GuardedConnect;
+
+const QColor kMacroFieldColor(kMacroFieldBackground.r, kMacroFieldBackground.g,
+                              kMacroFieldBackground.b);
+
+QString FromPath(const std::string& path) {
+    return QString::fromStdString(path);
+}
+std::string ToPath(const QString& path) {
+    return path.toStdString();
+}
+
+std::string ProgramFolder() {
+    return files::ExtractFilePath(files::ProgramPath());
+}
+
+void SetBase(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, color);
+    widget->setPalette(palette);
+}
+
+// Enables a plain item or a submenu; a submenu's own widget must follow, or it would open with
+// every item greyed.
+void SetItemEnabled(QObject* item, bool value) {
+    if (auto* menu = qobject_cast<QMenu*>(item)) {
+        menu->setEnabled(value);
+        menu->menuAction()->setEnabled(value);
+    } else if (auto* action = qobject_cast<QAction*>(item)) {
+        action->setEnabled(value);
+    }
+}
+
+// The controls of a container, by kind, in creation order.
+template <typename T>
+QList<T*> Direct(QWidget* container) {
+    return container->findChildren<T*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()) {
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // A fixed window: the client area holds the controls at their given places, 517 x 285
+    // with the status bar.
+    ui_->ClientArea->setFixedSize(517, 266);
+    ui_->StatusBar1->setFixedHeight(19);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    move(184, 109);
+
+    for (controls::Edit* field :
+         {ui_->Edit6, ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5}) {
+        SetBase(field, kMacroFieldColor);
+    }
+    for (QWidget* sheet : {ui_->TabSheet1, ui_->TabSheet2, ui_->TabSheet3}) {
+        for (controls::Edit* field : Direct<controls::Edit>(sheet)) {
+            SetBase(field, palette().color(QPalette::Button));
+        }
+    }
+    for (int slot = 0; slot < TTarnels::kSkillCount; ++slot) {
+        controls::SetTag(findChild<QWidget*>(QString("SpeedButton%1").arg(12 + slot)), slot);
+    }
+
+    OpenDialog1 = {"Load Macros to File",
+                   "Tarnel Character Macro File|*.tnm",
+                   "tnm",
+                   {},
+                   {},
+                   false,
+                   true,
+                   false};
+    SaveDialog1 = {"Save Macros to File",
+                   "Tarnel Character Macro File|*.tnm",
+                   "tnm",
+                   {},
+                   {},
+                   true,
+                   false,
+                   true};
+    OpenDialog2 = {"Load Everquest Character Option File",
+                   "Everquest Character Opt File|*_*.opt",
+                   "opt",
+                   {},
+                   {},
+                   false,
+                   true,
+                   true};
+
+    BuildPopupMenus();
+    ConnectHandlers();
+
+    controls::RunGuarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::ConnectHandlers() {
+    open1Click_ = GuardedConnect(ui_->Open1, &QAction::triggered, this, [this] { Open1Click(); });
+    GuardedConnect(ui_->Save1, &QAction::triggered, this, [this] { Save1Click(); });
+    GuardedConnect(ui_->Close1, &QAction::triggered, this, [this] { Close1Click(); });
+    GuardedConnect(ui_->Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
+    GuardedConnect(ui_->About1, &QAction::triggered, this, [this] { About1Click(); });
+    ConnectEditorHandlers();
+    // The window description attaches the page selector's handler; the selector stays
+    // disabled until a file is open, so it can't fire before then.
+    spinEdit3Change_ = GuardedConnect(ui_->SpinEdit3, &controls::SpinEdit::Changed, this,
+                                      [this] { SpinEdit3Change(); });
+}
+
+void TForm1::FormCreate() {
+    OptFiles.clear();
+    hints_ = new controls::HintTracker(this);
+    connect(hints_, &controls::HintTracker::HintChanged, this,
+            [this](const QString& hint) { ApplicationHint(hint); });
+    OpenDialog1.InitialDir = FromPath(discovery::GameFolder());
+    OpenDialog2.InitialDir = FromPath(discovery::GameFolder());
+    ListOptionFiles();
+}
+
+void TForm1::ListOptionFiles() {
+    const auto entries = discovery::ListOptFiles(discovery::GameFolder(), ProgramFolder());
+    if (entries.empty()) {
+        return;  // File > Open keeps its dialog
+    }
+    // Once files are listed, File > Open is only their submenu, and Ctrl+O does nothing.
+    disconnect(open1Click_);
+    openEntries_ = new QMenu(this);
+    openEntries_->setObjectName("OpenEntries");
+    ui_->Open1->setMenu(openEntries_);
+    for (const discovery::OptFileEntry& entry : entries) {
+        OptFiles.append(FromPath(entry.Path));
+        auto* item = new QAction(FromPath(entry.Caption), openEntries_);
+        // The entry's own index: a look-up ignoring case would give two files whose names
+        // differ only in case the same entry on a case-sensitive file system.
+        controls::SetTag(item, OptFiles.size() - 1);
+        GuardedConnect(item, &QAction::triggered, this, [this, item] { OptFileClick(item); });
+        openEntries_->addAction(item);
+    }
+}
+
+void TForm1::ApplicationHint(const QString& hint) {
+    ui_->StatusBar1->showMessage(hint);
+}
+
+void TForm1::Open1Click() {
+    OpenDialog2.FileName.clear();
+    if (!OpenDialog2.Execute(this) || !files::FileExists(ToPath(OpenDialog2.FileName))) {
+        return;
+    }
+    const QString path = OpenDialog2.FileName;
+    QAction item;
+    if (!OptFiles.contains(path, Qt::CaseInsensitive)) {
+        OptFiles.append(path);
+    }
+    controls::SetTag(&item, OptFiles.indexOf(path));
+    // The dialog's file lasts for one open: File > Open lists it neither now nor later.
+    struct Forget {
+        QStringList& files;
+        const QString& path;
+        ~Forget() {
+            const auto at = files.indexOf(path);
+            if (at >= 0) {
+                files.removeAt(at);
+            }
+        }
+    } forget{OptFiles, path};
+    OptFileClick(&item);
+}
+
+void TForm1::OptFileClick(QAction* sender) {
+    Close1Click();
+    const QString path = OptFiles.value(static_cast<qsizetype>(controls::Tag(sender)));
+    Opts = std::make_unique<TTarnels>(ToPath(path));
+    BuildMacroMenus();
+    AttachSelectorHandlers();
+    ui_->Memo1->SetText(FromAnsi(Opts->GetInspection()));
+    memo1Change_ =
+        GuardedConnect(ui_->Memo1, &controls::Memo::Changed, this, [this] { Memo1Change(); });
+    SpinEdit1Change();
+    SpinEdit3Change();
+    EnableEditors(true);
+    ShowSkills();
+    ui_->SpinEdit1->setEnabled(true);
+    ui_->SpinEdit3->setEnabled(true);
+    ui_->ColorButton->setEnabled(true);
+    EnableFileCommands(true);
+    const discovery::SplitName name = discovery::SplitOptFileName(Opts->FileName, ProgramFolder());
+    setWindowTitle("Tarnel - " + FromPath(name.CharacterPart + " " + name.ServerDescription));
+    ui_->Memo1->setFocus();
+}
+
+void TForm1::AttachSelectorHandlers() {
+    spinEdit1Change_ =
+        connect(ui_->SpinEdit1, &controls::SpinEdit::Changed, this, [this] { SpinEdit1Change(); });
+    if (!spinEdit3Change_) {
+        spinEdit3Change_ = GuardedConnect(ui_->SpinEdit3, &controls::SpinEdit::Changed, this,
+                                          [this] { SpinEdit3Change(); });
+    }
+}
+
+void TForm1::DetachChangeHandlers() {
+    disconnect(spinEdit1Change_);
+    disconnect(spinEdit3Change_);
+    disconnect(memo1Change_);
+    spinEdit1Change_ = {};
+    spinEdit3Change_ = {};
+    memo1Change_ = {};
+}
+
+void TForm1::Save1Click() {
+    const std::string backup = files::ChangeFileExt(Opts->FileName, ".bak");
+    if (!files::FileExists(backup)) {
+        if (files::CopyFileNew(Opts->FileName, backup)) {
+            ShowInformation(this, "Backup",
+                            "Saved Backup copy of \"" + FromPath(Opts->FileName) + "\" as \"" +
+                                FromPath(backup) + "\"");
+        } else {
+            ui_->StatusBar1->showMessage("No backup copy was made of \"" +
+                                         FromPath(Opts->FileName) + "\"");
+        }
+    }
+    Opts->Save();
+}
+
+void TForm1::Close1Click() {
+    if (Opts) {
+        ui_->SpinEdit1->setEnabled(false);
+        ui_->SpinEdit3->setEnabled(false);
+        ui_->ColorButton->setEnabled(false);
+        DetachChangeHandlers();
+        EnableFileCommands(false);
+        EnableEditors(false);
+        Opts.reset();
+        ClearFields();
+        FreeMacroMenus();
+    }
+    setWindowTitle("Tarnel");
+}
+
+void TForm1::ClearFields() {
+    const auto clear = [](QWidget* container) {
+        for (QWidget* control : Direct<QWidget>(container)) {
+            if (auto* field = qobject_cast<controls::Edit*>(control)) {
+                field->clear();
+            } else if (auto* spin = qobject_cast<controls::SpinEdit*>(control)) {
+                spin->SetValue(0);
+            }
+        }
+    };
+    clear(ui_->ClientArea);
+    for (QWidget* sheet : {ui_->TabSheet1, ui_->TabSheet2, ui_->TabSheet3}) {
+        clear(sheet);
+    }
+    ui_->Memo1->SetText({});
+}
+
+void TForm1::Exit1Click() {
+    close();
+}
+
+void TForm1::About1Click() {
+    if (AboutBox != nullptr) {
+        AboutBox->exec();
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    controls::RunGuarded([this] { FormClose(); });
+    event->accept();
+}
+
+void TForm1::FormClose() {
+    if (openEntries_ != nullptr) {
+        const QList<QAction*> entries = openEntries_->actions();
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+            delete *it;
+        }
+    }
+    Close1Click();
+}
+
+void TForm1::EnableFileCommands(bool value) {
+    for (QAction* item : {ui_->Save1, ui_->Close1}) {
+        item->setEnabled(value);
+    }
+    SetItemEnabled(ui_->Export1, value);
+    SetItemEnabled(ui_->Import1, value);
+    for (QAction* item :
+         {ui_->Cut1, ui_->Copy1, ui_->Paste1, ui_->Delete1, ui_->SelectAll1, ui_->KeepMacro}) {
+        item->setEnabled(value);
+    }
+    for (const char* name : {"EmptyHK", "CombatHK", "AbilitiesHK", "InventoryHK", "MacrosHK",
+                             "MainHK", "SpellGemsHK"}) {
+        QObject* item = PopupMenu1->findChild<QMenu*>(name);
+        SetItemEnabled(item != nullptr ? item : PopupMenu1->findChild<QAction*>(name), value);
+    }
+    SetItemEnabled(ui_->Macros1, value);
+    for (QWidget* sheet : {ui_->TabSheet1, ui_->TabSheet2, ui_->TabSheet3}) {
+        for (QWidget* control : Direct<QWidget>(sheet)) {
+            if (qobject_cast<controls::SpeedButton*>(control) != nullptr ||
+                qobject_cast<controls::Edit*>(control) != nullptr) {
+                control->setEnabled(value);
+            }
+        }
+    }
+}
+
+void TForm1::EnableEditors(bool value) {
+    ui_->Memo1->setEnabled(value);
+    for (controls::Edit* field : Direct<controls::Edit>(ui_->ClientArea)) {
+        field->setEnabled(value);
+    }
+}
+
+}  // namespace tarnel::ui

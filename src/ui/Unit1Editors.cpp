@@ -1,0 +1,315 @@
+// The editors of the main window: macros and their colour, hotkeys, skills, the inspection text
+// and the Edit commands.
+#include <QMenu>
+
+#include "Codec.h"
+#include "Unit1.h"
+#include "controls/EditCommands.h"
+#include "controls/ExceptionGuard.h"
+#include "controls/Popup.h"
+#include "controls/RadioItems.h"
+#include "controls/Tag.h"
+#include "ui_Unit1.h"
+
+namespace tarnel::ui {
+
+namespace {
+
+using controls::GuardedConnect;
+using controls::SetTag;
+using controls::Tag;
+
+QString MacroCaption(const std::string& label) {
+    return label.empty() ? QString(kEmptyMacroCaption) : FromAnsi(label);
+}
+
+}  // namespace
+
+void TForm1::BuildPopupMenus() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName("PopupMenu2");
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName("PopupMenu3");
+    AddMenuRows(PopupMenu1, HotKeyMenuRows());
+    AddMenuRows(PopupMenu2, SkillMenuRows());
+    AddMenuRows(PopupMenu3, ColorMenuRows());
+    for (int page = 0; page < kMacroPageCount; ++page) {
+        const QString number = QString::number(page + 1);
+        editMacroPages_[page] = findChild<QMenu*>("Page" + number + "1");
+        hotKeyMacroPages_[page] = PopupMenu1->findChild<QMenu*>("Page" + number);
+    }
+}
+
+void TForm1::AddMenuRows(QMenu* menu, std::span<const MenuRow> rows) {
+    for (const MenuRow& row : rows) {
+        QAction* item = nullptr;
+        if (row.separator) {
+            // A separator keeps its caption: the walk that names a code can land on it.
+            item = menu->addSeparator();
+            item->setText(row.caption);
+        } else if (row.click == MenuClick::None) {
+            // A submenu head; the macro page heads get their items while a file is open.
+            QMenu* submenu = menu->addMenu(row.caption);
+            submenu->setObjectName(row.name);
+            submenu->setEnabled(row.enabled);
+            AddMenuRows(submenu, row.children);
+            item = submenu->menuAction();
+        } else {
+            item = menu->addAction(row.caption);
+            ConnectMenuClick(item, row.click);
+        }
+        item->setObjectName(row.name);
+        item->setEnabled(row.enabled);
+        SetTag(item, row.tag);
+        if (row.radio) {
+            controls::MakeRadioItem(menu, item, row.groupIndex);
+        }
+        if (row.hint != nullptr) {
+            item->setStatusTip(row.hint);
+        }
+        item->setProperty("barBreak", row.barBreak);
+        item->setProperty("ownerDraw", row.ownerDraw);
+    }
+}
+
+void TForm1::ConnectMenuClick(QAction* item, MenuClick click) {
+    switch (click) {
+        case MenuClick::HKMenuClick:
+            GuardedConnect(item, &QAction::triggered, this, [this, item] { HKMenuClick(item); });
+            break;
+        case MenuClick::CKMenuClick:
+            GuardedConnect(item, &QAction::triggered, this, [this, item] { CKMenuClick(item); });
+            break;
+        case MenuClick::ColorClick:
+            GuardedConnect(item, &QAction::triggered, this, [this, item] { ColorClick(item); });
+            break;
+        case MenuClick::None:
+            break;
+    }
+}
+
+void TForm1::ConnectEditorHandlers() {
+    GuardedConnect(ui_->KeepMacro, &QAction::triggered, this, [this] { KeepMacroClick(); });
+    GuardedConnect(ui_->KeepInspection1, &QAction::triggered, this,
+                   [this] { KeepInspection1Click(); });
+    GuardedConnect(ui_->ColorButton, &QToolButton::clicked, this, [this] { ColorButtonClick(); });
+    GuardedConnect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
+    GuardedConnect(PopupMenu2, &QMenu::aboutToShow, this, [this] { PopupMenu2Popup(); });
+    GuardedConnect(PopupMenu3, &QMenu::aboutToShow, this, [this] { PopupMenu3Popup(); });
+    for (int number = 2; number <= 21; ++number) {
+        auto* button = findChild<controls::SpeedButton*>(QString("SpeedButton%1").arg(number));
+        if (number <= 11) {
+            GuardedConnect(button, &QToolButton::clicked, this,
+                           [this, button] { HKDropDown(button); });
+        } else {
+            GuardedConnect(button, &QToolButton::clicked, this,
+                           [this, button] { CKDropDown(button); });
+        }
+    }
+    const std::pair<QAction*, void (controls::EditCommands::*)()> commands[] = {
+        {ui_->Cut1, &controls::EditCommands::CutToClipboard},
+        {ui_->Copy1, &controls::EditCommands::CopyToClipboard},
+        {ui_->Paste1, &controls::EditCommands::PasteFromClipboard},
+        {ui_->Delete1, &controls::EditCommands::ClearSelection},
+        {ui_->SelectAll1, &controls::EditCommands::SelectAll},
+    };
+    for (const auto& [item, action] : commands) {
+        GuardedConnect(item, &QAction::triggered, this,
+                       [this, action] { ApplyToFocusedField(action); });
+    }
+}
+
+// ---- Macros ----
+
+void TForm1::BuildMacroMenus() {
+    for (int i = 0; i < TTarnels::kMacroCount; ++i) {
+        QMenu* editPage = editMacroPages_[i / kMacrosPerPage];
+        QMenu* hotKeyPage = hotKeyMacroPages_[i / kMacrosPerPage];
+        const QString caption = MacroCaption(Opts->GetMacro(i).Label);
+        auto* a = new QAction(caption, editPage);
+        auto* b = new QAction(caption, hotKeyPage);
+        SetTag(a, i);
+        SetTag(b, MacroHotKeyCode(i));
+        controls::MakeRadioItem(editPage, a, 1);
+        controls::MakeRadioItem(hotKeyPage, b, 1);
+        GuardedConnect(a, &QAction::triggered, this, [this, a] { MacroMenuClick(a); });
+        GuardedConnect(b, &QAction::triggered, this, [this, b] { HKMenuClick(b); });
+        MacroItems[i] = a;
+        MacroItems[TTarnels::kMacroCount + i] = b;
+        editPage->addAction(a);
+        hotKeyPage->addAction(b);
+    }
+}
+
+void TForm1::FreeMacroMenus() {
+    EnableFileCommands(false);
+    for (int i = TTarnels::kMacroCount - 1; i >= 0; --i) {
+        delete MacroItems[i];
+        delete MacroItems[TTarnels::kMacroCount + i];
+        MacroItems[i] = nullptr;
+        MacroItems[TTarnels::kMacroCount + i] = nullptr;
+    }
+}
+
+void TForm1::SpinEdit1Change() {
+    // Swallows everything: a number outside 1..120 typed into the selector leaves the previous
+    // macro shown beside it.
+    try {
+        if (!Opts) {
+            return;
+        }
+        const TMacro macro = Opts->GetMacro(ui_->SpinEdit1->Value() - 1);
+        ui_->Edit6->setText(FromAnsi(macro.Label));
+        controls::Edit* lines[] = {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5};
+        for (int k = 0; k < TMacro::kLineCount; ++k) {
+            lines[k]->setText(FromAnsi(macro.Lines[k]));
+        }
+        SetTag(PopupMenu3, macro.Color);
+        ShowMacroColor(macro.Color);
+    } catch (...) {
+    }
+}
+
+void TForm1::KeepMacroClick() {
+    TMacro macro;
+    macro.Label = ToAnsi(ui_->Edit6->text()).substr(0, TMacro::kLabelCapacity);
+    const controls::Edit* lines[] = {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5};
+    for (int k = 0; k < TMacro::kLineCount; ++k) {
+        macro.Lines[k] = ToAnsi(lines[k]->text()).substr(0, TMacro::kLineCapacity);
+    }
+    macro.Color = static_cast<std::uint8_t>(Tag(PopupMenu3) & 0xFF);
+    const int index = ui_->SpinEdit1->Value() - 1;
+    Opts->SetMacro(index, macro);
+    MacroItems[index]->setText(MacroCaption(macro.Label));
+    MacroItems[TTarnels::kMacroCount + index]->setText(MacroCaption(macro.Label));
+}
+
+void TForm1::MacroMenuClick(QAction* sender) {
+    ui_->SpinEdit1->SetValue(static_cast<int>(Tag(sender)) + 1);
+}
+
+// ---- Colour palette ----
+
+void TForm1::ShowMacroColor(int index) {
+    if (index < 0 || index >= kPaletteSize) {
+        return;
+    }
+    const PaletteColor& color = MacroPalette[index];
+    QPalette palette = ui_->Edit6->palette();
+    palette.setColor(QPalette::Text, QColor(color.r, color.g, color.b));
+    ui_->Edit6->setPalette(palette);
+}
+
+void TForm1::ColorButtonClick() {
+    controls::PopupAt(*PopupMenu3,
+                      ui_->ColorButton->mapToGlobal(QPoint(0, ui_->ColorButton->height())));
+}
+
+void TForm1::PopupMenu3Popup() {
+    for (QAction* item : PopupMenu3->actions()) {
+        controls::SetChecked(item, Tag(item) == Tag(PopupMenu3));
+    }
+}
+
+void TForm1::ColorClick(QAction* sender) {
+    ShowMacroColor(static_cast<int>(Tag(sender)));
+    SetTag(PopupMenu3, Tag(sender));
+    controls::SetChecked(sender, true);
+}
+
+// ---- Hotkeys ----
+
+QString TForm1::HotKeyCaption(int slot) const {
+    const std::uint32_t code = Opts->GetHotKey(slot);
+    if (const QAction* item = controls::FindItemWithCode(*PopupMenu1, code)) {
+        return item->text();
+    }
+    return QString("%1").arg(code, 8, 16, QChar('0')).toUpper();
+}
+
+void TForm1::ShowHotKeyPage(int page) {
+    for (int i = 0; i < 10; ++i) {
+        const int slot = page * 10 + i;
+        findChild<controls::Edit*>(QString("Edit%1").arg(8 + i))->setText(HotKeyCaption(slot));
+        auto* button = findChild<controls::SpeedButton*>(QString("SpeedButton%1").arg(2 + i));
+        SetTag(button, slot);
+        button->setStatusTip(QString("Hotkey #%1").arg(slot + 1));
+    }
+}
+
+void TForm1::SpinEdit3Change() {
+    ShowHotKeyPage(ui_->SpinEdit3->Value() - 1);
+}
+
+void TForm1::HKDropDown(QWidget* sender) {
+    HotKeySlot = static_cast<int>(Tag(sender));
+    controls::PopupAt(*PopupMenu1, sender->mapToGlobal(QPoint(0, sender->height())));
+}
+
+void TForm1::PopupMenu1Popup() {
+    const std::uint32_t code = Opts->GetHotKey(HotKeySlot);
+    controls::ForEachMenuItem(*PopupMenu1, [code](QAction* item) {
+        controls::SetChecked(item, controls::TagMatchesCode(Tag(item), code));
+    });
+}
+
+void TForm1::HKMenuClick(QAction* sender) {
+    Opts->SetHotKey(HotKeySlot, static_cast<std::uint32_t>(Tag(sender)));
+    ShowHotKeyPage(ui_->SpinEdit3->Value() - 1);
+}
+
+// ---- Skills ----
+
+QString TForm1::SkillCaption(int slot) const {
+    const std::uint16_t code = Opts->GetSkill(slot);
+    const QAction* item = controls::FindMenuItem(
+        *PopupMenu2, [code](const QAction* candidate) { return Tag(candidate) == code; });
+    return item != nullptr ? item->text() : QString("%1").arg(code, 4, 16, QChar('0')).toUpper();
+}
+
+void TForm1::ShowSkills() {
+    for (int slot = 0; slot < TTarnels::kSkillCount; ++slot) {
+        findChild<controls::Edit*>(QString("Edit%1").arg(18 + slot))->setText(SkillCaption(slot));
+        SetTag(findChild<controls::SpeedButton*>(QString("SpeedButton%1").arg(12 + slot)), slot);
+    }
+}
+
+void TForm1::CKDropDown(QWidget* sender) {
+    SkillSlot = static_cast<int>(Tag(sender));
+    controls::PopupAt(*PopupMenu2, sender->mapToGlobal(QPoint(0, sender->height())));
+}
+
+void TForm1::PopupMenu2Popup() {
+    const std::uint16_t code = Opts->GetSkill(SkillSlot);
+    controls::ForEachMenuItem(
+        *PopupMenu2, [code](QAction* item) { controls::SetChecked(item, Tag(item) == code); });
+}
+
+void TForm1::CKMenuClick(QAction* sender) {
+    Opts->SetSkill(SkillSlot, static_cast<std::uint16_t>(Tag(sender) & 0xFFFF));
+    ShowSkills();
+}
+
+// ---- Inspection text and Edit commands ----
+
+void TForm1::Memo1Change() {
+    Opts->SetInspection(ToAnsi(ui_->Memo1->Text()));
+}
+
+void TForm1::KeepInspection1Click() {
+    Memo1Change();
+}
+
+void TForm1::ApplyToFocusedField(void (controls::EditCommands::*action)()) {
+    for (QWidget* control : findChildren<QWidget*>()) {
+        if (control->hasFocus()) {
+            if (auto* field = dynamic_cast<controls::EditCommands*>(control)) {
+                (field->*action)();
+            }
+        }
+    }
+}
+
+}  // namespace tarnel::ui

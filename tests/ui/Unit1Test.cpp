@@ -1,0 +1,317 @@
+#include <QApplication>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "Errors.h"
+#include "Registry.h"
+#include "WindowFixture.h"
+#include "controls/Tag.h"
+
+namespace tarnel::ui::test {
+namespace {
+
+using tarnel::test::ReadBytes;
+
+// What the window enables, attaches and shows with no file open and with one open.
+void ExpectState(TForm1& window, bool open) {
+    Ui::TForm1& f = window.Form();
+    EXPECT_EQ(window.Opts != nullptr, open);
+    EXPECT_EQ(window.MacroItems[0] != nullptr, open);
+    EXPECT_EQ(window.MacroItems[239] != nullptr, open);
+    for (QAction* always : {f.Open1, f.Exit1, f.About1}) {
+        EXPECT_TRUE(always->isEnabled()) << always->objectName().toStdString();
+    }
+    for (QAction* command :
+         {f.Save1, f.Close1, f.Export1->menuAction(), f.Import1->menuAction(), f.Cut1, f.Copy1,
+          f.Paste1, f.Delete1, f.SelectAll1, f.KeepMacro, f.Macros1->menuAction()}) {
+        EXPECT_EQ(command->isEnabled(), open) << command->objectName().toStdString();
+    }
+    for (const char* name : {"EmptyHK", "CombatHK", "AbilitiesHK", "InventoryHK", "MacrosHK",
+                             "MainHK", "SpellGemsHK"}) {
+        EXPECT_EQ(window.PopupMenu1->findChild<QAction*>(name)->isEnabled(), open) << name;
+    }
+    EXPECT_FALSE(f.KeepInspection1->isVisible() || f.KeepInspection1->isEnabled());
+    QList<QWidget*> editors = {f.Memo1, f.SpinEdit1, f.ColorButton, f.SpinEdit3};
+    for (int n = 1; n <= 27; ++n) {
+        if (n != 7) {
+            editors << window.findChild<QWidget*>(QString("Edit%1").arg(n));
+        }
+    }
+    for (int n = 2; n <= 21; ++n) {
+        editors << window.findChild<QWidget*>(QString("SpeedButton%1").arg(n));
+    }
+    for (QWidget* control : editors) {
+        EXPECT_EQ(control->isEnabled(), open) << control->objectName().toStdString();
+    }
+    EXPECT_TRUE(f.PageControl1->isEnabled());
+    EXPECT_FALSE(f.SpeedButton1->isEnabled());
+    EXPECT_EQ(window.SpinEdit1ChangeAttached(), open);
+    EXPECT_EQ(window.Memo1ChangeAttached(), open);
+    if (!open) {
+        EXPECT_EQ(window.windowTitle(), "Tarnel");
+    }
+}
+
+using WindowShellTest = WindowTest;
+
+// Shortcuts and focus need the window shown and active.
+void ShowActive(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+TEST_F(WindowShellTest, OpenCloseAndOpenAnotherMoveBetweenTheTwoStates) {
+    WriteCharacter("Bob_alpha.opt", SampleImage());
+    WriteCharacter("Ann_beta.opt", Bytes(TTarnels::kRecordSize, 0));
+    WriteServerNames("[EQServerNames]\r\nalpha=Alpha Prime\r\n");
+    TForm1& window = Start();
+    ExpectState(window, false);
+    EXPECT_TRUE(window.SpinEdit3ChangeAttached()) << "attached by the window description";
+
+    Open("Bob  (Alpha Prime)");
+    ExpectState(window, true);
+    EXPECT_EQ(window.windowTitle(), "Tarnel - Bob  (Alpha Prime)");
+    EXPECT_EQ(Form().Memo1->Text(), "Hello there");
+
+    Form().SpinEdit1->SetValue(7);
+    Form().SpinEdit3->SetValue(4);
+    Form().PageControl1->setCurrentIndex(2);
+    Form().Close1->trigger();
+    ExpectState(window, false);
+    EXPECT_FALSE(window.SpinEdit3ChangeAttached());
+    for (int n : {1, 6, 8, 17, 18, 27}) {
+        EXPECT_EQ(window.findChild<QLineEdit*>(QString("Edit%1").arg(n))->text(), "") << n;
+    }
+    EXPECT_EQ(Form().Memo1->Text(), "");
+    EXPECT_EQ(Form().SpinEdit1->Value(), 1);
+    EXPECT_EQ(Form().SpinEdit3->Value(), 1);
+    EXPECT_EQ(Form().PageControl1->currentIndex(), 2) << "the active sheet stays";
+
+    Open("Bob  (Alpha Prime)");
+    Open("Ann  (Server:  beta)");
+    ExpectState(window, true);
+    EXPECT_EQ(window.windowTitle(), "Tarnel - Ann  (Server:  beta)");
+    EXPECT_EQ(window.MacroItems[5]->text(), "[Empty]");
+    EXPECT_EQ(Form().Page11->actions().size(), 12);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+TEST_F(WindowShellTest, WithoutServerNamesEntriesAreFileNamesAndTheTitleKeepsItsBlank) {
+    WriteCharacter("Bob_alpha.opt", SampleImage());
+    TForm1& window = Start();
+    Open("Bob_alpha.opt");
+    EXPECT_EQ(window.windowTitle(), "Tarnel - Bob ");
+}
+
+TEST_F(WindowShellTest, AFailedOpenLeavesNoFileOpen) {
+    WriteCharacter("Bob_alpha.opt", SampleImage());
+    WriteCharacter("Zed_alpha.opt", Bytes(100, 1));
+    TForm1& window = Start();
+    Open("Bob_alpha.opt");
+    Open("Zed_alpha.opt");
+    EXPECT_EQ(errors, QStringList{"Read beyond end of file"});
+    ExpectState(window, false);
+
+    std::filesystem::remove(game.File("Bob_alpha.opt"));
+    Open("Bob_alpha.opt");
+    EXPECT_EQ(errors.last(), "File not found");
+    ExpectState(window, false);
+}
+
+TEST_F(WindowShellTest, EntriesOfNamesThatDifferOnlyInCaseOpenTheirOwnFile) {
+    WriteCharacter("Bob_alpha.opt", SampleImage());
+    Bytes other = SampleImage();
+    other[37632] = 'J';
+    WriteCharacter("BOB_alpha.opt", other);
+    TForm1& window = Start();
+    Open("BOB_alpha.opt");
+    EXPECT_EQ(window.Form().Memo1->Text(), "Jello there");
+    Open("Bob_alpha.opt");
+    EXPECT_EQ(window.Form().Memo1->Text(), "Hello there");
+}
+
+TEST_F(WindowShellTest, LoadingWritesNothingIntoTheFile) {
+    const Bytes image = SampleImage();
+    const std::string path = WriteCharacter("Bob_alpha.opt", image);
+    TForm1& window = Start();
+    Open("Bob_alpha.opt");
+    window.Form().Save1->trigger();
+    EXPECT_EQ(ReadBytes(path), image);
+}
+
+TEST_F(WindowShellTest, TheFirstSaveKeepsABackupOfTheFileOnDisk) {
+    const Bytes image = SampleImage();
+    const std::string path = WriteCharacter("Bob_alpha.opt", image);
+    const std::string backup = game.File("Bob_alpha.bak");
+    TForm1& window = Start();
+    Open("Bob_alpha.opt");
+    QTest::keyClick(window.Form().Memo1, Qt::Key_X);
+
+    window.Form().Save1->trigger();
+    const QString expected =
+        "Backup|Saved Backup copy of \"./Bob_alpha.opt\" as \"./Bob_alpha.bak\"";
+    EXPECT_EQ(information, QStringList{expected});
+    EXPECT_EQ(ReadBytes(backup), image) << "the state before the save";
+    EXPECT_NE(ReadBytes(path), image);
+
+    const Bytes saved = ReadBytes(path);
+    window.Form().Save1->trigger();
+    EXPECT_EQ(information.size(), 1) << "a later save asks nothing";
+    EXPECT_EQ(ReadBytes(backup), image);
+
+    std::filesystem::remove(backup);
+    window.Form().Save1->trigger();
+    EXPECT_EQ(information.size(), 2);
+    EXPECT_EQ(ReadBytes(backup), saved);
+}
+
+TEST_F(WindowShellTest, AFailedBackupStillSavesAndSaysSo) {
+    WriteCharacter("Bob_alpha.opt", SampleImage());
+    std::filesystem::create_directory(game.File("Bob_alpha.bak"));
+    TForm1& window = Start();
+    Open("Bob_alpha.opt");
+    QTest::keyClick(window.Form().Memo1, Qt::Key_Home);
+    QTest::keyClick(window.Form().Memo1, Qt::Key_Y);
+    window.Form().Save1->trigger();
+    EXPECT_TRUE(information.isEmpty());
+    EXPECT_TRUE(window.Form().StatusBar1->currentMessage().startsWith("No backup copy was made"));
+    EXPECT_EQ(ReadBytes(game.File("Bob_alpha.opt"))[37632], 'y');
+}
+
+TEST_F(WindowShellTest, WithoutListedFilesFileOpenShowsTheDialogAndListsNothing) {
+    tarnel::test::TempDir elsewhere;
+    tarnel::test::WriteBytes(elsewhere.File("Bob_alpha.opt"), SampleImage());
+    TForm1& window = Start();
+    ShowActive(window);
+    EXPECT_EQ(window.OptFiles, QStringList{});
+
+    dialogAnswer = std::nullopt;  // cancelled
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(dialogTitles, std::vector<std::string>{"Load Everquest Character Option File"});
+    ExpectState(window, false);
+
+    dialogAnswer = QString::fromStdString(elsewhere.File("missing_x.opt"));
+    window.Form().Open1->trigger();
+    ExpectState(window, false);
+
+    dialogAnswer = QString::fromStdString(elsewhere.File("Bob_alpha.opt"));
+    window.Form().Open1->trigger();
+    ExpectState(window, true);
+    EXPECT_EQ(window.Form().Memo1->Text(), "Hello there");
+    EXPECT_EQ(window.OptFiles, QStringList{});
+
+    tarnel::test::WriteBytes(elsewhere.File("Short_x.opt"), Bytes(5, 0));
+    dialogAnswer = QString::fromStdString(elsewhere.File("Short_x.opt"));
+    window.Form().Open1->trigger();
+    EXPECT_EQ(errors, QStringList{"Read beyond end of file"});
+    EXPECT_EQ(window.OptFiles, QStringList{});
+    ExpectState(window, false);
+}
+
+TEST_F(WindowShellTest, WithListedFilesCtrlOHasNoActionOfItsOwn) {
+    WriteCharacter("Bob_alpha.opt", SampleImage());
+    TForm1& window = Start();
+    ShowActive(window);
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    window.Form().Open1->trigger();
+    EXPECT_TRUE(dialogTitles.empty());
+    ExpectState(window, false);
+}
+
+TEST_F(WindowShellTest, ARegistryValueOfTheWrongTypeIsShownAndTheWindowOpensAnyway) {
+    WriteCharacter("Bob_alpha.opt", SampleImage());
+    registry::testing::SetReader(
+        [](const std::string&, const std::string& name, std::string&) -> bool {
+            throw ERegistryException("Invalid data type for '" + name + "'");
+        });
+    TForm1& window = Start();
+    registry::testing::SetReader(nullptr);
+    EXPECT_EQ(errors, QStringList{"Invalid data type for 'Path'"});
+    EXPECT_EQ(window.OpenDialog1.InitialDir, "");
+    EXPECT_EQ(window.OpenDialog2.InitialDir, "");
+    EXPECT_EQ(window.OptFiles, QStringList{});
+    dialogAnswer = std::nullopt;
+    window.Form().Open1->trigger();
+    EXPECT_EQ(dialogTitles.size(), 1u) << "File > Open keeps its dialog";
+}
+
+TEST_F(WindowShellTest, DialogsStartInTheGameFolder) {
+    TForm1& window = Start();
+    EXPECT_EQ(window.OpenDialog1.InitialDir, "./");
+    EXPECT_EQ(window.OpenDialog2.InitialDir, "./");
+    EXPECT_EQ(window.SaveDialog1.InitialDir, "");
+}
+
+TEST_F(WindowShellTest, TypingStopsAtEachFieldsLimit) {
+    WriteCharacter("Bob_alpha.opt", Bytes(TTarnels::kRecordSize, 0));
+    TForm1& window = Start();
+    Open("Bob_alpha.opt");
+    const QString many(250, 'w');
+    QTest::keyClicks(window.Form().Edit6, many);
+    QTest::keyClicks(window.Form().Edit1, many);
+    QTest::keyClicks(window.Form().Memo1, many);
+    EXPECT_EQ(window.Form().Edit6->text().size(), 6);
+    EXPECT_EQ(window.Form().Edit1->text().size(), 59);
+    EXPECT_EQ(window.Form().Memo1->Text().size(), 200);
+}
+
+TEST_F(WindowShellTest, TheStatusBarShowsTheHintUnderTheMouse) {
+    WriteCharacter("Bob_alpha.opt", SampleImage());
+    TForm1& window = Start();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseMove(window.Form().SpinEdit1);
+    QApplication::processEvents();
+    EXPECT_EQ(window.Form().StatusBar1->currentMessage(), "Macro Selector") << "disabled counts";
+
+    Open("Bob_alpha.opt");
+    window.Form().PageControl1->setCurrentIndex(2);
+    QTest::mouseMove(window.Form().Edit8);
+    QApplication::processEvents();
+    EXPECT_EQ(window.Form().StatusBar1->currentMessage(), "");
+    QTest::mouseMove(window.Form().SpeedButton11);
+    QApplication::processEvents();
+    EXPECT_EQ(window.Form().StatusBar1->currentMessage(), "Hotkey #10");
+}
+
+TEST_F(WindowShellTest, AnErrorInAHandlerIsShownAndTheWindowGoesOn) {
+    WriteCharacter("Bob_alpha.opt", Bytes(TTarnels::kRecordSize, 0));
+    TForm1& window = Start();
+    Open("Bob_alpha.opt");
+    window.Form().SpinEdit1->SetText("121");
+    window.Form().KeepMacro->trigger();
+    EXPECT_EQ(errors, QStringList{"Index is out of range in SetMacro procedure"});
+    window.Form().SpinEdit1->SetValue(2);
+    window.Form().Edit6->setText("Fine");
+    window.Form().KeepMacro->trigger();
+    EXPECT_EQ(window.Opts->GetMacro(1).Label, "Fine");
+    EXPECT_EQ(errors.size(), 1);
+}
+
+TEST_F(WindowShellTest, AfterAnOpenTheMemoHasTheFocus) {
+    WriteCharacter("Bob_alpha.opt", SampleImage());
+    TForm1& window = Start();
+    ShowActive(window);
+    Open("Bob_alpha.opt");
+    EXPECT_EQ(QApplication::focusWidget(), window.Form().Memo1);
+}
+
+TEST_F(WindowShellTest, ExitClosesWithoutSavingOrAsking) {
+    const Bytes image = SampleImage();
+    const std::string path = WriteCharacter("Bob_alpha.opt", image);
+    TForm1& window = Start();
+    window.show();
+    Open("Bob_alpha.opt");
+    QTest::keyClick(window.Form().Memo1, Qt::Key_Z);
+    window.Form().Exit1->trigger();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.Opts, nullptr);
+    EXPECT_TRUE(window.findChild<QMenu*>("OpenEntries")->actions().isEmpty());
+    EXPECT_EQ(ReadBytes(path), image);
+    EXPECT_TRUE(information.isEmpty());
+}
+
+}  // namespace
+}  // namespace tarnel::ui::test

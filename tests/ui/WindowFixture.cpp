@@ -1,0 +1,70 @@
+#include "WindowFixture.h"
+
+#include "Files.h"
+#include "controls/ExceptionGuard.h"
+#include "controls/Popup.h"
+
+namespace tarnel::ui::test {
+
+void WindowTest::SetUp() {
+    oldFolder_ = std::filesystem::current_path();
+    std::filesystem::current_path(game.Root());
+    files::testing::SetProgramPath(program.File("tarnel"));
+    controls::SetErrorSink([this](const QString& message) { errors << message; });
+    ui::testing::SetInformationSink([this](const QString& caption, const QString& text) {
+        information << caption + "|" + text;
+    });
+    ui::testing::SetFileDialogAnswer([this](const FileDialog& dialog) {
+        dialogTitles.push_back(dialog.Title.toStdString());
+        return dialogAnswer;
+    });
+}
+
+void WindowTest::TearDown() {
+    form_.reset();
+    controls::SetErrorSink({});
+    controls::SetPopupChooser({});
+    ui::testing::SetInformationSink({});
+    ui::testing::SetFileDialogAnswer({});
+    files::testing::SetProgramPath({});
+    std::filesystem::current_path(oldFolder_);
+}
+
+TForm1& WindowTest::Start() {
+    form_ = std::make_unique<TForm1>();
+    return *form_;
+}
+
+std::string WindowTest::WriteCharacter(const std::string& name, const Bytes& image) {
+    tarnel::test::WriteBytes(game.File(name), image);
+    return game.File(name);
+}
+
+void WindowTest::WriteServerNames(const std::string& text) {
+    tarnel::test::WriteText(program.File("EQServerNames.ini"), text);
+}
+
+QAction* WindowTest::Entry(const QString& caption) {
+    auto* entries = form_->findChild<QMenu*>("OpenEntries");
+    if (entries != nullptr) {
+        for (QAction* entry : entries->actions()) {
+            if (entry->text() == caption) {
+                return entry;
+            }
+        }
+    }
+    ADD_FAILURE() << "no File > Open entry " << caption.toStdString();
+    static QAction none;
+    return &none;
+}
+
+Bytes SampleImage() {
+    Bytes image = tarnel::test::PatternImage();
+    // Readable texts where the editors show them.
+    const std::string inspection = "Hello there";
+    std::copy(inspection.begin(), inspection.end(), image.begin() + 37632);
+    image[37632 + inspection.size()] = 0;
+    return image;
+}
+
+}  // namespace tarnel::ui::test

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QStringList>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "Dialogs.h"
+#include "TestFiles.h"
+#include "Unit1.h"
+#include "ui_Unit1.h"
+
+namespace tarnel::ui::test {
+
+using tarnel::test::Bytes;
+
+// A main window started in a game folder of its own (the current folder, as without the game's
+// registry key), with the program's folder elsewhere, and every dialog and message box answered
+// or recorded instead of shown.
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the window, running its start-up.
+    TForm1& Start();
+    // The game folder's file name, written with image.
+    std::string WriteCharacter(const std::string& name, const Bytes& image);
+    void WriteServerNames(const std::string& text);
+    // The File > Open entry with this caption.
+    QAction* Entry(const QString& caption);
+    void Open(const QString& caption) { Entry(caption)->trigger(); }
+    Ui::TForm1& Form() { return form_->Form(); }
+    TForm1& Window() { return *form_; }
+
+    tarnel::test::TempDir game;
+    tarnel::test::TempDir program;
+    QStringList errors;       // messages the default exception handler showed
+    QStringList information;  // "caption|text" of information boxes
+    std::vector<std::string> dialogTitles;
+    std::optional<QString> dialogAnswer;  // what the next file dialog returns
+
+  private:
+    std::filesystem::path oldFolder_;
+    std::unique_ptr<TForm1> form_;
+};
+
+// A record with recognisable content everywhere.
+Bytes SampleImage();
+
+}  // namespace tarnel::ui::test
