@@ -82,6 +82,12 @@ class TForm1 : public QMainWindow {
     void KeepMacroClick();
     void MacroMenuClick(QAction* sender);
 
+    // Macro exchange file.
+    void AllMacros1Click();
+    void AllMacros2Click();
+    // A macro's caption in both macro menus.
+    static QString MacroCaption(const std::string& label);
+
     // Colour palette.
     void ShowMacroColor(int index);
     void ColorButtonClick();
@@ -121,6 +127,7 @@ class TForm1 : public QMainWindow {
     void ConnectMenuClick(QAction* item, MenuClick click);
     void ConnectHandlers();
     void ConnectEditorHandlers();
+    void ConnectExchangeHandlers();
     void ListOptionFiles();
     void AttachSelectorHandlers();
     void DetachChangeHandlers();

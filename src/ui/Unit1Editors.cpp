@@ -19,10 +19,6 @@ using controls::GuardedConnect;
 using controls::SetTag;
 using controls::Tag;
 
-QString MacroCaption(const std::string& label) {
-    return label.empty() ? QString(kEmptyMacroCaption) : FromAnsi(label);
-}
-
 }  // namespace
 
 void TForm1::BuildPopupMenus() {
@@ -122,6 +118,10 @@ void TForm1::ConnectEditorHandlers() {
 }
 
 // ---- Macros ----
+
+QString TForm1::MacroCaption(const std::string& label) {
+    return label.empty() ? QString(kEmptyMacroCaption) : FromAnsi(label);
+}
 
 void TForm1::BuildMacroMenus() {
     for (int i = 0; i < TTarnels::kMacroCount; ++i) {

@@ -16,6 +16,7 @@ void WindowTest::SetUp() {
     });
     ui::testing::SetFileDialogAnswer([this](const FileDialog& dialog) {
         dialogTitles.push_back(dialog.Title.toStdString());
+        dialogs.push_back(dialog);
         return dialogAnswer;
     });
 }

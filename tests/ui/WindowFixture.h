@@ -14,6 +14,13 @@
 #include "Unit1.h"
 #include "ui_Unit1.h"
 
+QT_BEGIN_NAMESPACE
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 namespace tarnel::ui::test {
 
 using tarnel::test::Bytes;
@@ -42,6 +49,7 @@ class WindowTest : public ::testing::Test {
     QStringList errors;       // messages the default exception handler showed
     QStringList information;  // "caption|text" of information boxes
     std::vector<std::string> dialogTitles;
+    std::vector<FileDialog> dialogs;      // each file dialog as it was about to run
     std::optional<QString> dialogAnswer;  // what the next file dialog returns
 
   private:

@@ -1,0 +1,41 @@
+// File > Export and File > Import: all 120 macros to and from a macro exchange file.
+#include "Codec.h"
+#include "Files.h"
+#include "Unit1.h"
+#include "controls/ExceptionGuard.h"
+#include "ui_Unit1.h"
+
+namespace tarnel::ui {
+
+void TForm1::ConnectExchangeHandlers() {
+    controls::GuardedConnect(ui_->AllMacros1, &QAction::triggered, this,
+                             [this] { AllMacros1Click(); });
+    controls::GuardedConnect(ui_->AllMacros2, &QAction::triggered, this,
+                             [this] { AllMacros2Click(); });
+}
+
+void TForm1::AllMacros1Click() {
+    // Proposed every time, also after an export under another name.
+    SaveDialog1.FileName = "tarnel-macros.tnm";
+    if (!SaveDialog1.Execute(this)) {
+        return;
+    }
+    Opts->ExportMacros(SaveDialog1.FileName.toStdString());
+}
+
+void TForm1::AllMacros2Click() {
+    OpenDialog1.FileName.clear();
+    if (OpenDialog1.Execute(this) && files::FileExists(OpenDialog1.FileName.toStdString())) {
+        Opts->ImportMacros(OpenDialog1.FileName.toStdString());
+        for (int i = 0; i < TTarnels::kMacroCount; ++i) {
+            const QString caption = MacroCaption(Opts->GetMacro(i).Label);
+            MacroItems[i]->setText(caption);
+            MacroItems[TTarnels::kMacroCount + i]->setText(caption);
+        }
+    }
+    // Also after a cancel: the editor shows macro 1 as the model holds it.
+    ui_->SpinEdit1->SetValue(1);
+    SpinEdit1Change();
+}
+
+}  // namespace tarnel::ui

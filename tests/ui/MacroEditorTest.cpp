@@ -1,0 +1,278 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+#include "Codec.h"
+#include "WindowFixture.h"
+#include "controls/Tag.h"
+
+namespace tarnel::ui::test {
+namespace {
+
+using tarnel::test::ReadBytes;
+
+// A file whose macro i has the label "M<i+1>", line 0 "line <i+1>" and colour i % 20; macro 3
+// has a 7-character label and colour 42, macro 4 an empty label.
+Bytes MacroImage() {
+    Bytes image = tarnel::test::PatternImage();
+    for (int i = 0; i < TTarnels::kMacroCount; ++i) {
+        std::uint8_t* stored = &image[TTarnels::kMacroOffset + TTarnels::kMacroSize * i];
+        std::fill_n(stored, TTarnels::kMacroSize, 0);
+        const std::string label = i == 3 ? "Seventh" : i == 4 ? "" : "M" + std::to_string(i + 1);
+        const std::string line = "line " + std::to_string(i + 1);
+        std::copy(label.begin(), label.end(), stored);
+        std::copy(line.begin(), line.end(), stored + 9);
+        stored[309] = static_cast<std::uint8_t>(i == 3 ? 42 : i % 20);
+    }
+    return image;
+}
+
+class MacroEditorTest : public WindowTest {
+  protected:
+    TForm1& OpenBob() {
+        path = WriteCharacter("Bob_alpha.opt", MacroImage());
+        TForm1& window = Start();
+        Open("Bob_alpha.opt");
+        return window;
+    }
+    QString Shown() { return Form().Edit6->text() + "|" + Form().Edit1->text(); }
+
+    std::string path;
+};
+
+TEST_F(MacroEditorTest, TheSelectorShowsTheMacroItNames) {
+    TForm1& window = OpenBob();
+    EXPECT_EQ(Shown(), "M1|line 1");
+    Form().SpinEdit1->SetValue(12);
+    EXPECT_EQ(Shown(), "M12|line 12");
+    EXPECT_EQ(controls::Tag(window.PopupMenu3), 11);
+
+    Form().SpinEdit1->SetValue(4);
+    EXPECT_EQ(Form().Edit6->text(), "Seventh") << "a 7-character label shows whole";
+    EXPECT_EQ(controls::Tag(window.PopupMenu3), 42);
+
+    for (const char* noNumber : {"", "-"}) {
+        Form().SpinEdit1->SetText(noNumber);
+        EXPECT_EQ(Shown(), "M1|line 1") << noNumber;
+    }
+}
+
+TEST_F(MacroEditorTest, TypingPastTheLastMacroKeepsTheLastOneShownUntilTheFieldIsLeft) {
+    TForm1& window = OpenBob();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    Form().SpinEdit1->setFocus();
+    Form().SpinEdit1->SetText("");
+    QTest::keyClicks(Form().SpinEdit1, "121");
+    EXPECT_EQ(Shown(), "M12|line 12");
+    Form().KeepMacro->trigger();
+    EXPECT_EQ(errors, QStringList{"Index is out of range in SetMacro procedure"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(Form().SpinEdit1->Text(), "120");
+    EXPECT_EQ(Shown(), "M120|line 120");
+}
+
+TEST_F(MacroEditorTest, KeepMacroStoresTheFieldsAndRenamesBothMenuItems) {
+    TForm1& window = OpenBob();
+    Form().SpinEdit1->SetValue(5);
+    Form().Edit6->setText("Heal");
+    Form().Edit2->setText(QString(70, 'x'));
+    Form().KeepMacro->trigger();
+    const TMacro stored = window.Opts->GetMacro(4);
+    EXPECT_EQ(stored.Label, "Heal");
+    EXPECT_EQ(stored.Lines[1], std::string(59, 'x'));
+    EXPECT_EQ(stored.Color, 4);
+    EXPECT_EQ(Form().Page11->actions().at(4)->text(), "Heal");
+    QMenu* hotKeyPage1 = window.PopupMenu1->findChild<QMenu*>("Page1");
+    EXPECT_EQ(hotKeyPage1->actions().at(4)->text(), "Heal");
+
+    Form().Edit6->clear();
+    Form().KeepMacro->trigger();
+    EXPECT_EQ(Form().Page11->actions().at(4)->text(), "[Empty]");
+    EXPECT_EQ(hotKeyPage1->actions().at(4)->text(), "[Empty]");
+
+    // A colour outside the palette goes back as it was; a 7-character label stays whole.
+    Form().SpinEdit1->SetValue(4);
+    Form().KeepMacro->trigger();
+    EXPECT_EQ(window.Opts->GetMacro(3).Color, 42);
+    EXPECT_EQ(window.Opts->GetMacro(3).Label, "Seventh");
+}
+
+TEST_F(MacroEditorTest, MacroMenusListEveryMacroByLabel) {
+    TForm1& window = OpenBob();
+    QMenu* hotKeyPage10 = window.PopupMenu1->findChild<QMenu*>("Page10");
+    EXPECT_EQ(Form().Page101->actions().size(), 12);
+    EXPECT_EQ(hotKeyPage10->actions().size(), 12);
+    EXPECT_EQ(controls::Tag(Form().Page11->actions().at(0)), 0);
+    EXPECT_EQ(controls::Tag(Form().Page101->actions().at(11)), 119);
+    EXPECT_EQ(controls::Tag(window.MacroItems[120]), 67108864);
+    EXPECT_EQ(controls::Tag(window.MacroItems[239]), 67108864 + 119 * 256);
+    EXPECT_EQ(window.MacroItems[4]->text(), "[Empty]");
+    EXPECT_EQ(window.MacroItems[124]->text(), "[Empty]");
+    EXPECT_EQ(hotKeyPage10->actions().at(11)->text(), "M120");
+}
+
+TEST_F(MacroEditorTest, PickingFromEditMacrosShowsThatMacroOrKeepsEdits) {
+    OpenBob();
+    Form().Page21->actions().at(0)->trigger();
+    EXPECT_EQ(Form().SpinEdit1->Value(), 13);
+    EXPECT_EQ(Shown(), "M13|line 13");
+    Form().Edit1->setText("unsaved");
+    Form().Page21->actions().at(0)->trigger();
+    EXPECT_EQ(Form().Edit1->text(), "unsaved");
+    EXPECT_FALSE(Form().Page21->actions().at(0)->isChecked());
+}
+
+TEST_F(MacroEditorTest, LabelsPassThroughTheCodePageAndAreNotEscaped) {
+    Bytes image = MacroImage();
+    const std::string label = "R&D\xE9\x80";
+    std::copy(label.begin(), label.end(), image.begin() + TTarnels::kMacroOffset);
+    path = WriteCharacter("Bob_alpha.opt", image);
+    TForm1& window = Start();
+    Open("Bob_alpha.opt");
+    EXPECT_EQ(window.MacroItems[0]->text(), QString::fromUtf8("R&D\u00e9\u20ac"));
+    EXPECT_EQ(Form().Edit6->text(), QString::fromUtf8("R&D\u00e9\u20ac"));
+    Form().KeepMacro->trigger();
+    window.Form().Save1->trigger();
+    EXPECT_EQ(ReadBytes(path), image);
+}
+
+TEST_F(MacroEditorTest, ExportProposesItsNameEveryTimeAndCancelWritesNothing) {
+    TForm1& window = OpenBob();
+    dialogAnswer = std::nullopt;
+    Form().AllMacros1->trigger();
+    ASSERT_EQ(dialogs.size(), 1u);
+    const FileDialog& save = dialogs[0];
+    EXPECT_EQ(save.Title, "Save Macros to File");
+    EXPECT_EQ(save.Filter, "Tarnel Character Macro File|*.tnm");
+    EXPECT_EQ(save.DefaultExt, "tnm");
+    EXPECT_EQ(save.FileName, "tarnel-macros.tnm");
+    EXPECT_TRUE(save.ForSave);
+    EXPECT_EQ(tarnel::test::FolderEntries(game.Path()), std::vector<std::string>{"Bob_alpha.opt"});
+
+    dialogAnswer = QString::fromStdString(game.File("other.tnm"));
+    Form().AllMacros1->trigger();
+    EXPECT_TRUE(std::filesystem::exists(game.File("other.tnm")));
+    Form().AllMacros1->trigger();
+    EXPECT_EQ(dialogs.back().FileName, "tarnel-macros.tnm");
+    EXPECT_EQ(window.OpenDialog1.Title, "Load Macros to File");
+}
+
+TEST_F(MacroEditorTest, ImportGivesAnotherCharacterTheMacrosAndRenamesTheMenus) {
+    WriteCharacter("Ann_beta.opt", Bytes(TTarnels::kRecordSize, 0));
+    OpenBob();
+    dialogAnswer = QString::fromStdString(game.File("m.tnm"));
+    Form().AllMacros1->trigger();
+
+    Open("Ann_beta.opt");
+    TForm1& window = Window();
+    EXPECT_EQ(window.MacroItems[0]->text(), "[Empty]");
+    Form().SpinEdit1->SetValue(7);
+    window.OpenDialog1.FileName = "stale";
+    Form().AllMacros2->trigger();
+    EXPECT_EQ(dialogs.back().FileName, "") << "the open dialog starts empty";
+    EXPECT_TRUE(dialogs.back().MustExist);
+    for (int i : {0, 3, 4, 119}) {
+        EXPECT_EQ(window.Opts->GetMacro(i), TTarnels(game.File("Bob_alpha.opt")).GetMacro(i)) << i;
+    }
+    EXPECT_EQ(window.MacroItems[0]->text(), "M1");
+    EXPECT_EQ(window.MacroItems[123]->text(), "Seventh");
+    EXPECT_EQ(window.MacroItems[4]->text(), "[Empty]");
+    EXPECT_EQ(Form().SpinEdit1->Value(), 1);
+    EXPECT_EQ(Shown(), "M1|line 1");
+}
+
+TEST_F(MacroEditorTest, CancellingImportStillReloadsMacroOne) {
+    TForm1& window = OpenBob();
+    const Bytes before = tarnel::test::ToBytes(window.Opts->Data);
+    Form().SpinEdit1->SetValue(9);
+    Form().Edit6->setText("edited");
+    dialogAnswer = std::nullopt;
+    Form().AllMacros2->trigger();
+    EXPECT_EQ(Form().SpinEdit1->Value(), 1);
+    EXPECT_EQ(Shown(), "M1|line 1");
+    Form().SpinEdit1->SetValue(9);
+    EXPECT_EQ(Form().Edit6->text(), "M9") << "the unkept edit is gone";
+    EXPECT_EQ(tarnel::test::ToBytes(window.Opts->Data), before);
+}
+
+TEST_F(MacroEditorTest, AnExportThatCannotWriteIsReported) {
+    OpenBob();
+    dialogAnswer = QString::fromStdString(game.File("no/such/folder/m.tnm"));
+    Form().AllMacros1->trigger();
+    EXPECT_EQ(errors, QStringList{QString::fromStdString("Unable to write to " +
+                                                         game.File("no/such/folder/m.tnm"))});
+}
+
+using InspectionTest = MacroEditorTest;
+
+TEST_F(InspectionTest, TypingStoresTheTextAtOnceWithCrLfLineBreaks) {
+    TForm1& window = OpenBob();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    Form().Memo1->setFocus();
+    Form().Memo1->SetText("");
+    QTest::keyClicks(Form().Memo1, "ab");
+    QTest::keyClick(Form().Memo1, Qt::Key_Return);
+    QTest::keyClicks(Form().Memo1, "c");
+    Form().Save1->trigger();
+    const Bytes saved = ReadBytes(path);
+    EXPECT_EQ(std::string(saved.begin() + 37632, saved.begin() + 37639),
+              std::string("ab\r\nc\0\0", 7));
+}
+
+TEST_F(InspectionTest, ALongerLoadedTextShowsWholeButCannotGrow) {
+    Bytes image = MacroImage();
+    std::fill_n(image.begin() + 37632, 202, 'i');
+    path = WriteCharacter("Bob_alpha.opt", image);
+    TForm1& window = Start();
+    Open("Bob_alpha.opt");
+    EXPECT_EQ(Form().Memo1->Text(), QString(202, 'i'));
+    QTest::keyClicks(Form().Memo1, "more");
+    EXPECT_EQ(Form().Memo1->Text(), QString(202, 'i'));
+    EXPECT_EQ(window.Opts->GetInspection(), std::string(202, 'i'));
+}
+
+TEST_F(InspectionTest, EditCommandsActOnTheFocusedField) {
+    TForm1& window = OpenBob();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    Form().Edit1->setFocus();
+    Form().Delete1->trigger();
+    EXPECT_EQ(Form().Edit1->text(), "line 1") << "nothing selected, nothing deleted";
+    Form().SelectAll1->trigger();
+    EXPECT_EQ(Form().Edit1->selectedText(), "line 1");
+    Form().Delete1->trigger();
+    EXPECT_EQ(Form().Edit1->text(), "");
+
+    Form().Memo1->setFocus();
+    const QString inspection = Form().Memo1->Text();
+    Form().SelectAll1->trigger();
+    Form().Cut1->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), inspection);
+    EXPECT_EQ(window.Opts->GetInspection(), "") << "a cut in the memo stores the text";
+
+    Form().PageControl1->setCurrentIndex(2);
+    Form().Edit8->setFocus();
+    Form().Edit8->selectAll();
+    Form().Copy1->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), Form().Edit8->text());
+    const QString hotKey = Form().Edit8->text();
+    Form().Cut1->trigger();
+    Form().Delete1->trigger();
+    EXPECT_EQ(Form().Edit8->text(), hotKey) << "a read-only field keeps its text";
+
+    QApplication::clipboard()->setText("pasted");
+    Form().PageControl1->setFocus();
+    Form().Paste1->trigger();
+    Form().SelectAll1->trigger();
+    EXPECT_EQ(Form().Edit8->text(), hotKey);
+    EXPECT_EQ(Form().Edit1->text(), "");
+}
+
+}  // namespace
+}  // namespace tarnel::ui::test
