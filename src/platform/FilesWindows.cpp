@@ -140,6 +140,25 @@ std::wstring WriteTemporary(const std::wstring& folder, std::span<const std::uin
     return tempPath;
 }
 
+// Puts the temporary in the place of the existing target. The old file goes to a backup name
+// of our own, not one the system picks: when the replacement fails halfway, the old file is
+// then known to be there and is put back; and Wine's own pick is an empty "rf*.tmp" that stays
+// behind in the folder after every failed attempt.
+bool ReplaceExisting(const std::wstring& target, const std::wstring& tempPath) {
+    const std::wstring backupPath = tempPath + L".old";
+    if (ReplaceFileW(target.c_str(), tempPath.c_str(), backupPath.c_str(),
+                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+        DeleteFileW(backupPath.c_str());
+        return true;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+        MoveFileExW(backupPath.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+    }
+    SetLastError(error);
+    return false;
+}
+
 bool IsSharingError(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
            error == ERROR_UNABLE_TO_REMOVE_REPLACED;
@@ -237,8 +256,7 @@ void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes)
     DWORD error = 0;
     for (int attempt = 0; attempt < 10; ++attempt) {
         const bool done =
-            exists ? ReplaceFileW(target.c_str(), tempPath.c_str(), nullptr,
-                                  REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+            exists ? ReplaceExisting(target, tempPath)
                    : MoveFileExW(tempPath.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
         if (done) {
             return;

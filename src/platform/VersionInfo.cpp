@@ -48,10 +48,10 @@ std::string FileVersionFrom(const VersionRecord* record) {
 
 namespace {
 
-// The executable's version resource, reduced to what the lookup reads: the one string, when
-// the resource has it. No value when there is no resource.
-std::optional<VersionRecord> ReadOwnRecord() {
-    const std::wstring path = wintext::Widen(files::ProgramPath());
+// The file's version resource, reduced to what the lookup reads: the one string, when the
+// resource has it. No value when there is no resource.
+std::optional<VersionRecord> ReadRecord(const std::string& file) {
+    const std::wstring path = wintext::Widen(file);
     DWORD unused = 0;
     // Taken as signed, as the size has always been checked here.
     const auto size = static_cast<LONG>(GetFileVersionInfoSizeW(path.c_str(), &unused));
@@ -77,9 +77,13 @@ std::optional<VersionRecord> ReadOwnRecord() {
 
 }  // namespace
 
-std::string ProgramFileVersion() {
-    const std::optional<VersionRecord> record = ReadOwnRecord();
+std::string FileVersionOfFile(const std::string& path) {
+    const std::optional<VersionRecord> record = ReadRecord(path);
     return FileVersionFrom(record ? &*record : nullptr);
+}
+
+std::string ProgramFileVersion() {
+    return FileVersionOfFile(files::ProgramPath());
 }
 
 #else

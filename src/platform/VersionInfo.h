@@ -39,7 +39,11 @@ std::string FileVersionFrom(const VersionRecord* record);
 // build compiles in (CompiledVersionRecord).
 std::string ProgramFileVersion();
 
-#ifndef _WIN32
+#ifdef _WIN32
+// The "FileVersion" of the version resource of the executable or library at path, with the same
+// three outcomes; a file that can't be read counts as one without a record.
+std::string FileVersionOfFile(const std::string& path);
+#else
 // The record compiled into the program where there are no version resources: block kStringBlock
 // with "FileVersion" set to the build's four-number version (e.g. "0.1.0.0").
 const VersionRecord& CompiledVersionRecord();

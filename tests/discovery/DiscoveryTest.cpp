@@ -93,13 +93,12 @@ TEST_F(DiscoveryTest, AMissingGameFolderListsNothing) {
     EXPECT_TRUE(ListOptFiles(gameFolder.File("missing/"), programFolder.Path()).empty());
 }
 
+// Windows has a registry that may hold the key: GameFolderWindowsTest sets it up there.
+#ifndef _WIN32
 TEST_F(DiscoveryTest, WithoutTheGamesRegistryKeyTheGameFolderIsTheCurrentFolder) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the registry tests cover Windows";
-#else
     EXPECT_EQ(GameFolder(), "./");
-#endif
 }
+#endif
 
 // The registry stands in for the game's install record; the folder always ends in a separator.
 TEST(GameFolderTest, FollowsTheRegistryValue) {

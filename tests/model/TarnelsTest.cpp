@@ -1,5 +1,7 @@
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -85,9 +87,17 @@ TEST_F(TarnelsTest, OpenFailuresReportTheirOwnError) {
         const char* message;
     } cases[] = {
         {dir.File("missing.opt"), "File not found"},
+#ifdef _WIN32
+        // Windows tells a missing folder from a missing file.
+        {dir.File("nofolder\\x.opt"), "Invalid filename"},
+        {dir.File("plain.opt\\x.opt"), "Invalid filename"},
+#else
         {dir.File("nofolder/x.opt"), "File not found"},
         {dir.File("plain.opt/x.opt"), "Invalid filename"},
+        // Not on Windows: the error it gives for an over-long name depends on its long-path
+        // setting.
         {dir.File(std::string(300, 'n') + ".opt"), "Invalid filename"},
+#endif
         {dir.File("folder.opt"), "File access denied"},
     };
     for (const auto& c : cases) {
@@ -103,6 +113,11 @@ TEST_F(TarnelsTest, OpenFailuresReportTheirOwnError) {
 
 TEST_F(TarnelsTest, ReadOnlyFileCannotBeOpened) {
     std::string path = dir.File("ro.opt");
+#ifdef _WIN32
+    WriteBytes(path, PatternImage());
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);  // the read-only flag
+#else
     test::Tmpfs fs(dir.File("mnt"), "size=1m");
     if (geteuid() != 0) {
         WriteBytes(path, PatternImage());
@@ -115,6 +130,7 @@ TEST_F(TarnelsTest, ReadOnlyFileCannotBeOpened) {
     } else {
         GTEST_SKIP() << "running as root without the right to mount a tmpfs";
     }
+#endif
     try {
         TTarnels opts(path);
         FAIL() << "opened";

@@ -22,6 +22,8 @@ TEST(ErrorsTest, MessagesFollowTheErrorNumber) {
     }
 }
 
+// Windows reports its own error numbers, never errnos.
+#ifndef _WIN32
 TEST(ErrorsTest, PosixErrorsShowTheMessagesOfTheirWindowsCounterparts) {
     const struct {
         int err;
@@ -49,6 +51,7 @@ TEST(ErrorsTest, PosixErrorsShowTheMessagesOfTheirWindowsCounterparts) {
     EXPECT_EQ(std::string(EInOutError::FromErrno(ENETUNREACH).what()),
               "I/O error " + std::to_string(ENETUNREACH));
 }
+#endif
 
 }  // namespace
 }  // namespace tarnel

@@ -1,5 +1,7 @@
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -60,6 +62,45 @@ TEST(FilesTest, PathParts) {
     }
 }
 
+// The game's paths use backslashes; only Windows reads them (and a drive colon) as separators.
+TEST(FilesTest, BackslashAndDrivePathParts) {
+    const struct {
+        const char* path;
+        const char* name;
+        const char* folder;
+        const char* bak;
+    } cases[] = {
+#ifdef _WIN32
+        {"C:\\games\\eq\\Bob_alpha.opt", "Bob_alpha.opt", "C:\\games\\eq\\",
+         "C:\\games\\eq\\Bob_alpha.bak"},
+        {".\\Bob_alpha.opt", "Bob_alpha.opt", ".\\", ".\\Bob_alpha.bak"},
+        {"C:\\e.q/eq\\Bob", "Bob", "C:\\e.q/eq\\", "C:\\e.q/eq\\Bob.bak"},
+        {"C:/e.q\\Bob", "Bob", "C:/e.q\\", "C:/e.q\\Bob.bak"},
+        {"C:Bob.opt", "Bob.opt", "C:", "C:Bob.bak"},
+        {"\\\\host\\share\\Bob_alpha.opt", "Bob_alpha.opt", "\\\\host\\share\\",
+         "\\\\host\\share\\Bob_alpha.bak"},
+        {"eq\\", "", "eq\\", "eq\\.bak"},
+#else
+        {"eq\\Bob_alpha.opt", "eq\\Bob_alpha.opt", "", "eq\\Bob_alpha.bak"},
+        {"e.q\\Bob", "e.q\\Bob", "", "e.bak"},
+        {"C:Bob.opt", "C:Bob.opt", "", "C:Bob.bak"},
+        {"/games/e.q\\Bob", "e.q\\Bob", "/games/", "/games/e.bak"},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ExtractFileName(c.path), c.name);
+        EXPECT_EQ(ExtractFilePath(c.path), c.folder);
+        EXPECT_EQ(ChangeFileExt(c.path, ".bak"), c.bak);
+    }
+#ifdef _WIN32
+    EXPECT_EQ(PathDelimiter(), '\\');
+#else
+    EXPECT_EQ(PathDelimiter(), '/');
+#endif
+}
+
+#ifndef _WIN32
 TEST(FilesTest, FindFilesListsMatchingFilesButNeverFolders) {
     TempDir dir;
     for (const char* name :
@@ -80,6 +121,7 @@ TEST(FilesTest, FindFilesListsMatchingFilesButNeverFolders) {
     EXPECT_TRUE(FindFiles(dir.File("missing/"), "*_*.opt").empty());
     EXPECT_TRUE(FindFiles(dir.File("Bob_alpha.opt/"), "*").empty());
 }
+#endif
 
 TEST(FilesTest, FileExistsIsFalseForFolders) {
     TempDir dir;
@@ -93,12 +135,16 @@ TEST(FilesTest, CopyFileNewCopiesBytesAndMode) {
     TempDir dir;
     const test::Bytes bytes = test::PatternImage(100000);
     test::WriteBytes(dir.File("src"), bytes);
+#ifndef _WIN32
     chmod(dir.File("src").c_str(), 0640);
+#endif
     ASSERT_TRUE(CopyFileNew(dir.File("src"), dir.File("dst")));
     EXPECT_EQ(test::ReadBytes(dir.File("dst")), bytes);
+#ifndef _WIN32
     struct stat st {};
     stat(dir.File("dst").c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+#endif
     EXPECT_EQ(test::FolderEntries(dir.Path()), (std::vector<std::string>{"dst", "src"}));
 }
 
@@ -125,15 +171,22 @@ TEST(FilesTest, ReadFileHeadReadsNoMoreThanAsked) {
     EXPECT_EQ(ReadFileHead(dir.File("f"), big), 1000u);
 }
 
+#ifndef _WIN32
 TEST(FilesTest, ReadFileHeadDoesNotHangOnAPipe) {
     TempDir dir;
     ASSERT_EQ(mkfifo(dir.File("pipe_a.opt").c_str(), 0600), 0);
     std::vector<std::uint8_t> buffer(10);
     EXPECT_EQ(ReadFileHead(dir.File("pipe_a.opt"), buffer), 0u);
 }
+#endif
 
 TEST(FilesTest, ProgramPathNamesThisTestExecutable) {
+    EXPECT_TRUE(FileExists(ProgramPath()));
+#ifdef _WIN32
+    EXPECT_EQ(ExtractFileName(ProgramPath()), "tarnel_platform_tests.exe");
+#else
     EXPECT_EQ(ExtractFileName(ProgramPath()), "tarnel_platform_tests");
+#endif
 }
 
 }  // namespace

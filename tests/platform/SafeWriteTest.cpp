@@ -1,5 +1,7 @@
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -35,7 +37,11 @@ std::string MessageOf(const std::string& path, const Bytes& bytes) {
 
 class SafeWriteTest : public ::testing::Test {
   protected:
-    void TearDown() override { testing::ResetOps(); }
+#ifndef _WIN32
+    void TearDown() override {
+        testing::ResetOps();
+    }
+#endif
 
     // The target holds the old image; after the failed write it must still, alone.
     void ExpectUntouched(const std::string& folder, const std::string& target, const Bytes& old) {
@@ -50,15 +56,21 @@ class SafeWriteTest : public ::testing::Test {
 TEST_F(SafeWriteTest, ReplacesContentsKeepingModeAndCuttingLongerFiles) {
     const std::string path = dir.File("Bob_alpha.opt");
     test::WriteBytes(path, test::PatternImage(50000));
+#ifndef _WIN32
     chmod(path.c_str(), 0640);
+#endif
     SafeWriteFile(path, Image(1));
     EXPECT_EQ(test::ReadBytes(path), Image(1));
+#ifndef _WIN32
     struct stat st {};
     stat(path.c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+#endif
     EXPECT_EQ(test::FolderEntries(dir.Path()), std::vector<std::string>{"Bob_alpha.opt"});
 }
 
+// File modes, the umask and symlinks are POSIX matters.
+#ifndef _WIN32
 TEST_F(SafeWriteTest, CreatesAFileThatIsGoneWithTheUsualMode) {
     const std::string path = dir.File("new.opt");
     const mode_t mask = umask(022);
@@ -80,16 +92,25 @@ TEST_F(SafeWriteTest, WritesThroughASymlinkAndKeepsTheLink) {
     EXPECT_EQ(test::ReadBytes(real), Image(3));
     EXPECT_EQ(test::FolderEntries(dir.File("real")), std::vector<std::string>{"Bob_alpha.opt"});
 }
+#endif
 
 TEST_F(SafeWriteTest, RefusesTargetsThatAreNoRegularFile) {
     std::filesystem::create_directories(dir.File("Bob_alpha.opt/inner"));
     EXPECT_EQ(MessageOf(dir.File("Bob_alpha.opt"), Image(0)), "File access denied");
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("Bob_alpha.opt/inner")));
+#ifdef _WIN32
+    // Windows names a missing folder apart from a missing file.
+    EXPECT_EQ(MessageOf(dir.File("missing\\x.opt"), Image(0)), "Invalid filename");
+#else
     EXPECT_EQ(MessageOf("/dev/null", Image(0)), "File access denied");
     EXPECT_EQ(MessageOf(dir.File("missing/x.opt"), Image(0)), "File not found");
+#endif
     EXPECT_EQ(test::FolderEntries(dir.Path()), std::vector<std::string>{"Bob_alpha.opt"});
 }
 
+// The system-call seam, permission bits and tmpfs mounts are POSIX; the Windows side has tests
+// of its own.
+#ifndef _WIN32
 TEST_F(SafeWriteTest, FailingSystemCallsLeaveTheOriginalAsItWas) {
     const std::string path = dir.File("Bob_alpha.opt");
     const struct {
@@ -198,6 +219,7 @@ TEST_F(SafeWriteTest, FullDiskLeavesTheOriginal) {
     EXPECT_EQ(test::FolderEntries(dir.File("mnt")),
               (std::vector<std::string>{"Bob_alpha.opt", "filler"}));
 }
+#endif
 
 }  // namespace
 }  // namespace tarnel::files
