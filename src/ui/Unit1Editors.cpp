@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "Codec.h"
+#include "ColorMenu.h"
 #include "Unit1.h"
 #include "controls/EditCommands.h"
 #include "controls/ExceptionGuard.h"
@@ -26,7 +27,7 @@ void TForm1::BuildPopupMenus() {
     PopupMenu1->setObjectName("PopupMenu1");
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName("PopupMenu2");
-    PopupMenu3 = new QMenu(this);
+    PopupMenu3 = new ColorMenu(this);
     PopupMenu3->setObjectName("PopupMenu3");
     AddMenuRows(PopupMenu1, HotKeyMenuRows());
     AddMenuRows(PopupMenu2, SkillMenuRows());
