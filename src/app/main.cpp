@@ -2,11 +2,20 @@
 #include <QApplication>
 
 #include "AboutUnit.h"
+#include "ProgramIcon.h"
 #include "Unit1.h"
+
+#ifndef TARNEL_APP_ID
+#error "TARNEL_APP_ID must be defined by the build"
+#endif
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tarnel");
+    // Wayland shells match the window to the installed desktop entry, and so to its icon, by
+    // this name; windows without a parent of their own, such as the About box, take this icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TARNEL_APP_ID));
+    QApplication::setWindowIcon(tarnel::ui::ProgramIcon());
     tarnel::ui::TForm1 form1;
     // Without a parent the box centres on the screen.
     tarnel::ui::TAboutBox aboutBox;

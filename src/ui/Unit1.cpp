@@ -9,6 +9,8 @@
 #include "Codec.h"
 #include "Discovery.h"
 #include "Files.h"
+#include "Glyphs.h"
+#include "ProgramIcon.h"
 #include "controls/ExceptionGuard.h"
 #include "controls/HintTracker.h"
 #include "controls/RadioItems.h"
@@ -70,6 +72,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
     ui_->StatusBar1->setFixedHeight(19);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(184, 109);
+    setWindowIcon(ProgramIcon());
 
     for (controls::Edit* field :
          {ui_->Edit6, ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5}) {
@@ -110,6 +113,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
                    true};
 
     BuildPopupMenus();
+    ui_->ColorButton->SetGlyph(ColorButtonGlyph());
     ConnectHandlers();
 
     controls::RunGuarded([this] { FormCreate(); });
