@@ -45,7 +45,7 @@ void Fill(TTarnels& opts, int seed) {
             continue;  // leave some macros empty
         }
         TMacro macro;
-        macro.Label = kLabels[(i + seed) % 8];
+        macro.Label = kLabels[(i + seed + 4) % 8];
         for (int line = 0; line < TMacro::kLineCount; ++line) {
             if (line <= (i + seed) % TMacro::kLineCount) {
                 macro.Lines[line] = kLines[(line + i) % TMacro::kLineCount];
@@ -85,8 +85,9 @@ void Fill(TTarnels& opts, int seed) {
         ++slot;
     }
 
-    const std::uint16_t skills[] = {0x0800, 0x1E00, 0xFFFF, 0x0000, 0x1234,
-                                    0x4700, 0x0A00, 0x2600, 0xFFFF, 0x3A00};
+    // Forage, Hide, Sneak, empty, zero, an unknown code, Bash, Kick, Taunt, empty.
+    const std::uint16_t skills[] = {0x1B00, 0x1D00, 0x2A00, 0xFFFF, 0x0000,
+                                    0x1234, 0x0A00, 0x1E00, 0x4900, 0xFFFF};
     for (int i = 0; i < TTarnels::kSkillCount; ++i) {
         opts.SetSkill(i, skills[(i + seed) % TTarnels::kSkillCount]);
     }
