@@ -20,7 +20,7 @@ const char kContactEmail[] = TARNEL_CONTACT_EMAIL;
 
 namespace {
 
-// The icon artwork is optional for now: without it the image stays empty.
+// The program icon at its 32 x 32 size, the same picture as the window icon.
 constexpr char kProgramIconResource[] = ":/tarnel/icon32.png";
 
 }  // namespace
