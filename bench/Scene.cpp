@@ -1,0 +1,156 @@
+#include "Scene.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <array>
+#include <cstdint>
+
+#include "Dialogs.h"
+#include "Discovery.h"
+#include "Files.h"
+#include "Tarnels.h"
+#include "Unit1.h"
+#include "controls/ExceptionGuard.h"
+
+namespace tarnel::bench {
+
+namespace {
+
+constexpr std::uint32_t HotKey(std::uint32_t category, std::uint32_t item) {
+    return category << 24 | item << 8;
+}
+
+// Runs fill on a model of an all-zero record and returns the record it leaves.
+template <typename Fill>
+Bytes MakeImage(Fill fill) {
+    TempDir dir;
+    const std::string path = dir.File("Maker_alpha.opt");
+    tarnel::test::WriteBytes(path, Bytes(TTarnels::kRecordSize, 0));
+    TTarnels opts(path);
+    fill(opts);
+    return Bytes(opts.Data.begin(), opts.Data.end());
+}
+
+}  // namespace
+
+Bytes PlayedCharacter() {
+    return MakeImage([](TTarnels& opts) {
+        static const char* const kLabels[] = {"Assist", "Heal", "Pull", "Camp",  "Buff",
+                                              "Sit",    "Med",  "Tank", "Nuke1", "Snare"};
+        static const char* const kLines[] = {
+            "/assist %t",        "/pause 5, /cast 3", "/g Incoming %t, stand by!",
+            "/attack on",        "/sit on",           "/say Hail, %t. Need a buff?",
+            "/camp desktop",     "/target %t",        "/g Mana check: %m",
+            "/pause 20, /cast 8"};
+        for (int i = 0; i < TTarnels::kMacroCount; ++i) {
+            TMacro macro;
+            macro.Label = kLabels[i % 10];
+            for (int line = 0; line <= i % TMacro::kLineCount; ++line) {
+                macro.Lines[line] = kLines[(i + line) % 10];
+            }
+            macro.Color = static_cast<std::uint8_t>(i % 20);
+            opts.SetMacro(i, macro);
+        }
+        const std::array<std::uint32_t, 10> firstPage = {
+            HotKey(1, 0),  HotKey(3, 0), HotKey(4, 0), HotKey(4, 57),        HotKey(4, 119),
+            HotKey(5, 17), HotKey(6, 3), HotKey(7, 7), TTarnels::kEmptyCode, HotKey(2, 1)};
+        for (int slot = 0; slot < TTarnels::kHotKeyCount; ++slot) {
+            opts.SetHotKey(slot, slot < 10 ? firstPage[slot] : HotKey(4, slot));
+        }
+        // Forage, Hide, Sneak, Sense Heading, Track, Fishing; Bash, Kick, Taunt, Slam.
+        const std::array<std::uint16_t, 10> skills = {0x1B00, 0x1D00, 0x2A00, 0x2800, 0x3500,
+                                                      0x3700, 0x0A00, 0x1E00, 0x4900, 0x6F00};
+        for (int slot = 0; slot < TTarnels::kSkillCount; ++slot) {
+            opts.SetSkill(slot, skills[slot]);
+        }
+        opts.SetInspection("Caf\xE9 owner in Qeynos, 5 \x80 a cup.\r\nAsk for the special.");
+    });
+}
+
+Bytes UnknownCodesCharacter() {
+    return MakeImage([](TTarnels& opts) {
+        for (int i = 0; i < TTarnels::kMacroCount; ++i) {
+            TMacro macro;
+            macro.Label = "Macro" + std::to_string(10 + i % 90);
+            for (std::string& line : macro.Lines) {
+                line = std::string(TMacro::kLineCapacity, 'x');
+            }
+            opts.SetMacro(i, macro);
+        }
+        for (int slot = 0; slot < TTarnels::kHotKeyCount; ++slot) {
+            opts.SetHotKey(slot, HotKey(9, static_cast<std::uint32_t>(slot)));
+        }
+        for (int slot = 0; slot < TTarnels::kSkillCount; ++slot) {
+            opts.SetSkill(slot, static_cast<std::uint16_t>(0x7F00 + slot));
+        }
+        opts.SetInspection(std::string(TTarnels::kInspectionCapacity, 'i'));
+    });
+}
+
+std::string ServerNames(int servers) {
+    std::string text = "[EQServerNames]\r\n";
+    for (int k = 0; k < servers; ++k) {
+        text += "server" + std::to_string(k) + "=The Server Called " + std::to_string(k) + "\r\n";
+    }
+    return text;
+}
+
+std::string CharacterFileName(int index, int servers) {
+    // One server in eight is missing from the names file, so its entries show the default.
+    const int server = index % 8 == 7 ? servers + 1 : index % servers;
+    return "Character" + std::to_string(index) + "_server" + std::to_string(server) + ".opt";
+}
+
+Scene::Scene(int characters, const Bytes& image) {
+    for (int i = 0; i < characters; ++i) {
+        tarnel::test::WriteBytes(Character(i), image);
+    }
+    tarnel::test::WriteText(program.File(discovery::kServerNamesFile), ServerNames(kServers));
+    oldFolder_ = std::filesystem::current_path();
+    std::filesystem::current_path(game.Root());
+    files::testing::SetProgramPath(program.File("tarnel"));
+    controls::SetErrorSink([this](const QString& message) { errors_ << message; });
+    ui::testing::SetInformationSink([](const QString&, const QString&) {});
+    ui::testing::SetFileDialogAnswer([this](const ui::FileDialog&) { return dialogAnswer; });
+}
+
+Scene::~Scene() {
+    Stop();
+    controls::SetErrorSink({});
+    ui::testing::SetInformationSink({});
+    ui::testing::SetFileDialogAnswer({});
+    files::testing::SetProgramPath({});
+    std::filesystem::current_path(oldFolder_);
+}
+
+ui::TForm1& Scene::Start() {
+    window_ = std::make_unique<ui::TForm1>();
+    window_->show();
+    Settle();
+    return *window_;
+}
+
+void Scene::Stop() {
+    window_.reset();
+    Settle();
+}
+
+QAction* Scene::Entry(int index) const {
+    return window_->findChild<QMenu*>("OpenEntries")->actions().at(index);
+}
+
+void Scene::Settle() {
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Scene::Check(benchmark::State& state) const {
+    if (!errors_.isEmpty()) {
+        static std::string message;
+        message = errors_.constFirst().toStdString();
+        state.SkipWithError(message.c_str());
+    }
+}
+
+}  // namespace tarnel::bench

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "TestFiles.h"
+
+class QAction;
+
+namespace tarnel::ui {
+class TForm1;
+}
+
+namespace tarnel::bench {
+
+using tarnel::test::Bytes;
+using tarnel::test::TempDir;
+
+// A character as a keen player keeps one: all 120 macros labelled and written, the first
+// hotkey page bound to actions of every category (macros near the end of the menu included),
+// the skill buttons set and a two-line inspection text.
+Bytes PlayedCharacter();
+
+// The worst case for the caption look-ups: every label at full length and no hotkey or skill
+// code any menu item carries, so each look-up walks the whole menu.
+Bytes UnknownCodesCharacter();
+
+// A server-names file of `servers` entries named server0, server1, ...
+std::string ServerNames(int servers);
+
+// Character file names that spread over `servers` servers, with one server the names file lacks.
+std::string CharacterFileName(int index, int servers);
+
+// A game folder holding characters and a program folder holding the server-names file, the
+// game folder current (as on a machine without the game's registry key), and every dialog and
+// message answered in code instead of shown.
+class Scene {
+  public:
+    static constexpr int kServers = 40;
+
+    Scene(int characters, const Bytes& image);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Creates and shows the main window, running its start-up, and paints it.
+    ui::TForm1& Start();
+    void Stop();
+    ui::TForm1& Window() { return *window_; }
+    QAction* Entry(int index) const;
+    std::string Character(int index) const { return game.File(CharacterFileName(index, kServers)); }
+    // Runs what the event loop has pending: the paint after a change, deferred deletes.
+    static void Settle();
+    // Fails the benchmark when a handler reported an error along the way.
+    void Check(benchmark::State& state) const;
+
+    TempDir game;
+    TempDir program;
+    std::optional<QString> dialogAnswer;  // what every file dialog returns
+
+  private:
+    std::filesystem::path oldFolder_;
+    QStringList errors_;
+    std::unique_ptr<ui::TForm1> window_;
+};
+
+}  // namespace tarnel::bench
