@@ -1,0 +1,282 @@
+// Any bytes as a character option file: loading, every accessor at every index, the exchange
+// file both ways, and the save. Each result is checked against the raw bytes, so a wrong value,
+// a write outside its item or a foreign exception is a crash.
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Errors.h"
+#include "FuzzSupport.h"
+#include "ReferenceIni.h"
+#include "Tarnels.h"
+
+namespace tarnel::fuzz {
+namespace {
+
+using Image = std::array<std::uint8_t, TTarnels::kRecordSize>;
+
+constexpr std::size_t kLabelField = 9;
+constexpr std::size_t kLineField = 60;
+constexpr std::size_t kColorAt = 309;
+
+// Indexes around each range and at the ends of int.
+std::vector<int> Probes(int count) {
+    std::vector<int> probes;
+    for (int i = -2; i <= count + 1; ++i) {
+        probes.push_back(i);
+    }
+    for (int far : {INT_MIN, INT_MIN + 1, -1000, count + 1000, INT_MAX - 1, INT_MAX}) {
+        probes.push_back(far);
+    }
+    return probes;
+}
+
+template <typename Call>
+void ExpectOutOfRange(const TTarnels& opts, const Image& before, Call call) {
+    try {
+        call();
+    } catch (const EIndexOutOfRange&) {
+        TARNEL_FUZZ_CHECK(std::equal(before.begin(), before.end(), opts.Data.begin()));
+        return;
+    } catch (...) {
+        Fail("an index out of range raised something other than EIndexOutOfRange");
+    }
+    Fail("an index out of range was accepted");
+}
+
+std::string FieldText(const std::uint8_t* field, std::size_t size) {
+    return std::string(field, std::find(field, field + size, std::uint8_t{0}));
+}
+
+TMacro MacroFromBytes(const Image& image, int index) {
+    const std::uint8_t* stored = &image[TTarnels::kMacroOffset + TTarnels::kMacroSize * index];
+    TMacro macro;
+    macro.Label = FieldText(stored, kLabelField).substr(0, TMacro::kLabelCapacity);
+    for (int k = 0; k < TMacro::kLineCount; ++k) {
+        macro.Lines[k] = FieldText(stored + kLabelField + kLineField * k, kLineField)
+                             .substr(0, TMacro::kLineCapacity);
+    }
+    macro.Color = stored[kColorAt];
+    return macro;
+}
+
+// A text field as a filler must leave it: the text up to its first NUL and at most capacity
+// characters, then zeros.
+void Fill(std::uint8_t* field, std::size_t size, const std::string& text, std::size_t capacity) {
+    std::fill_n(field, size, std::uint8_t{0});
+    const std::string kept = text.substr(0, std::min(text.find('\0'), capacity));
+    std::copy(kept.begin(), kept.end(), field);
+}
+
+void StoreMacro(Image& image, int index, const TMacro& macro) {
+    std::uint8_t* stored = &image[TTarnels::kMacroOffset + TTarnels::kMacroSize * index];
+    Fill(stored, kLabelField, macro.Label, TMacro::kLabelCapacity);
+    for (int k = 0; k < TMacro::kLineCount; ++k) {
+        Fill(stored + kLabelField + kLineField * k, kLineField, macro.Lines[k],
+             TMacro::kLineCapacity);
+    }
+    stored[kColorAt] = macro.Color;
+}
+
+std::uint32_t Be32(const std::uint8_t* b) {
+    return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
+           b[3];
+}
+
+bool Same(const Image& expected, const TTarnels& opts) {
+    return std::equal(expected.begin(), expected.end(), opts.Data.begin());
+}
+
+// A text taken from the input at offset, of any length up to count, NULs included.
+std::string Slice(const Image& image, std::size_t offset, std::size_t count) {
+    offset %= image.size();
+    count = std::min(count, image.size() - offset);
+    return std::string(image.begin() + static_cast<std::ptrdiff_t>(offset),
+                       image.begin() + static_cast<std::ptrdiff_t>(offset + count));
+}
+
+void CheckReads(const TTarnels& opts, const Image& image) {
+    for (const int slot : Probes(TTarnels::kHotKeyCount)) {
+        if (slot >= 0 && slot < TTarnels::kHotKeyCount) {
+            const std::uint32_t raw = Be32(&image[TTarnels::kHotKeyOffset + 4 * slot]);
+            TARNEL_FUZZ_CHECK(opts.GetHotKey(slot) == (raw == 0 ? TTarnels::kEmptyCode : raw));
+        } else {
+            ExpectOutOfRange(opts, image, [&] { (void)opts.GetHotKey(slot); });
+        }
+    }
+    for (const int slot : Probes(TTarnels::kSkillCount)) {
+        if (slot >= 0 && slot < TTarnels::kSkillCount) {
+            const std::uint8_t* b = &image[TTarnels::kSkillOffset + 2 * slot];
+            TARNEL_FUZZ_CHECK(opts.GetSkill(slot) == ((b[0] << 8) | b[1]));
+        } else {
+            ExpectOutOfRange(opts, image, [&] { (void)opts.GetSkill(slot); });
+        }
+    }
+    for (const int index : Probes(TTarnels::kMacroCount)) {
+        if (index >= 0 && index < TTarnels::kMacroCount) {
+            TARNEL_FUZZ_CHECK(opts.GetMacro(index) == MacroFromBytes(image, index));
+        } else {
+            ExpectOutOfRange(opts, image, [&] { (void)opts.GetMacro(index); });
+        }
+    }
+    TARNEL_FUZZ_CHECK(opts.GetInspection() ==
+                      FieldText(&image[TTarnels::kInspectionOffset], TTarnels::kInspectionSize));
+}
+
+// Writes items taken from elsewhere in the input into every slot and index, the rejected ones
+// included; returns the image the writes must leave.
+Image CheckWrites(TTarnels& opts, const Image& image) {
+    Image expected = image;
+    for (const int slot : Probes(TTarnels::kHotKeyCount)) {
+        const std::uint32_t code = Be32(&image[TTarnels::kRecordSize - 4 - 4 * (slot & 0xFF)]);
+        if (slot >= 0 && slot < TTarnels::kHotKeyCount) {
+            opts.SetHotKey(slot, code);
+            for (int i = 0; i < 4; ++i) {
+                expected[TTarnels::kHotKeyOffset + 4 * slot + i] =
+                    static_cast<std::uint8_t>(code >> (24 - 8 * i));
+            }
+            TARNEL_FUZZ_CHECK(opts.GetHotKey(slot) == (code == 0 ? TTarnels::kEmptyCode : code));
+        } else {
+            ExpectOutOfRange(opts, expected, [&] { opts.SetHotKey(slot, code); });
+        }
+    }
+    for (const int slot : Probes(TTarnels::kSkillCount)) {
+        const auto code =
+            static_cast<std::uint16_t>(image[20 + (slot & 0xFF)] << 8 | image[21 + (slot & 0xFF)]);
+        if (slot >= 0 && slot < TTarnels::kSkillCount) {
+            opts.SetSkill(slot, code);
+            expected[TTarnels::kSkillOffset + 2 * slot] = static_cast<std::uint8_t>(code >> 8);
+            expected[TTarnels::kSkillOffset + 2 * slot + 1] = static_cast<std::uint8_t>(code);
+            TARNEL_FUZZ_CHECK(opts.GetSkill(slot) == code);
+        } else {
+            ExpectOutOfRange(opts, expected, [&] { opts.SetSkill(slot, code); });
+        }
+    }
+    for (const int index : Probes(TTarnels::kMacroCount)) {
+        // Texts of any length, NULs included: the fields must take only what fits.
+        TMacro macro;
+        const std::size_t from = 412 + 97 * static_cast<std::size_t>(index & 0x1FF);
+        macro.Label = Slice(image, from, image[from % image.size()] % 16);
+        for (int k = 0; k < TMacro::kLineCount; ++k) {
+            const std::size_t at = from + 11 + 13 * k;
+            macro.Lines[k] = Slice(image, at, image[at % image.size()]);
+        }
+        macro.Color = image[(from + 7) % image.size()];
+        if (index >= 0 && index < TTarnels::kMacroCount) {
+            opts.SetMacro(index, macro);
+            StoreMacro(expected, index, macro);
+            TARNEL_FUZZ_CHECK(opts.GetMacro(index) == MacroFromBytes(expected, index));
+        } else {
+            ExpectOutOfRange(opts, expected, [&] { opts.SetMacro(index, macro); });
+        }
+    }
+    const std::string inspection = Slice(image, image[5] * 37u, 180u + image[6]);
+    opts.SetInspection(inspection);
+    Fill(&expected[TTarnels::kInspectionOffset], TTarnels::kInspectionSize, inspection,
+         TTarnels::kInspectionCapacity);
+    TARNEL_FUZZ_CHECK(Same(expected, opts));
+    return expected;
+}
+
+// A text as the exchange file gives it back: a line break can't be in a value.
+std::string AfterExchange(std::string text) {
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+bool OnlyMacrosDiffer(const Image& a, const TTarnels& b) {
+    const std::size_t macrosEnd =
+        TTarnels::kMacroOffset + TTarnels::kMacroSize * TTarnels::kMacroCount;
+    return std::equal(a.begin(), a.begin() + TTarnels::kMacroOffset, b.Data.begin()) &&
+           std::equal(a.begin() + macrosEnd, a.end(), b.Data.begin() + macrosEnd);
+}
+
+void CheckExchange(const TTarnels& opts, const std::string& optPath, std::string_view file,
+                   const Image& image) {
+    const std::string exchange = ScratchFolder() + "macros.tnm";
+    std::filesystem::remove(exchange);
+    TARNEL_FUZZ_CHECK(opts.ExportMacros(exchange));
+
+    TTarnels other(optPath);
+    TARNEL_FUZZ_CHECK(other.ImportMacros(exchange));
+    TARNEL_FUZZ_CHECK(OnlyMacrosDiffer(image, other));
+    Image expected = image;
+    for (int i = 0; i < TTarnels::kMacroCount; ++i) {
+        TMacro macro = opts.GetMacro(i);
+        macro.Label = AfterExchange(macro.Label);
+        for (std::string& line : macro.Lines) {
+            line = AfterExchange(line);
+        }
+        TARNEL_FUZZ_CHECK(other.GetMacro(i) == macro);
+        StoreMacro(expected, i, macro);
+    }
+    TARNEL_FUZZ_CHECK(Same(expected, other));
+
+    // The option file itself read as an exchange file: whatever it holds, only macros change,
+    // each to what the file's keys say.
+    TTarnels third(optPath);
+    TARNEL_FUZZ_CHECK(third.ImportMacros(optPath));
+    TARNEL_FUZZ_CHECK(OnlyMacrosDiffer(image, third));
+    const ReferenceIni ini(file);
+    for (int i = 0; i < TTarnels::kMacroCount; ++i) {
+        const std::string section = "Macro" + std::to_string(i);
+        TMacro macro;
+        macro.Label = ini.ReadString(section, "Label", "").substr(0, TMacro::kLabelCapacity);
+        macro.Color = static_cast<std::uint8_t>(ini.ReadInteger(section, "Color", 0));
+        for (int k = 0; k < TMacro::kLineCount; ++k) {
+            macro.Lines[k] = ini.ReadString(section, "Line" + std::to_string(k), "")
+                                 .substr(0, TMacro::kLineCapacity);
+        }
+        const TMacro imported = third.GetMacro(i);
+        // A NUL in a value ends the stored text.
+        TMacro stored = macro;
+        stored.Label = stored.Label.substr(0, stored.Label.find('\0'));
+        for (std::string& line : stored.Lines) {
+            line = line.substr(0, line.find('\0'));
+        }
+        TARNEL_FUZZ_CHECK(imported == stored);
+    }
+}
+
+}  // namespace
+}  // namespace tarnel::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace tarnel;
+    using namespace tarnel::fuzz;
+    const std::string path = ScratchFolder() + "Bob_alpha.opt";
+    WriteFile(path, AsText(data, size));
+    if (size < TTarnels::kRecordSize) {
+        try {
+            TTarnels opts(path);
+        } catch (const EInOutError& error) {
+            TARNEL_FUZZ_CHECK(error.ErrorCode == kReadBeyondEndOfFile);
+            return 0;
+        }
+        Fail("a file shorter than one record loaded");
+    }
+
+    Image image;
+    std::copy_n(data, image.size(), image.begin());
+    TTarnels opts(path);
+    TARNEL_FUZZ_CHECK(Same(image, opts));
+    CheckReads(opts, image);
+    CheckExchange(opts, path, AsText(data, size), image);
+
+    // The exchange file is the slow part, so it runs once, on the macros as loaded; the writes
+    // below store the same kinds of text.
+    const Image edited = CheckWrites(opts, image);
+    CheckReads(opts, edited);
+
+    TARNEL_FUZZ_CHECK(opts.Save());
+    TTarnels reloaded(path);
+    TARNEL_FUZZ_CHECK(Same(edited, reloaded));
+    TARNEL_FUZZ_CHECK(std::filesystem::file_size(path) == TTarnels::kRecordSize);
+    return 0;
+}

@@ -1,0 +1,144 @@
+// File > Save when the disk or another program works against it: the backup is the file as it
+// is on disk, never replaces a backup that is there, and a save that fails leaves the file as it
+// was and can be tried again. The system-call seam is POSIX.
+#ifndef _WIN32
+#include <cerrno>
+#include <string>
+
+#include <QStatusBar>
+#include <QTest>
+
+#include "Files.h"
+#include "WindowFixture.h"
+#include "ui_Unit1.h"
+
+namespace tarnel::ui::test {
+namespace {
+
+using tarnel::test::FolderEntries;
+using tarnel::test::ReadBytes;
+using Names = std::vector<std::string>;
+
+Bytes Edited(const TForm1& window) {
+    return Bytes(window.Opts->Data.begin(), window.Opts->Data.end());
+}
+
+class SaveFaultTest : public WindowTest {
+  protected:
+    void TearDown() override {
+        files::testing::ResetOps();
+        WindowTest::TearDown();
+    }
+
+    // Opens Bob_alpha.opt holding image and types a letter into the memo.
+    TForm1& OpenAndEdit() {
+        path = WriteCharacter("Bob_alpha.opt", image);
+        TForm1& window = Start();
+        Open("Bob_alpha.opt");
+        QTest::keyClick(window.Form().Memo1, Qt::Key_Home);
+        QTest::keyClick(window.Form().Memo1, Qt::Key_Q);
+        return window;
+    }
+
+    const Bytes image = SampleImage();
+    std::string path;
+};
+
+TEST_F(SaveFaultTest, TheBackupIsTheFileAsAnotherProgramLeftItOnDisk) {
+    TForm1& window = OpenAndEdit();
+    Bytes theirs = image;
+    theirs[0] ^= 0xFF;
+    theirs[37887] ^= 0xFF;
+    tarnel::test::WriteBytes(path, theirs);
+
+    window.Form().Save1->trigger();
+    EXPECT_EQ(ReadBytes(game.File("Bob_alpha.bak")), theirs);
+    EXPECT_EQ(ReadBytes(path), Edited(window));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// Stands for another program that makes the backup after the save looked for one and before
+// the copy is put in place.
+std::string racedBackup;
+
+TEST_F(SaveFaultTest, ABackupThatAppearsDuringTheCopyIsNeverReplaced) {
+    TForm1& window = OpenAndEdit();
+    racedBackup = game.File("Bob_alpha.bak");
+    files::testing::Ops().write = [](int fd, const void* buffer, std::size_t count) -> ssize_t {
+        if (!files::FileExists(racedBackup)) {
+            tarnel::test::WriteText(racedBackup, "theirs");
+        }
+        return ::write(fd, buffer, count);
+    };
+
+    window.Form().Save1->trigger();
+    EXPECT_EQ(tarnel::test::ReadText(racedBackup), "theirs");
+    EXPECT_TRUE(information.isEmpty()) << "no copy to confirm";
+    EXPECT_TRUE(window.Form().StatusBar1->currentMessage().startsWith("No backup copy was made"));
+    EXPECT_EQ(ReadBytes(path), Edited(window)) << "the save itself goes on";
+    EXPECT_EQ(FolderEntries(game.Path()), (Names{"Bob_alpha.bak", "Bob_alpha.opt"}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+TEST_F(SaveFaultTest, AFailedSaveShowsItsErrorLeavesTheFileAndCanBeTriedAgain) {
+    const struct {
+        const char* what;
+        void (*install)(files::testing::WriteOps&);
+        std::string message;
+        bool backupMade;  // the copy needs no rename, so only that fault spares it
+    } cases[] = {
+        {"disk full",
+         [](files::testing::WriteOps& ops) {
+             ops.write = [](int, const void*, std::size_t) -> ssize_t {
+                 errno = ENOSPC;
+                 return -1;
+             };
+         },
+         "Disk full", false},
+        {"sync fails",
+         [](files::testing::WriteOps& ops) {
+             ops.fsync = [](int) {
+                 errno = EIO;
+                 return -1;
+             };
+         },
+         "I/O error " + std::to_string(EIO), false},
+        {"rename fails",
+         [](files::testing::WriteOps& ops) {
+             ops.rename = [](const char*, const char*) {
+                 errno = EXDEV;
+                 return -1;
+             };
+         },
+         "I/O error " + std::to_string(EXDEV), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        std::filesystem::remove(game.File("Bob_alpha.bak"));
+        TForm1& window = OpenAndEdit();
+        const Bytes edited = Edited(window);
+        c.install(files::testing::Ops());
+
+        window.Form().Save1->trigger();
+        EXPECT_EQ(errors, QStringList{QString::fromStdString(c.message)});
+        EXPECT_EQ(ReadBytes(path), image);
+        const Names left =
+            c.backupMade ? Names{"Bob_alpha.bak", "Bob_alpha.opt"} : Names{"Bob_alpha.opt"};
+        EXPECT_EQ(FolderEntries(game.Path()), left);
+        ASSERT_NE(window.Opts, nullptr) << "the file stays open";
+        EXPECT_EQ(Edited(window), edited);
+        EXPECT_TRUE(window.Form().Save1->isEnabled());
+
+        files::testing::ResetOps();
+        window.Form().Save1->trigger();
+        EXPECT_EQ(errors.size(), 1);
+        EXPECT_EQ(ReadBytes(path), edited);
+        EXPECT_EQ(ReadBytes(game.File("Bob_alpha.bak")), image);
+        EXPECT_EQ(FolderEntries(game.Path()), (Names{"Bob_alpha.bak", "Bob_alpha.opt"}));
+    }
+}
+
+}  // namespace
+}  // namespace tarnel::ui::test
+#endif
