@@ -59,8 +59,8 @@ void BM_SaveMakingBackup(benchmark::State& state) {
 BENCHMARK(BM_SaveMakingBackup)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The least a save that never truncates the file can do: the record to a new file beside it,
-// fsync, rename over the old one.
-void BM_SaveFloor(benchmark::State& state) {
+// fsync, rename over the old one; durable also syncs the folder, as Save does.
+void RunSaveFloor(benchmark::State& state, bool durable) {
     TempDir dir;
     const Bytes image = PlayedCharacter();
     const std::string path = dir.File(CharacterFileName(0, Scene::kServers));
@@ -71,31 +71,21 @@ void BM_SaveFloor(benchmark::State& state) {
         const bool written = fd >= 0 && ::write(fd, image.data(), image.size()) ==
                                             static_cast<ssize_t>(image.size());
         if (!written || ::fsync(fd) != 0 || ::close(fd) != 0 ||
-            std::rename(temporary.c_str(), path.c_str()) != 0) {
+            std::rename(temporary.c_str(), path.c_str()) != 0 ||
+            (durable && !SyncFolder(dir.Path()))) {
             state.SkipWithError("floor save failed");
             break;
         }
     }
 }
+
+void BM_SaveFloor(benchmark::State& state) {
+    RunSaveFloor(state, false);
+}
 BENCHMARK(BM_SaveFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// The floor with the rename made durable too, as Save makes it: fsync of the folder.
 void BM_SaveDurableFloor(benchmark::State& state) {
-    TempDir dir;
-    const Bytes image = PlayedCharacter();
-    const std::string path = dir.File(CharacterFileName(0, Scene::kServers));
-    const std::string temporary = path + ".new";
-    tarnel::test::WriteBytes(path, image);
-    for (auto _ : state) {
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        const bool written = fd >= 0 && ::write(fd, image.data(), image.size()) ==
-                                            static_cast<ssize_t>(image.size());
-        if (!written || ::fsync(fd) != 0 || ::close(fd) != 0 ||
-            std::rename(temporary.c_str(), path.c_str()) != 0 || !SyncFolder(dir.Path())) {
-            state.SkipWithError("durable floor save failed");
-            break;
-        }
-    }
+    RunSaveFloor(state, true);
 }
 BENCHMARK(BM_SaveDurableFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

@@ -26,11 +26,7 @@ using test::Bytes;
 using test::TempDir;
 
 Bytes Image(std::uint8_t seed) {
-    Bytes image = test::PatternImage();
-    for (auto& b : image) {
-        b = static_cast<std::uint8_t>(b ^ seed);
-    }
-    return image;
+    return test::SeededImage(seed);
 }
 
 // Entries of folder other than the names given.

@@ -77,6 +77,14 @@ Bytes PatternImage(std::size_t size) {
     return image;
 }
 
+Bytes SeededImage(std::uint8_t seed) {
+    Bytes image = PatternImage();
+    for (auto& b : image) {
+        b = static_cast<std::uint8_t>(b + seed);
+    }
+    return image;
+}
+
 std::vector<std::size_t> ChangedOffsets(const Bytes& before, const Bytes& after) {
     std::vector<std::size_t> changed;
     for (std::size_t i = 0; i < std::max(before.size(), after.size()); ++i) {

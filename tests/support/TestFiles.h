@@ -38,6 +38,9 @@ void WriteText(const std::string& path, const std::string& text);
 // zeros), so that any byte an operation moves or overwrites shows up in a comparison.
 Bytes PatternImage(std::size_t size = TTarnels::kRecordSize);
 
+// A whole record of the pattern shifted by seed: records of different seeds differ in every byte.
+Bytes SeededImage(std::uint8_t seed);
+
 // Indexes of the bytes where the two images differ.
 std::vector<std::size_t> ChangedOffsets(const Bytes& before, const Bytes& after);
 
