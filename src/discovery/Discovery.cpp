@@ -4,6 +4,10 @@
 #include "IniFile.h"
 #include "Registry.h"
 
+#ifndef _WIN32
+#include "LinuxGameFolder.h"
+#endif
+
 namespace tarnel::discovery {
 
 namespace {
@@ -14,10 +18,20 @@ const char kGamePathValue[] = "Path";
 }  // namespace
 
 std::string GameFolder() {
-    std::string path;
-    if (registry::ReadLocalMachineString(kGameKey, kGamePathValue, path)) {
-        return path + files::PathDelimiter();
+#ifndef _WIN32
+    if (std::optional<std::string> chosen = linux_places::ChosenGameFolder()) {
+        return *chosen;
     }
+#endif
+    if (const std::optional<std::string> path =
+            registry::ReadLocalMachineString(kGameKey, kGamePathValue)) {
+        return *path + files::PathDelimiter();
+    }
+#ifndef _WIN32
+    if (std::optional<std::string> steam = linux_places::SteamGameFolder()) {
+        return *steam;
+    }
+#endif
     return std::string(".") + files::PathDelimiter();
 }
 

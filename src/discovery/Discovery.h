@@ -12,7 +12,9 @@ inline constexpr char kOptFilePattern[] = "*_*.opt";
 
 // The game's install folder from the registry, ending in a path separator; the current folder
 // ("." and the separator) when the game's key can't be opened. Reads the registry on every
-// call. Throws ERegistryException when the folder value is not text.
+// call. Throws ERegistryException when the folder value is not text. On Linux the folder named
+// by TARNEL_GAME_FOLDER comes first, and the game's folder in a Steam library before the
+// current folder.
 std::string GameFolder();
 
 struct OptFileEntry {

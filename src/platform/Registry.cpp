@@ -8,6 +8,11 @@
 #include <vector>
 
 #include "WinText.h"
+#else
+#include <cctype>
+#include <filesystem>
+
+#include "WineRegistry.h"
 #endif
 
 namespace tarnel::registry {
@@ -15,17 +20,17 @@ namespace tarnel::registry {
 namespace {
 testing::Reader replacement = nullptr;
 
-bool SystemRead(const std::string& keyPath, const std::string& valueName, std::string& value);
+std::optional<std::string> SystemRead(const std::string& keyPath, const std::string& valueName);
 }  // namespace
 
 void testing::SetReader(Reader reader) {
     replacement = reader;
 }
 
-bool ReadLocalMachineString(const std::string& keyPath, const std::string& valueName,
-                            std::string& value) {
-    return replacement != nullptr ? replacement(keyPath, valueName, value)
-                                  : SystemRead(keyPath, valueName, value);
+std::optional<std::string> ReadLocalMachineString(const std::string& keyPath,
+                                                  const std::string& valueName) {
+    return replacement != nullptr ? replacement(keyPath, valueName)
+                                  : SystemRead(keyPath, valueName);
 }
 
 namespace {
@@ -44,21 +49,20 @@ class KeyHandle {
     HKEY key_;
 };
 
-bool SystemRead(const std::string& keyPath, const std::string& valueName, std::string& value) {
+std::optional<std::string> SystemRead(const std::string& keyPath, const std::string& valueName) {
     HKEY raw = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, wintext::Widen(keyPath).c_str(), 0, KEY_READ, &raw) !=
         ERROR_SUCCESS) {
-        return false;
+        return std::nullopt;
     }
     const KeyHandle key(raw);
     const std::wstring name = wintext::Widen(valueName);
-    value.clear();
     DWORD type = 0;
     DWORD size = 0;
     if (RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, nullptr, &size) !=
             ERROR_SUCCESS ||
         size == 0) {
-        return true;
+        return std::string();
     }
     if (type != REG_SZ && type != REG_EXPAND_SZ) {
         throw ERegistryException("Invalid data type for '" + valueName + "'");
@@ -67,18 +71,47 @@ bool SystemRead(const std::string& keyPath, const std::string& valueName, std::s
     DWORD got = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
     if (RegQueryValueExW(key.get(), name.c_str(), nullptr, &type,
                          reinterpret_cast<BYTE*>(buffer.data()), &got) != ERROR_SUCCESS) {
-        return true;
+        return std::string();
     }
     buffer.back() = L'\0';
-    value = wintext::Narrow(std::wstring(buffer.data()));  // stops at the first NUL
-    return true;
+    return wintext::Narrow(std::wstring(buffer.data()));  // stops at the first NUL
 }
 
 #else
 
-bool SystemRead(const std::string&, const std::string&, std::string& value) {
-    value.clear();
-    return false;
+// Wine keeps a 32-bit program's view of SOFTWARE under SOFTWARE\Wow6432Node.
+std::optional<std::string> Wow6432Key(const std::string& keyPath) {
+    const std::string software = "software\\";
+    if (keyPath.size() < software.size()) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < software.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(keyPath[i])) != software[i]) {
+            return std::nullopt;
+        }
+    }
+    return keyPath.substr(0, software.size()) + "Wow6432Node\\" + keyPath.substr(software.size());
+}
+
+std::optional<std::string> SystemRead(const std::string& keyPath, const std::string& valueName) {
+    const std::optional<std::string> wowKey = Wow6432Key(keyPath);
+    for (const std::filesystem::path& prefix : wine::Prefixes()) {
+        for (const std::optional<std::string>& key : {std::optional(keyPath), wowKey}) {
+            if (!key) {
+                continue;
+            }
+            const std::optional<std::string> value =
+                wine::ReadRegistryFileString(prefix / "system.reg", *key, valueName);
+            // An empty value names no folder; nor does a path the prefix has no drive for.
+            if (!value || value->empty()) {
+                continue;
+            }
+            if (std::optional<std::string> path = wine::UnixPath(prefix, *value)) {
+                return path;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 #endif

@@ -8,6 +8,9 @@
 #include "Files.h"
 #include "Registry.h"
 #include "TestFiles.h"
+#ifndef _WIN32
+#include "WinePrefix.h"
+#endif
 
 namespace tarnel::discovery {
 namespace {
@@ -96,20 +99,26 @@ TEST_F(DiscoveryTest, AMissingGameFolderListsNothing) {
 // Windows has a registry that may hold the key: GameFolderWindowsTest sets it up there.
 #ifndef _WIN32
 TEST_F(DiscoveryTest, WithoutTheGamesRegistryKeyTheGameFolderIsTheCurrentFolder) {
+    const test::ScopedEnvironment nothing;
     EXPECT_EQ(GameFolder(), "./");
 }
 #endif
 
 // The registry stands in for the game's install record; the folder always ends in a separator.
 TEST(GameFolderTest, FollowsTheRegistryValue) {
+#ifndef _WIN32
+    const test::ScopedEnvironment nothing;  // no folder chosen, no Steam library
+#endif
     static std::string stored;
     static bool keyOpens;
-    registry::testing::SetReader([](const std::string& key, const std::string& name,
-                                    std::string& value) {
+    registry::testing::SetReader([](const std::string& key,
+                                    const std::string& name) -> std::optional<std::string> {
         EXPECT_EQ(key, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Everquest.exe");
         EXPECT_EQ(name, "Path");
-        value = keyOpens ? stored : "";
-        return keyOpens;
+        if (!keyOpens) {
+            return std::nullopt;
+        }
+        return stored;
     });
     const std::string sep(1, files::PathDelimiter());
     const struct {
@@ -127,9 +136,10 @@ TEST(GameFolderTest, FollowsTheRegistryValue) {
         stored = c.value;
         EXPECT_EQ(GameFolder(), c.folder) << c.value;
     }
-    registry::testing::SetReader([](const std::string&, const std::string&, std::string&) -> bool {
-        throw ERegistryException("Invalid data type for 'Path'");
-    });
+    registry::testing::SetReader(
+        [](const std::string&, const std::string&) -> std::optional<std::string> {
+            throw ERegistryException("Invalid data type for 'Path'");
+        });
     EXPECT_THROW(GameFolder(), ERegistryException);
     registry::testing::SetReader(nullptr);
 }

@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "Registry.h"
+#ifndef _WIN32
+#include "WinePrefix.h"
+#endif
 
 namespace tarnel::registry {
 namespace {
 
 #ifndef _WIN32
-TEST(RegistryTest, WithoutARegistryNoKeyOpens) {
-    std::string value = "stale";
-    EXPECT_FALSE(ReadLocalMachineString("SOFTWARE\\Any", "Path", value));
-    EXPECT_EQ(value, "");
+TEST(RegistryTest, WithoutAWinePrefixNoKeyOpens) {
+    const test::ScopedEnvironment nothing;
+    EXPECT_EQ(ReadLocalMachineString("SOFTWARE\\Any", "Path"), std::nullopt);
 }
 #endif
 

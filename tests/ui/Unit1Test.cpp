@@ -223,7 +223,7 @@ TEST_F(WindowShellTest, WithListedFilesCtrlOHasNoActionOfItsOwn) {
 TEST_F(WindowShellTest, ARegistryValueOfTheWrongTypeIsShownAndTheWindowOpensAnyway) {
     WriteCharacter("Bob_alpha.opt", SampleImage());
     registry::testing::SetReader(
-        [](const std::string&, const std::string& name, std::string&) -> bool {
+        [](const std::string&, const std::string& name) -> std::optional<std::string> {
             throw ERegistryException("Invalid data type for '" + name + "'");
         });
     TForm1& window = Start();

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The Windows registry as Wine keeps it on Linux: text files inside a prefix (a folder that
+// holds a Windows system), and drive letters that are links in the prefix's dosdevices folder.
+namespace tarnel::wine {
+
+// A text value of a key under HKEY_LOCAL_MACHINE from the text of a prefix's machine registry
+// file (system.reg). Key and value names are compared without regard to letter case. nullopt
+// when the text is not a Wine registry file or has no such key; "" when the key has no such
+// value. A REG_SZ or REG_EXPAND_SZ value is returned as stored (not expanded), its escapes
+// decoded to UTF-8, cut at its first NUL; one whose text is broken off reads as no key, as a
+// file that can't be read does. A value of another type throws ERegistryException
+// "Invalid data type for '<valueName>'".
+std::optional<std::string> ReadRegistryString(std::string_view registryText,
+                                              const std::string& keyPath,
+                                              const std::string& valueName);
+
+// The same, read from a file; a file that is missing or can't be read gives nullopt.
+std::optional<std::string> ReadRegistryFileString(const std::filesystem::path& file,
+                                                  const std::string& keyPath,
+                                                  const std::string& valueName);
+
+// The Linux path that an absolute Windows path ("C:\Games\EQ") names in the prefix: the drive
+// through its dosdevices link (letter case ignored), then each folder, matched without regard
+// to letter case as Windows would where the exact name is absent. No trailing separator, so a
+// drive mapped to the root gives "". nullopt for a path without a drive letter or a drive the
+// prefix does not map.
+std::optional<std::string> UnixPath(const std::filesystem::path& prefix,
+                                    const std::string& windowsPath);
+
+// Prefixes that may hold the game's registry, in the order they are consulted, each a folder
+// holding system.reg, each once: $WINEPREFIX; ~/.wine; every Steam library's compatibility
+// prefixes (steamapps/compatdata/*/pfx); Lutris's (~/Games/*, and those its game files under
+// ~/.config/lutris/games name); Bottles' (native, then Flatpak).
+std::vector<std::filesystem::path> Prefixes();
+
+// Steam libraries: the native, the ~/.local/share and the Flatpak Steam folders that exist,
+// each followed by the libraries its steamapps/libraryfolders.vdf lists; each once.
+std::vector<std::filesystem::path> SteamLibraries();
+
+// The library folders that the text of a libraryfolders.vdf names, in its order.
+std::vector<std::string> LibraryFolderPaths(std::string_view vdfText);
+
+}  // namespace tarnel::wine
