@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "Dialogs.h"
 #include "Discovery.h"
@@ -125,7 +127,8 @@ Scene::~Scene() {
 }
 
 ui::TForm1& Scene::Start() {
-    window_ = std::make_unique<ui::TForm1>();
+    // Without the About box, which start-up makes only after the window's own start-up.
+    window_ = std::make_unique<ui::TForm1>(ui::TForm1::AboutBoxFactory{});
     window_->show();
     Settle();
     return *window_;
@@ -138,6 +141,15 @@ void Scene::Stop() {
 
 QAction* Scene::Entry(int index) const {
     return window_->findChild<QMenu*>("OpenEntries")->actions().at(index);
+}
+
+QAction* Scene::Action(const char* name) const {
+    return Found(window_->findChild<QAction*>(name), name);
+}
+
+void Scene::NoSuchObject(const char* name) {
+    std::fprintf(stderr, "The window has nothing named %s\n", name);
+    std::abort();
 }
 
 void Scene::Settle() {

@@ -137,13 +137,14 @@ class ColorPaletteTest : public WindowTest {
         file.SetMacro(0, TMacro{"One", {}, 4});
         file.SetMacro(1, TMacro{"Two", {}, 200});
         file.Save();
-        menu_ = qobject_cast<ColorMenu*>(Start().PopupMenu3);
+        Start();
+        menu_ = qobject_cast<ColorMenu*>(Probe().PopupMenu3());
         ASSERT_NE(menu_, nullptr) << "PopupMenu3 is a ColorMenu";
     }
 
     void OpenFile() {
         Open("Bob_alpha.opt");
-        ASSERT_TRUE(Window().Opts != nullptr);
+        ASSERT_TRUE(Probe().Opts() != nullptr);
     }
     ColorMenu& Menu() { return *menu_; }
     QAction* Item(int index) { return menu_->actions().at(index); }
@@ -397,7 +398,7 @@ void ShowActive(QWidget& window) {
 TEST_F(ColorPaletteTest, AltCClicksTheColorButtonARightClickShowsNothing) {
     int opened = 0;
     controls::SetPopupChooser([&](QMenu& menu, const QPoint&) -> QAction* {
-        opened += &menu == Window().PopupMenu3 ? 1 : 100;
+        opened += &menu == Probe().PopupMenu3() ? 1 : 100;
         return nullptr;
     });
     QSignalSpy shown(&Menu(), &QMenu::aboutToShow);

@@ -31,8 +31,8 @@ void WindowTest::TearDown() {
     std::filesystem::current_path(oldFolder_);
 }
 
-TForm1& WindowTest::Start() {
-    form_ = std::make_unique<TForm1>();
+TForm1& WindowTest::Start(const TForm1::AboutBoxFactory& makeAboutBox) {
+    form_ = std::make_unique<TForm1>(makeAboutBox);
     return *form_;
 }
 
