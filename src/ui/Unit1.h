@@ -7,9 +7,9 @@
 #include <memory>
 #include <span>
 
-#include "Dialogs.h"
 #include "MenuTables.h"
 #include "Tarnels.h"
+#include "controls/Dialogs.h"
 
 class QAction;
 class QMenu;
@@ -26,6 +26,7 @@ class HintTracker;
 namespace tarnel::ui {
 
 class TAboutBox;
+using controls::FileDialog;
 
 // The main window: one open character file at a time, its editors, and the file commands.
 // Handlers keep the names the window description gives them; each runs through the exception
