@@ -54,7 +54,6 @@ constexpr MenuRow Swatch(const char* name, const char* caption, int index) {
             .radio = true,
             .groupIndex = 1,
             .barBreak = index == 10,  // opens the right-hand column
-            .ownerDraw = true,
             .click = MenuClick::ColorClick};
 }
 

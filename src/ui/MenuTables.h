@@ -23,8 +23,7 @@ struct MenuRow {
     bool radio = false;
     int groupIndex = 0;
     bool separator = false;
-    bool barBreak = false;   // starts a new column
-    bool ownerDraw = false;  // drawn by the window (the colour swatches)
+    bool barBreak = false;  // starts a new column
     MenuClick click = MenuClick::None;
     const char* hint = nullptr;  // nullptr when the item has none
     std::span<const MenuRow> children = {};
@@ -63,10 +62,6 @@ struct PaletteColor {
     std::uint8_t g;
     std::uint8_t b;
 
-    // The colour as the window system's colour number, 0x00BBGGRR.
-    constexpr std::uint32_t ColorRef() const {
-        return std::uint32_t{r} | std::uint32_t{g} << 8 | std::uint32_t{b} << 16;
-    }
     bool operator==(const PaletteColor&) const = default;
 };
 
