@@ -7,7 +7,7 @@
 
 // The three popup menus of the main window as constant data. Designer cannot hold them, so the
 // window builds its QMenus from these rows; every row keeps the object name, caption ('&' marks
-// included) and Tag that the form code and the tag walks rely on.
+// included) and Tag that the window's code and the tag walks rely on.
 namespace tarnel::ui {
 
 // Which shared handler a row's click runs.
@@ -19,7 +19,7 @@ struct MenuRow {
     // Hotkey code, skill code or palette index. Wide enough for every 32-bit unsigned code
     // without ever reading as negative.
     std::int64_t tag = 0;
-    bool enabled = true;  // state in the form; the window may switch it later
+    bool enabled = true;  // state at start; the window may switch it later
     bool radio = false;
     int groupIndex = 0;
     bool separator = false;

@@ -124,8 +124,8 @@ void TForm1::ConnectHandlers() {
     GuardedConnect(ui_->About1, &QAction::triggered, this, [this] { About1Click(); });
     ConnectEditorHandlers();
     ConnectExchangeHandlers();
-    // The window description attaches the page selector's handler; the selector stays
-    // disabled until a file is open, so it can't fire before then.
+    // The page selector's handler is attached from the start; the selector stays disabled
+    // until a file is open, so it can't fire before then.
     spinEdit3Change_ = GuardedConnect(ui_->SpinEdit3, &controls::SpinEdit::Changed, this,
                                       [this] { SpinEdit3Change(); });
 }

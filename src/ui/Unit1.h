@@ -29,8 +29,8 @@ class TAboutBox;
 using controls::FileDialog;
 
 // The main window: one open character file at a time, its editors, and the file commands.
-// Handlers keep the names the window description gives them; each runs through the exception
-// guard that shows its message.
+// Each handler is named after the control and the event it serves (Save1Click, SpinEdit1Change)
+// and runs through the exception guard that shows its message.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -40,7 +40,7 @@ class TForm1 : public QMainWindow {
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The window's components, as the window description names them.
+    // The window's controls, as Unit1.ui names them.
     Ui::TForm1& Form() { return *ui_; }
 
     // The open file; null exactly when no file is open.

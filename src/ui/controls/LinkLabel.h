@@ -4,10 +4,10 @@
 
 namespace tarnel::controls {
 
-// A label that reports mouse clicks as signals, as a link does (cf. Bitcoin Core's
-// ClickableLabel). Clicked: a left press and its release on the label; the second press of a
-// double click starts no click. DoubleClicked: a left double click. The label takes every mouse
-// press, release and double click for itself, so none of them reaches its parent.
+// A label that reports mouse clicks as signals, as a link does. Clicked: a left press and its
+// release on the label; the second press of a double click starts no click. DoubleClicked: a left
+// double click. The label takes every mouse press, release and double click for itself, so none of
+// them reaches its parent.
 class LinkLabel : public QLabel {
     Q_OBJECT
 
