@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Dialogs.h"
 #include "Discovery.h"
 #include "Files.h"
 #include "Tarnels.h"
 #include "Unit1.h"
+#include "controls/Dialogs.h"
 #include "controls/ExceptionGuard.h"
 
 namespace tarnel::bench {
@@ -113,15 +113,15 @@ Scene::Scene(int characters, const Bytes& image) {
     std::filesystem::current_path(game.Root());
     files::testing::SetProgramPath(program.File("tarnel"));
     controls::SetErrorSink([this](const QString& message) { errors_ << message; });
-    ui::testing::SetInformationSink([](const QString&, const QString&) {});
-    ui::testing::SetFileDialogAnswer([this](const ui::FileDialog&) { return dialogAnswer; });
+    controls::SetInformationSink([](const QString&, const QString&) {});
+    controls::SetFileDialogAnswer([this](const controls::FileDialog&) { return dialogAnswer; });
 }
 
 Scene::~Scene() {
     Stop();
     controls::SetErrorSink({});
-    ui::testing::SetInformationSink({});
-    ui::testing::SetFileDialogAnswer({});
+    controls::SetInformationSink({});
+    controls::SetFileDialogAnswer({});
     files::testing::SetProgramPath({});
     std::filesystem::current_path(oldFolder_);
 }

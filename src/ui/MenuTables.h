@@ -7,7 +7,7 @@
 
 // The three popup menus of the main window as constant data. Designer cannot hold them, so the
 // window builds its QMenus from these rows; every row keeps the object name, caption ('&' marks
-// included) and Tag that the form code and the tag walks rely on.
+// included) and Tag that the window's code and the tag walks rely on.
 namespace tarnel::ui {
 
 // Which shared handler a row's click runs.
@@ -19,12 +19,11 @@ struct MenuRow {
     // Hotkey code, skill code or palette index. Wide enough for every 32-bit unsigned code
     // without ever reading as negative.
     std::int64_t tag = 0;
-    bool enabled = true;  // state in the form; the window may switch it later
+    bool enabled = true;  // state at start; the window may switch it later
     bool radio = false;
     int groupIndex = 0;
     bool separator = false;
-    bool barBreak = false;   // starts a new column
-    bool ownerDraw = false;  // drawn by the window (the colour swatches)
+    bool barBreak = false;  // starts a new column
     MenuClick click = MenuClick::None;
     const char* hint = nullptr;  // nullptr when the item has none
     std::span<const MenuRow> children = {};
@@ -63,10 +62,6 @@ struct PaletteColor {
     std::uint8_t g;
     std::uint8_t b;
 
-    // The colour as the window system's colour number, 0x00BBGGRR.
-    constexpr std::uint32_t ColorRef() const {
-        return std::uint32_t{r} | std::uint32_t{g} << 8 | std::uint32_t{b} << 16;
-    }
     bool operator==(const PaletteColor&) const = default;
 };
 

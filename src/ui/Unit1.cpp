@@ -12,8 +12,10 @@
 #include "Files.h"
 #include "Glyphs.h"
 #include "ProgramIcon.h"
+#include "controls/Dialogs.h"
 #include "controls/ExceptionGuard.h"
 #include "controls/HintTracker.h"
+#include "controls/ItemEnabled.h"
 #include "controls/RadioItems.h"
 #include "controls/Tag.h"
 #include "ui_Unit1.h"
@@ -23,6 +25,8 @@ namespace tarnel::ui {
 namespace {
 
 using controls::GuardedConnect;
+using controls::SetItemEnabled;
+using controls::ShowInformation;
 
 const QColor kMacroFieldColor(kMacroFieldBackground.r, kMacroFieldBackground.g,
                               kMacroFieldBackground.b);
@@ -42,17 +46,6 @@ void SetBase(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, color);
     widget->setPalette(palette);
-}
-
-// Enables a plain item or a submenu; a submenu's own widget must follow, or it would open with
-// every item greyed.
-void SetItemEnabled(QObject* item, bool value) {
-    if (auto* menu = qobject_cast<QMenu*>(item)) {
-        menu->setEnabled(value);
-        menu->menuAction()->setEnabled(value);
-    } else if (auto* action = qobject_cast<QAction*>(item)) {
-        action->setEnabled(value);
-    }
 }
 
 // The controls of a container, by kind, in creation order.
@@ -152,8 +145,8 @@ void TForm1::ConnectHandlers() {
     GuardedConnect(ui_->About1, &QAction::triggered, this, [this] { About1Click(); });
     ConnectEditorHandlers();
     ConnectExchangeHandlers();
-    // The window description attaches the page selector's handler; the selector stays
-    // disabled until a file is open, so it can't fire before then.
+    // The page selector's handler is attached from the start; the selector stays disabled
+    // until a file is open, so it can't fire before then.
     spinEdit3Change_ = GuardedConnect(ui_->SpinEdit3, &controls::SpinEdit::Changed, this,
                                       [this] { SpinEdit3Change(); });
 }

@@ -31,6 +31,11 @@ std::vector<Visit> Walk(std::span<const MenuRow> rows, int level = 1) {
     return out;
 }
 
+// The colour as the window system writes a colour number: 0x00BBGGRR, red in the low byte.
+constexpr std::uint32_t ColorRef(const PaletteColor& color) {
+    return std::uint32_t{color.r} | std::uint32_t{color.g} << 8 | std::uint32_t{color.b} << 16;
+}
+
 const MenuRow& Row(std::span<const MenuRow> rows, const char* name) {
     const MenuRow* row = FindMenuRow(rows, name);
     if (row == nullptr) {
@@ -322,7 +327,6 @@ TEST(SkillMenuTest, IsOneLevelOfGroupZeroItems) {
         SCOPED_TRACE(row.name);
         EXPECT_TRUE(row.children.empty());
         EXPECT_EQ(row.groupIndex, 0);
-        EXPECT_FALSE(row.ownerDraw);
         EXPECT_EQ(row.radio, !row.separator);
         EXPECT_EQ(row.click, row.separator ? MenuClick::None : MenuClick::CKMenuClick);
     }
@@ -407,7 +411,7 @@ TEST(SkillMenuTest, OnlyDragonPunchHasAHint) {
 
 // ---- the colour menu and palette ----
 
-TEST(ColorMenuTest, TwentyOwnerDrawnSwatchesInPaletteOrder) {
+TEST(ColorMenuTest, TwentySwatchesInPaletteOrder) {
     const auto rows = ColorMenuRows();
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(kPaletteSize));
     for (int i = 0; i < kPaletteSize; ++i) {
@@ -416,7 +420,6 @@ TEST(ColorMenuTest, TwentyOwnerDrawnSwatchesInPaletteOrder) {
         EXPECT_EQ(row.tag, i);
         EXPECT_EQ(row.name, "Color" + std::to_string(i) + "1");
         EXPECT_EQ(row.caption, "Color" + std::to_string(i));
-        EXPECT_TRUE(row.ownerDraw);
         EXPECT_TRUE(row.radio);
         EXPECT_TRUE(row.enabled);
         EXPECT_EQ(row.groupIndex, 1);
@@ -476,24 +479,24 @@ TEST(FindMenuRowTest, SearchesThreeLevelsDepthFirst) {
 
 TEST(MacroPaletteTest, HoldsTwentyDistinctColoursWithRedInTheLowByte) {
     ASSERT_EQ(MacroPalette.size(), 20u);
-    EXPECT_EQ(MacroPalette.front().ColorRef(), 0u);
-    EXPECT_EQ(MacroPalette.back().ColorRef(), 16317688u);  // 0xF8FCF8
+    EXPECT_EQ(ColorRef(MacroPalette.front()), 0u);
+    EXPECT_EQ(ColorRef(MacroPalette.back()), 16317688u);  // 0xF8FCF8
     // Asymmetric entries pin the component order.
-    EXPECT_EQ(MacroPalette[1].ColorRef(), 120u);
+    EXPECT_EQ(ColorRef(MacroPalette[1]), 120u);
     EXPECT_EQ(MacroPalette[1].r, 120);
-    EXPECT_EQ(MacroPalette[9].ColorRef(), 15255712u);  // 0xE8C8A0
+    EXPECT_EQ(ColorRef(MacroPalette[9]), 15255712u);  // 0xE8C8A0
     EXPECT_EQ(MacroPalette[9].b, 232);
-    EXPECT_EQ(MacroPalette[16].ColorRef(), 16252928u);  // 0xF80000
+    EXPECT_EQ(ColorRef(MacroPalette[16]), 16252928u);  // 0xF80000
     EXPECT_EQ(MacroPalette[16].b, 248);
     std::set<std::uint32_t> distinct;
     for (const PaletteColor& c : MacroPalette) {
-        distinct.insert(c.ColorRef());
+        distinct.insert(ColorRef(c));
     }
     EXPECT_EQ(distinct.size(), MacroPalette.size());
 }
 
 TEST(MacroPaletteTest, FieldBackgroundIsEntrySeventeen) {
-    EXPECT_EQ(kMacroFieldBackground.ColorRef(), 9416639u);
+    EXPECT_EQ(ColorRef(kMacroFieldBackground), 9416639u);
     EXPECT_EQ(MacroPalette[17], kMacroFieldBackground);
 }
 
