@@ -205,7 +205,7 @@ void BM_OpenStepTitle(benchmark::State& state) {
     Scene scene(1, PlayedCharacter());
     TForm1& window = scene.Start();
     const std::string path = scene.Character(0);
-    const std::string programFolder = files::ExtractFilePath(files::ProgramPath());
+    const std::string programFolder = discovery::ProgramFolder();
     for (auto _ : state) {
         const discovery::SplitName name = discovery::SplitOptFileName(path, programFolder);
         window.setWindowTitle("Tarnel - " + QString::fromStdString(name.CharacterPart + " " +

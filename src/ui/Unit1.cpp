@@ -34,10 +34,6 @@ std::string ToPath(const QString& path) {
     return path.toStdString();
 }
 
-std::string ProgramFolder() {
-    return files::ExtractFilePath(files::ProgramPath());
-}
-
 void SetBase(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, color);
@@ -148,7 +144,8 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::ListOptionFiles() {
-    const auto entries = discovery::ListOptFiles(discovery::GameFolder(), ProgramFolder());
+    const auto entries =
+        discovery::ListOptFiles(discovery::GameFolder(), discovery::ProgramFolder());
     if (entries.empty()) {
         return;  // File > Open keeps its dialog
     }
@@ -214,7 +211,8 @@ void TForm1::OptFileClick(QAction* sender) {
     ui_->SpinEdit3->setEnabled(true);
     ui_->ColorButton->setEnabled(true);
     EnableFileCommands(true);
-    const discovery::SplitName name = discovery::SplitOptFileName(Opts->FileName, ProgramFolder());
+    const discovery::SplitName name =
+        discovery::SplitOptFileName(Opts->FileName, discovery::ProgramFolder());
     setWindowTitle("Tarnel - " + FromPath(name.CharacterPart + " " + name.ServerDescription));
     ui_->Memo1->setFocus();
 }
