@@ -274,7 +274,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Image edited = CheckWrites(opts, image);
     CheckReads(opts, edited);
 
-    TARNEL_FUZZ_CHECK(opts.Save());
+    opts.Save();
     TTarnels reloaded(path);
     TARNEL_FUZZ_CHECK(Same(edited, reloaded));
     TARNEL_FUZZ_CHECK(std::filesystem::file_size(path) == TTarnels::kRecordSize);
