@@ -34,7 +34,10 @@ void BM_Save(benchmark::State& state) {
     Scene scene(1, PlayedCharacter());
     TForm1& window = scene.Start();
     window.OptFileClick(scene.Entry(0));
-    files::CopyFileNew(scene.Character(0), files::ChangeFileExt(scene.Character(0), ".bak"));
+    if (files::CopyFileNew(scene.Character(0), files::ChangeFileExt(scene.Character(0), ".bak"))
+            .Status != files::CopyStatus::Copied) {
+        state.SkipWithError("no backup to start from");
+    }
     for (auto _ : state) {
         window.Save1Click();
     }
