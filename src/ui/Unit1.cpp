@@ -7,6 +7,7 @@
 #include <QStatusBar>
 
 #include "AboutUnit.h"
+#include "Backup.h"
 #include "Codec.h"
 #include "Discovery.h"
 #include "Files.h"
@@ -236,16 +237,20 @@ void TForm1::DetachChangeHandlers() {
 }
 
 void TForm1::Save1Click() {
-    const std::string backup = files::ChangeFileExt(Opts->FileName, ".bak");
-    if (!files::FileExists(backup)) {
-        if (files::CopyFileNew(Opts->FileName, backup)) {
+    const BackupResult backup = MakeFirstSaveBackup(Opts->FileName);
+    switch (backup.Status) {
+        case BackupStatus::Made:
             ShowInformation(this, "Backup",
                             "Saved Backup copy of \"" + FromPath(Opts->FileName) + "\" as \"" +
-                                FromPath(backup) + "\"");
-        } else {
+                                FromPath(backup.BackupPath) + "\"");
+            break;
+        case BackupStatus::Failed:
             ui_->StatusBar1->showMessage("No backup copy was made of \"" +
-                                         FromPath(Opts->FileName) + "\"");
-        }
+                                         FromPath(Opts->FileName) +
+                                         "\": " + FromPath(backup.Reason));
+            break;
+        case BackupStatus::AlreadyKept:
+            break;
     }
     Opts->Save();
 }
