@@ -41,21 +41,10 @@ std::span<const MenuRow> ColorMenuRows();
 // nullptr when there is none.
 const MenuRow* FindMenuRow(std::span<const MenuRow> rows, std::string_view name);
 
-// Hotkey code: category in bits 24..31, item number in bits 8..15.
-constexpr std::int64_t HotKeyCode(int category, int item) {
-    return std::int64_t{category} * 16777216 + std::int64_t{item} * 256;
-}
-
-inline constexpr int kMacroHotKeyCategory = 4;
 inline constexpr int kMacroPageCount = 10;
 inline constexpr int kMacrosPerPage = 12;
 // The caption of a macro item whose label is empty, in both macro menus.
 inline constexpr char kEmptyMacroCaption[] = "[Empty]";
-
-// The Tag of the hotkey menu item that binds a slot to macro index (0..119).
-constexpr std::int64_t MacroHotKeyCode(int macroIndex) {
-    return HotKeyCode(kMacroHotKeyCategory, macroIndex);
-}
 
 struct PaletteColor {
     std::uint8_t r;

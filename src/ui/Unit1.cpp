@@ -7,6 +7,7 @@
 #include <QStatusBar>
 
 #include "AboutUnit.h"
+#include "Backup.h"
 #include "Codec.h"
 #include "Discovery.h"
 #include "Files.h"
@@ -36,10 +37,6 @@ QString FromPath(const std::string& path) {
 }
 std::string ToPath(const QString& path) {
     return path.toStdString();
-}
-
-std::string ProgramFolder() {
-    return files::ExtractFilePath(files::ProgramPath());
 }
 
 void SetBase(QWidget* widget, const QColor& color) {
@@ -162,7 +159,8 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::ListOptionFiles() {
-    const auto entries = discovery::ListOptFiles(discovery::GameFolder(), ProgramFolder());
+    const auto entries =
+        discovery::ListOptFiles(discovery::GameFolder(), discovery::ProgramFolder());
     if (entries.empty()) {
         return;  // File > Open keeps its dialog
     }
@@ -228,7 +226,8 @@ void TForm1::OptFileClick(QAction* sender) {
     ui_->SpinEdit3->setEnabled(true);
     ui_->ColorButton->setEnabled(true);
     EnableFileCommands(true);
-    const discovery::SplitName name = discovery::SplitOptFileName(Opts->FileName, ProgramFolder());
+    const discovery::SplitName name =
+        discovery::SplitOptFileName(Opts->FileName, discovery::ProgramFolder());
     setWindowTitle("Tarnel - " + FromPath(name.CharacterPart + " " + name.ServerDescription));
     ui_->Memo1->setFocus();
 }
@@ -252,16 +251,20 @@ void TForm1::DetachChangeHandlers() {
 }
 
 void TForm1::Save1Click() {
-    const std::string backup = files::ChangeFileExt(Opts->FileName, ".bak");
-    if (!files::FileExists(backup)) {
-        if (files::CopyFileNew(Opts->FileName, backup)) {
+    const BackupResult backup = MakeFirstSaveBackup(Opts->FileName);
+    switch (backup.Status) {
+        case BackupStatus::Made:
             ShowInformation(this, "Backup",
                             "Saved Backup copy of \"" + FromPath(Opts->FileName) + "\" as \"" +
-                                FromPath(backup) + "\"");
-        } else {
+                                FromPath(backup.BackupPath) + "\"");
+            break;
+        case BackupStatus::Failed:
             ui_->StatusBar1->showMessage("No backup copy was made of \"" +
-                                         FromPath(Opts->FileName) + "\"");
-        }
+                                         FromPath(Opts->FileName) +
+                                         "\": " + FromPath(backup.Reason));
+            break;
+        case BackupStatus::AlreadyKept:
+            break;
     }
     Opts->Save();
 }

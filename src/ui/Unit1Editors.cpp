@@ -142,7 +142,7 @@ void TForm1::BuildMacroMenus() {
         auto* a = new QAction(caption, editPage);
         auto* b = new QAction(caption, hotKeyPage);
         SetTag(a, i);
-        SetTag(b, MacroHotKeyCode(i));
+        SetTag(b, MacroHotKey(i));
         controls::MakeRadioItem(editPage, a, 1);
         controls::MakeRadioItem(hotKeyPage, b, 1);
         GuardedConnect(a, &QAction::triggered, this, [this, a] { MacroMenuClick(a); });

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HotKeyCode.h"
 #include "MenuTables.h"
 
 namespace tarnel::ui {
@@ -68,10 +69,6 @@ bool IsPick(const MenuRow& row) {
     return row.click != MenuClick::None;
 }
 
-std::int64_t Code(int category, int item) {
-    return (std::int64_t{category} << 24) | (std::int64_t{item} << 8);
-}
-
 // ---- the hotkey action menu ----
 
 TEST(HotKeyMenuTest, TopLevelIsEmptyThenSixDisabledCategoryHeads) {
@@ -122,8 +119,11 @@ TEST(HotKeyMenuTest, SubmenusHoldTheListedNumberOfRows) {
 // categories, Inventory's only the worn slots from the bags.
 std::vector<int> CategoriesOf(const char* head) {
     static const std::map<std::string, std::vector<int>> categories = {
-        {"CombatHK", {1, 2}}, {"AbilitiesHK", {3}}, {"InventoryHK", {5, 5}},
-        {"MainHK", {6}},      {"SpellGemsHK", {7}},
+        {"CombatHK", {hotkey::kCombatActions, hotkey::kCombatSkills}},
+        {"AbilitiesHK", {hotkey::kAbilities}},
+        {"InventoryHK", {hotkey::kInventory, hotkey::kInventory}},
+        {"MainHK", {hotkey::kMainWindow}},
+        {"SpellGemsHK", {hotkey::kSpellGems}},
     };
     return categories.at(head);
 }
@@ -139,8 +139,8 @@ TEST(HotKeyMenuTest, EveryActionCarriesACodeOfItsSubmenusCategory) {
                 continue;
             }
             ASSERT_LT(section, categories.size());
-            const int item = static_cast<int>((row.tag >> 8) & 0xFF);
-            EXPECT_EQ(row.tag, Code(categories[section], item)) << std::hex << row.tag;
+            const int item = HotKeyItem(static_cast<std::uint32_t>(row.tag));
+            EXPECT_EQ(row.tag, MakeHotKeyCode(categories[section], item)) << std::hex << row.tag;
             EXPECT_TRUE(row.enabled);
             EXPECT_TRUE(row.radio);
             EXPECT_EQ(row.groupIndex, 1);
@@ -211,7 +211,8 @@ TEST(HotKeyMenuTest, InventoryActionsCarryTheGameSlotNumbers) {
         }
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(slots.contains(row.name));
-        EXPECT_EQ(row.tag, Code(5, slots.at(row.name))) << std::hex << row.tag;
+        EXPECT_EQ(row.tag, MakeHotKeyCode(hotkey::kInventory, slots.at(row.name)))
+            << std::hex << row.tag;
         seen.insert((row.tag >> 8) & 0xFF);
     }
     // Each of the game's slots 1..29 appears exactly once.
@@ -295,7 +296,7 @@ TEST(HotKeyMenuTest, CaptionWalkDecodesCodes) {
         {0x08000000, nullptr},
         {0x01000001, nullptr},  // a non-zero low byte is no action
         {0xFFFFFFFF, nullptr},
-        {static_cast<std::uint32_t>(MacroHotKeyCode(0)), nullptr},  // run-time items only
+        {MacroHotKey(0), nullptr},  // run-time items only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -309,14 +310,10 @@ TEST(HotKeyMenuTest, CaptionWalkDecodesCodes) {
     }
 }
 
-TEST(HotKeyMenuTest, MacroCodesStartAtCategoryFourAndStepByOneItem) {
-    EXPECT_EQ(MacroHotKeyCode(0), 67108864);
-    EXPECT_EQ(MacroHotKeyCode(1), 67108864 + 256);
-    EXPECT_EQ(MacroHotKeyCode(119), 67108864 + 119 * 256);
+TEST(HotKeyMenuTest, MacroPagesHoldEveryMacroAndNoFixedItemTakesAMacroCode) {
     EXPECT_EQ(kMacroPageCount * kMacrosPerPage, 120);
-    // No fixed item may collide with a macro item's code.
     for (const Visit& v : Walk(HotKeyMenuRows())) {
-        EXPECT_NE(v.row->tag >> 24, 4) << v.row->name;
+        EXPECT_NE(v.row->tag >> 24, hotkey::kMacros) << v.row->name;
     }
 }
 
