@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <iostream>
 
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
