@@ -118,12 +118,12 @@ TEST_F(HotKeyEditorTest, ASlotShowsTheCaptionOfTheFirstItemCarryingItsCodeElseIt
         {"stray low bits", 0x01000001, "01000001"},
         {"hex letters in upper case", 0x0000ABCD, "0000ABCD"},
     };
-    TForm1& window = OpenWith([&cases](Bytes& image) {
+    TForm1& window = OpenWith([&cases](Bytes& record) {
         for (int slot = 0; slot < std::ssize(cases); ++slot) {
-            PutHotKey(image, slot, Stored(cases[slot].stored));
+            PutHotKey(record, slot, Stored(cases[slot].stored));
         }
-        PutLabel(image, 5, "Heal");
-        PutLabel(image, 119, "");
+        PutLabel(record, 5, "Heal");
+        PutLabel(record, 119, "");
     });
     for (int slot = 0; slot < std::ssize(cases); ++slot) {
         SCOPED_TRACE(cases[slot].what);
@@ -135,9 +135,9 @@ TEST_F(HotKeyEditorTest, ASlotShowsTheCaptionOfTheFirstItemCarryingItsCodeElseIt
 }
 
 TEST_F(HotKeyEditorTest, AMacroSlotKeepsTheOldLabelUntilThePageIsRedrawn) {
-    OpenWith([](Bytes& image) {
-        PutHotKey(image, 2, Stored(0x04000500));
-        PutLabel(image, 5, "Heal");
+    OpenWith([](Bytes& record) {
+        PutHotKey(record, 2, Stored(0x04000500));
+        PutLabel(record, 5, "Heal");
     });
     ASSERT_EQ(Field(2)->text(), "Heal");
 
@@ -175,11 +175,11 @@ TEST_F(HotKeyEditorTest, TheMenuMarksTheItemCarryingTheSlotsCodeAndNothingElse) 
         {"macro item", 0x04000500, {"Heal"}},
         {"empty", 0x0000FFFF, {"EmptyHK"}},
     };
-    TForm1& window = OpenWith([&cases](Bytes& image) {
+    TForm1& window = OpenWith([&cases](Bytes& record) {
         for (int slot = 0; slot < std::ssize(cases); ++slot) {
-            PutHotKey(image, 10 + slot, Stored(cases[slot].stored));
+            PutHotKey(record, 10 + slot, Stored(cases[slot].stored));
         }
-        PutLabel(image, 5, "Heal");
+        PutLabel(record, 5, "Heal");
     });
     Form().SpinEdit3->SetValue(2);
     const Bytes before = Image(window);
@@ -222,9 +222,9 @@ TEST_F(HotKeyEditorTest, PickingAnActionWritesExactlyTheSlotsBytesAndRedrawsTheP
         {"last macro", 5, 6, 46, "Rest", {0x04, 0x00, 0x77, 0x00}, "Rest"},
         {"again", 3, 3, 23, "RangeAttackHotKey", {0x01, 0x00, 0x01, 0x00}, "Range Attack"},
     };
-    TForm1& window = OpenWith([](Bytes& image) {
-        PutHotKey(image, 0, Stored(0));
-        PutLabel(image, 119, "Rest");
+    TForm1& window = OpenWith([](Bytes& record) {
+        PutHotKey(record, 0, Stored(0));
+        PutLabel(record, 119, "Rest");
     });
     const char* item = nullptr;
     controls::SetPopupChooser(

@@ -90,7 +90,7 @@ TEST_F(KeyboardTest, TabWalksTheEditorsInTheirOrderAndWrapsAround) {
         Open("Bob_alpha.opt");
         Form().PageControl1->setCurrentIndex(c.sheet);
         ASSERT_EQ(FocusedControl(), "Memo1") << "an open leaves the focus in the memo";
-        EXPECT_EQ(Walk(c.expected.size() - 1, c.backwards), c.expected);
+        EXPECT_EQ(Walk(static_cast<int>(c.expected.size() - 1), c.backwards), c.expected);
     }
 }
 
