@@ -144,7 +144,7 @@ void TTarnels::SetInspection(const std::string& text) {
     StrToInspectionField(text, &Data[kInspectionOffset]);
 }
 
-bool TTarnels::ExportMacros(const std::string& path) const {
+void TTarnels::ExportMacros(const std::string& path) const {
     IniFile ini(path);
     for (int i = 0; i < kMacroCount; ++i) {
         const TMacro macro = GetMacro(i);
@@ -156,11 +156,14 @@ bool TTarnels::ExportMacros(const std::string& path) const {
         }
     }
     ini.UpdateFile();
-    return true;
 }
 
-bool TTarnels::ImportMacros(const std::string& path) {
+void TTarnels::ImportMacros(const std::string& path) {
     const IniFile ini(path);
+    // A file that can't be read must not pass for one that names no macro.
+    if (const auto& failure = ini.ReadFailure()) {
+        throw EIniFileException("Unable to read " + path + ": " + failure->reason);
+    }
     for (int i = 0; i < kMacroCount; ++i) {
         const std::string section = SectionName(i);
         TMacro macro;
@@ -173,7 +176,6 @@ bool TTarnels::ImportMacros(const std::string& path) {
         }
         SetMacro(i, macro);
     }
-    return true;
 }
 
 }  // namespace tarnel

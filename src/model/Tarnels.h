@@ -67,9 +67,12 @@ class TTarnels {
     // Stores at most kInspectionCapacity characters, stopping at a NUL.
     void SetInspection(const std::string& text);
 
-    // The macro exchange file: all 120 macros as INI sections Macro0 to Macro119.
-    bool ExportMacros(const std::string& path) const;
-    bool ImportMacros(const std::string& path);
+    // The macro exchange file: all 120 macros as INI sections Macro0 to Macro119. Export keeps
+    // the file's other sections and keys; it throws EIniFileException "Unable to write to
+    // <path>". Import replaces all 120 macros, or throws EIniFileException naming the file and
+    // the reason when the file can't be read, leaving every macro as it was.
+    void ExportMacros(const std::string& path) const;
+    void ImportMacros(const std::string& path);
 
     std::string FileName;
     std::array<std::uint8_t, kRecordSize> Data{};

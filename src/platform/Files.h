@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,12 +31,31 @@ std::vector<std::string> FindFiles(const std::string& folder, const std::string&
 // Throws EInOutError when the file can't be opened or read.
 std::size_t ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer);
 
-// Reads the whole file into contents. Returns false, with contents empty, when it can't.
-bool ReadWholeFile(const std::string& path, std::string& contents);
+// Reasons of a ReadFailure that are not the system's.
+inline constexpr char kNotRegularFile[] = "Not a regular file";
+inline constexpr char kFileTooLarge[] = "File too large";
+
+// Why a whole file could not be read.
+struct ReadFailure {
+    bool absent = false;  // no entry of that name: a file that doesn't exist yet
+    std::string reason;   // in the player's words: "File not found", "Not a regular file", ...
+};
+
+// A whole file's bytes, or why they could not be read.
+struct ReadResult {
+    std::string bytes;
+    std::optional<ReadFailure> failure;
+};
+
+// Reads the whole of a regular file of at most maxSize bytes. A folder, named pipe or device is
+// refused without being read (and a pipe never blocks), as is a larger file.
+ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize);
 
 // Replaces the whole contents of the file at path (symlinks followed) with bytes, or creates it
 // when it is absent. The bytes go to a new file in the same folder that then replaces the
 // target in one step, so on failure the old file is byte-identical and no temporary remains.
+// Where the folder refuses new files but the file itself is writable, the bytes are written
+// into the file in place instead (never truncated first, cut to length after, synced).
 // Throws EInOutError; a target that is not a regular file or can't be written is refused.
 void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
@@ -74,6 +94,22 @@ struct WriteOps {
     ssize_t (*write)(int fd, const void* buffer, std::size_t count);
     int (*fsync)(int fd);
     int (*rename)(const char* from, const char* to);
+    int (*mkostemp)(char* pattern, int flags);  // creates the temporary file
+};
+WriteOps& Ops();
+void ResetOps();
+}  // namespace tarnel::files::testing
+#else
+// Seam for fault tests: the system calls the safe write goes through, with the Windows API's
+// types spelt out (HANDLE is void*, DWORD unsigned long, BOOL int) to keep <windows.h> out.
+namespace tarnel::files::testing {
+struct WriteOps {
+    int (*writeFile)(void* handle, const void* buffer, unsigned long count, unsigned long* written,
+                     void* overlapped);
+    // Creates the temporary file.
+    void* (*createFile)(const wchar_t* name, unsigned long access, unsigned long share,
+                        void* security, unsigned long disposition, unsigned long flags,
+                        void* templateFile);
 };
 WriteOps& Ops();
 void ResetOps();

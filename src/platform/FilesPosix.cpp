@@ -18,7 +18,7 @@ namespace testing {
 
 namespace {
 WriteOps DefaultOps() {
-    return WriteOps{::write, ::fsync, ::rename};
+    return WriteOps{::write, ::fsync, ::rename, ::mkostemp};
 }
 }  // namespace
 
@@ -91,7 +91,7 @@ std::string FolderOf(const std::string& path) {
 // A new empty file with a unique name in folder, created exclusively with mode 0600.
 int CreateTemporary(const std::string& folder, std::string& tempPath) {
     std::string pattern = folder + ".tarnel-XXXXXX";
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    const int fd = testing::Ops().mkostemp(pattern.data(), O_CLOEXEC);
     if (fd >= 0) {
         tempPath = pattern;
     }
@@ -133,20 +133,42 @@ int FinishTemporary(int fd, const std::string& tempPath, mode_t mode, int err) {
     return err;
 }
 
-// Writes bytes to a new temporary file in folder, with mode, synced and closed. Returns the
-// temporary's path; on failure removes it and throws.
-std::string WriteTemporary(const std::string& folder, std::span<const std::uint8_t> bytes,
-                           mode_t mode) {
-    std::string tempPath;
+// Writes bytes to a new temporary file in folder, with mode, synced and closed, and sets
+// tempPath to it. Returns 0 or an errno; on failure nothing is left behind.
+int WriteTemporary(const std::string& folder, std::span<const std::uint8_t> bytes, mode_t mode,
+                   std::string& tempPath) {
     const int fd = CreateTemporary(folder, tempPath);
+    if (fd < 0) {
+        return errno;
+    }
+    return FinishTemporary(fd, tempPath, mode, WriteAll(fd, bytes.data(), bytes.size()));
+}
+
+// Where the folder refuses new files: the bytes go into the file itself. It is not truncated
+// before the write, so no moment leaves it empty; what lies beyond the new end is cut after.
+void WriteInPlace(const std::string& target, std::span<const std::uint8_t> bytes) {
+    const int fd = OpenRetrying(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         ThrowErrno(errno);
     }
-    const int err = FinishTemporary(fd, tempPath, mode, WriteAll(fd, bytes.data(), bytes.size()));
+    struct stat st {};
+    int err = ::fstat(fd, &st) != 0 ? errno : (S_ISREG(st.st_mode) ? 0 : EACCES);
+    if (err == 0) {
+        err = WriteAll(fd, bytes.data(), bytes.size());
+    }
+    if (err == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+        err = errno;
+    }
+    if (err == 0) {
+        err = FsyncRetrying(fd);
+    }
+    const int closeErr = CloseChecked(fd);
+    if (err == 0) {
+        err = closeErr;
+    }
     if (err != 0) {
         ThrowErrno(err);
     }
-    return tempPath;
 }
 
 // Copies everything readable from in to out. Returns 0 or an errno.
@@ -251,38 +273,64 @@ std::size_t ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer
     return total;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents) {
-    contents.clear();
+ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize) {
+    const auto failed = [](int err) {
+        return ReadResult{{}, ReadFailure{err == ENOENT, EInOutError::FromErrno(err).what()}};
+    };
+    const auto notRegular = [] { return ReadResult{{}, ReadFailure{false, kNotRegularFile}}; };
+    const auto tooLarge = [] { return ReadResult{{}, ReadFailure{false, kFileTooLarge}}; };
+    // Looked at before it is opened: opening a device may act on it.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return failed(errno);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return notRegular();
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxSize) {
+        return tooLarge();
+    }
+    // Non-blocking, should a named pipe have taken the name meanwhile.
     const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        return false;
+        return failed(errno);
     }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    char chunk[65536];
-    while (ok) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return notRegular();
+    }
+    ReadResult result;
+    result.bytes.reserve(static_cast<std::size_t>(st.st_size));
+    std::vector<char> chunk(1 << 16);
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
         if (got < 0 && errno == EINTR) {
             continue;
         }
-        if (got <= 0) {
-            ok = got == 0;
+        if (got < 0) {
+            result = failed(errno);
             break;
         }
-        contents.append(chunk, static_cast<std::size_t>(got));
+        if (got == 0) {
+            break;
+        }
+        // A file that grows while it is read is held to the same limit.
+        if (result.bytes.size() + static_cast<std::size_t>(got) > maxSize) {
+            result = tooLarge();
+            break;
+        }
+        result.bytes.append(chunk.data(), static_cast<std::size_t>(got));
     }
     ::close(fd);
-    if (!ok) {
-        contents.clear();
-    }
-    return ok;
+    return result;
 }
 
 void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     std::string target = path;
     mode_t mode = DefaultCreationMode();
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0) {
+    const bool exists = ::lstat(path.c_str(), &st) == 0;
+    if (exists) {
         char resolved[PATH_MAX];
         if (::realpath(path.c_str(), resolved) == nullptr) {
             ThrowErrno(errno);
@@ -307,7 +355,16 @@ void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes)
     }
 
     const std::string folder = FolderOf(target);
-    const std::string tempPath = WriteTemporary(folder, bytes, mode);
+    std::string tempPath;
+    if (const int err = WriteTemporary(folder, bytes, mode, tempPath); err != 0) {
+        // A folder without write permission for this user; a read-only file system (EROFS)
+        // has refused the file itself above.
+        if (exists && (err == EACCES || err == EPERM)) {
+            WriteInPlace(target, bytes);
+            return;
+        }
+        ThrowErrno(err);
+    }
     if (::lstat(target.c_str(), &st) == 0) {
         // Best effort: only root may give the file back to another owner.
         [[maybe_unused]] const int ignored = ::chown(tempPath.c_str(), st.st_uid, st.st_gid);

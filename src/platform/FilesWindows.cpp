@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "Errors.h"
 #include "Files.h"
@@ -36,6 +37,34 @@ std::string Narrow(const std::wstring& text) {
 }  // namespace tarnel::wintext
 
 namespace tarnel::files {
+
+namespace testing {
+
+namespace {
+WriteOps DefaultOps() {
+    return WriteOps{
+        [](void* handle, const void* buffer, unsigned long count, unsigned long* written,
+           void* overlapped) -> int {
+            return WriteFile(handle, buffer, count, written, static_cast<LPOVERLAPPED>(overlapped));
+        },
+        [](const wchar_t* name, unsigned long access, unsigned long share, void* security,
+           unsigned long disposition, unsigned long flags, void* templateFile) -> void* {
+            return CreateFileW(name, access, share, static_cast<LPSECURITY_ATTRIBUTES>(security),
+                               disposition, flags, templateFile);
+        }};
+}
+}  // namespace
+
+WriteOps& Ops() {
+    static WriteOps ops = DefaultOps();
+    return ops;
+}
+
+void ResetOps() {
+    Ops() = DefaultOps();
+}
+
+}  // namespace testing
 
 namespace {
 
@@ -93,8 +122,8 @@ HANDLE CreateTemporary(const std::wstring& folder, std::wstring& tempPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = folder + L".tarnel-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                    std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt) + L".tmp";
-        const HANDLE handle = CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle = testing::Ops().createFile(tempPath.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
             return handle;
         }
@@ -103,41 +132,63 @@ HANDLE CreateTemporary(const std::wstring& folder, std::wstring& tempPath) {
     return INVALID_HANDLE_VALUE;
 }
 
-bool WriteAll(HANDLE handle, const std::uint8_t* data, std::size_t size) {
+// Writes all bytes. Returns 0 or the error number to report: the system's, or "Disk full" for a
+// write that wrote nothing.
+int WriteAll(HANDLE handle, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         const DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
         DWORD written = 0;
-        if (!WriteFile(handle, data, chunk, &written, nullptr)) {
-            return false;
+        if (!testing::Ops().writeFile(handle, data, chunk, &written, nullptr)) {
+            return static_cast<int>(GetLastError());
         }
         if (written == 0) {
-            SetLastError(ERROR_DISK_FULL);
-            return false;
+            return kDiskFull;
         }
         data += written;
         size -= written;
     }
-    return true;
+    return 0;
 }
 
-// Writes the temporary file and flushes it; on failure removes it and throws.
-std::wstring WriteTemporary(const std::wstring& folder, std::span<const std::uint8_t> bytes) {
-    std::wstring tempPath;
+// Writes the temporary file and flushes it. Returns 0 or the error number; on failure nothing
+// is left behind.
+int WriteTemporary(const std::wstring& folder, std::span<const std::uint8_t> bytes,
+                   std::wstring& tempPath) {
     Handle temp(CreateTemporary(folder, tempPath));
     if (!temp.valid()) {
+        return static_cast<int>(GetLastError());
+    }
+    int error = WriteAll(temp.get(), bytes.data(), bytes.size());
+    if (error == 0 && !FlushFileBuffers(temp.get())) {
+        error = static_cast<int>(GetLastError());
+    }
+    if (!temp.Close() && error == 0) {
+        error = static_cast<int>(GetLastError());
+    }
+    if (error != 0) {
+        DeleteFileW(tempPath.c_str());
+    }
+    return error;
+}
+
+// Where the folder refuses new files: the bytes go into the file itself. It is not truncated
+// before the write, so no moment leaves it empty; what lies beyond the new end is cut after.
+void WriteInPlace(const std::wstring& target, std::span<const std::uint8_t> bytes) {
+    Handle file(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
         ThrowLastError();
     }
-    bool ok = WriteAll(temp.get(), bytes.data(), bytes.size()) && FlushFileBuffers(temp.get());
-    DWORD error = ok ? 0 : GetLastError();
-    if (!temp.Close() && ok) {
-        ok = false;
-        error = GetLastError();
+    int error = WriteAll(file.get(), bytes.data(), bytes.size());
+    if (error == 0 && (!SetEndOfFile(file.get()) || !FlushFileBuffers(file.get()))) {
+        error = static_cast<int>(GetLastError());
     }
-    if (!ok) {
-        DeleteFileW(tempPath.c_str());
-        throw EInOutError(static_cast<int>(error));
+    if (!file.Close() && error == 0) {
+        error = static_cast<int>(GetLastError());
     }
-    return tempPath;
+    if (error != 0) {
+        throw EInOutError(error);
+    }
 }
 
 // Puts the temporary in the place of the existing target. The old file goes to a backup name
@@ -213,24 +264,52 @@ std::size_t ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer
     return total;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents) {
-    contents.clear();
+ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize) {
+    const auto failed = [](DWORD error) {
+        return ReadResult{{},
+                          ReadFailure{error == ERROR_FILE_NOT_FOUND,
+                                      EInOutError(static_cast<int>(error)).what()}};
+    };
+    const auto notRegular = [] { return ReadResult{{}, ReadFailure{false, kNotRegularFile}}; };
+    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return failed(GetLastError());
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        return notRegular();
+    }
     Handle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
-        return false;
+        return failed(GetLastError());
     }
-    char chunk[65536];
+    // Pipes, consoles and devices such as "NUL" are no files to read text from.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+        return notRegular();
+    }
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size)) {
+        return failed(GetLastError());
+    }
+    if (static_cast<unsigned long long>(size.QuadPart) > maxSize) {
+        return ReadResult{{}, ReadFailure{false, kFileTooLarge}};
+    }
+    ReadResult result;
+    result.bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+    std::vector<char> chunk(1 << 16);
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr)) {
-            contents.clear();
-            return false;
+        if (!ReadFile(file.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr)) {
+            return failed(GetLastError());
         }
         if (got == 0) {
-            return true;
+            return result;
         }
-        contents.append(chunk, got);
+        // A file that grows while it is read is held to the same limit.
+        if (result.bytes.size() + got > maxSize) {
+            return ReadResult{{}, ReadFailure{false, kFileTooLarge}};
+        }
+        result.bytes.append(chunk.data(), got);
     }
 }
 
@@ -252,7 +331,15 @@ void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes)
         ThrowLastError();
     }
 
-    const std::wstring tempPath = WriteTemporary(FolderOf(target), bytes);
+    std::wstring tempPath;
+    if (const int written = WriteTemporary(FolderOf(target), bytes, tempPath); written != 0) {
+        // A folder that lets this user change the file but not add one beside it.
+        if (exists && written == ERROR_ACCESS_DENIED) {
+            WriteInPlace(target, bytes);
+            return;
+        }
+        throw EInOutError(written);
+    }
     DWORD error = 0;
     for (int attempt = 0; attempt < 10; ++attempt) {
         const bool done =

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,74 @@ TEST(FilesTest, ReadFileHeadDoesNotHangOnAPipe) {
     ASSERT_EQ(mkfifo(dir.File("pipe_a.opt").c_str(), 0600), 0);
     std::vector<std::uint8_t> buffer(10);
     EXPECT_EQ(ReadFileHead(dir.File("pipe_a.opt"), buffer), 0u);
+}
+#endif
+
+TEST(FilesTest, ReadWholeFileGivesTheBytesOrWhyNot) {
+    TempDir dir;
+    test::WriteBytes(dir.File("f"), test::PatternImage(70000));  // more than one read's chunk
+    test::WriteBytes(dir.File("empty"), {});
+    test::WriteBytes(dir.File("limit"), test::PatternImage(100));
+    std::filesystem::create_directory(dir.File("folder"));
+    // Sparse where the file system allows: the size counts, not what is stored.
+    test::WriteBytes(dir.File("big"), {});
+    std::filesystem::resize_file(dir.File("big"), 3u << 30);
+
+    const struct {
+        const char* what;
+        std::string path;
+        std::size_t maxSize;
+        std::optional<std::string> reason;
+        bool absent;
+        std::size_t size;
+    } cases[] = {
+        {"a file", dir.File("f"), 1 << 20, std::nullopt, false, 70000},
+        {"an empty file", dir.File("empty"), 1 << 20, std::nullopt, false, 0},
+        {"exactly the limit", dir.File("limit"), 100, std::nullopt, false, 100},
+        {"one byte over the limit", dir.File("limit"), 99, "File too large", false, 0},
+        {"3 GB, not read", dir.File("big"), 1 << 20, "File too large", false, 0},
+        {"absent", dir.File("absent"), 1 << 20, "File not found", true, 0},
+        {"a folder", dir.File("folder"), 1 << 20, "Not a regular file", false, 0},
+#ifndef _WIN32
+        {"a device", "/dev/zero", 1 << 20, "Not a regular file", false, 0},
+#else
+        {"a device", "NUL", 1 << 20, "Not a regular file", false, 0},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReadResult read = ReadWholeFile(c.path, c.maxSize);
+        EXPECT_EQ(read.bytes.size(), c.size);
+        ASSERT_EQ(read.failure.has_value(), c.reason.has_value());
+        if (c.reason) {
+            EXPECT_EQ(read.failure->reason, *c.reason);
+            EXPECT_EQ(read.failure->absent, c.absent);
+        }
+    }
+    const ReadResult read = ReadWholeFile(dir.File("f"), 1 << 20);
+    EXPECT_EQ(test::Bytes(read.bytes.begin(), read.bytes.end()), test::PatternImage(70000));
+}
+
+#ifndef _WIN32
+TEST(FilesTest, ReadWholeFileRefusesAPipeWithoutWaitingForAWriter) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("m.tnm").c_str(), 0600), 0);
+    const ReadResult read = ReadWholeFile(dir.File("m.tnm"), 1 << 20);
+    ASSERT_TRUE(read.failure.has_value());
+    EXPECT_EQ(read.failure->reason, "Not a regular file");
+}
+
+TEST(FilesTest, ReadWholeFileNamesAFileItMayNotRead) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root reads whatever the permission bits say";
+    }
+    TempDir dir;
+    test::WriteBytes(dir.File("m.tnm"), test::PatternImage(10));
+    chmod(dir.File("m.tnm").c_str(), 0200);
+    const ReadResult read = ReadWholeFile(dir.File("m.tnm"), 1 << 20);
+    ASSERT_TRUE(read.failure.has_value());
+    EXPECT_EQ(read.failure->reason, "File access denied");
+    EXPECT_FALSE(read.failure->absent);
 }
 #endif
 
