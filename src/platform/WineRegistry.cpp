@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "Environment.h"
 #include "Errors.h"
@@ -14,6 +15,18 @@ namespace tarnel::wine {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Registry files, library lists and game settings the Wine tools write; far below this.
+constexpr std::size_t kMaxSettingsFile = std::size_t{256} << 20;
+
+bool ReadSettingsFile(const std::string& path, std::string& text) {
+    files::ReadResult read = files::ReadWholeFile(path, kMaxSettingsFile);
+    if (read.failure) {
+        return false;
+    }
+    text = std::move(read.bytes);
+    return true;
+}
 
 constexpr std::string_view kRegistryHeader = "WINE REGISTRY Version 2";
 
@@ -273,7 +286,7 @@ std::optional<std::string> ReadRegistryString(std::string_view registryText,
 std::optional<std::string> ReadRegistryFileString(const fs::path& file, const std::string& keyPath,
                                                   const std::string& valueName) {
     std::string text;
-    if (!files::ReadWholeFile(file.string(), text)) {
+    if (!ReadSettingsFile(file.string(), text)) {
         return std::nullopt;
     }
     return ReadRegistryString(text, keyPath, valueName);
@@ -493,7 +506,7 @@ std::vector<fs::path> SteamLibraries() {
         }
         libraries.Add(root);
         std::string vdf;
-        if (files::ReadWholeFile((root / "steamapps/libraryfolders.vdf").string(), vdf)) {
+        if (ReadSettingsFile((root / "steamapps/libraryfolders.vdf").string(), vdf)) {
             for (const std::string& path : LibraryFolderPaths(vdf)) {
                 libraries.Add(path);
             }
@@ -532,7 +545,7 @@ std::vector<fs::path> Prefixes() {
     std::sort(lutrisGames.begin(), lutrisGames.end());
     for (const fs::path& game : lutrisGames) {
         std::string text;
-        if (files::ReadWholeFile(game.string(), text)) {
+        if (ReadSettingsFile(game.string(), text)) {
             if (const std::optional<std::string> prefix = LutrisPrefix(text)) {
                 prefixes.Add(ExpandHome(*prefix, homePath));
             }
