@@ -238,7 +238,7 @@ std::string LoneLfInspection() {
     for (int line = 1; line <= 24; ++line) {
         text += "line" + std::string(line < 10 ? "0" : "") + std::to_string(line) + "\n";
     }
-    return text + "closing-END-OF-TEXT";
+    return text + "finale-END-OF-TEXT";
 }
 
 TEST_F(InspectionTest, AnEditChangesOnlyTheEditedCharacterOfATextWithLoneLineFeeds) {
