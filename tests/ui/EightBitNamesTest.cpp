@@ -52,7 +52,8 @@ TEST_F(EightBitNamesTest, EachEntryOpensSavesAndBacksUpItsOwnFile) {
         Open(FromAnsi(c.name));
         ASSERT_NE(Probe().Opts(), nullptr) << errors.join("; ").toStdString();
         EXPECT_EQ(Form().Memo1->Text(), c.shown);
-        EXPECT_EQ(Window().windowTitle(), "Tarnel - " + FromAnsi(c.name.substr(0, c.name.find('_'))) + " ");
+        EXPECT_EQ(Window().windowTitle(),
+                  "Tarnel - " + FromAnsi(c.name.substr(0, c.name.find('_'))) + " ");
         QTest::keyClick(Form().Memo1, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(Form().Memo1, "!");
         information.clear();
@@ -61,7 +62,10 @@ TEST_F(EightBitNamesTest, EachEntryOpensSavesAndBacksUpItsOwnFile) {
         const std::string backup = c.name.substr(0, c.name.size() - 4) + ".bak";
         EXPECT_EQ(ReadBytes(game.File(backup)), c.image);
         Bytes saved = c.image;
-        saved[TTarnels::kInspectionOffset + 11] = '!';
+        const std::string inspection = ToAnsi(c.shown) + "!";
+        std::fill_n(saved.begin() + TTarnels::kInspectionOffset, TTarnels::kInspectionSize, 0);
+        std::copy(inspection.begin(), inspection.end(),
+                  saved.begin() + TTarnels::kInspectionOffset);
         EXPECT_EQ(ReadBytes(game.File(c.name)), saved);
         EXPECT_EQ(ReadBytes(game.File(c.other)), otherBefore) << "the other file is untouched";
         EXPECT_EQ(

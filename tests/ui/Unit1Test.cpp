@@ -188,7 +188,7 @@ TEST_F(WindowShellTest, WithoutListedFilesFileOpenShowsTheDialogAndListsNothing)
     tarnel::test::WriteBytes(elsewhere.File("Bob_alpha.opt"), SampleImage());
     TForm1& window = Start();
     ShowActive(window);
-    EXPECT_EQ(Probe().OptFiles(), QStringList{});
+    EXPECT_TRUE(Probe().OptFiles().empty());
 
     dialogAnswer = std::nullopt;  // cancelled
     QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
@@ -203,13 +203,13 @@ TEST_F(WindowShellTest, WithoutListedFilesFileOpenShowsTheDialogAndListsNothing)
     Form().Open1->trigger();
     ExpectState(window, true);
     EXPECT_EQ(Form().Memo1->Text(), "Hello there");
-    EXPECT_EQ(Probe().OptFiles(), QStringList{});
+    EXPECT_TRUE(Probe().OptFiles().empty());
 
     tarnel::test::WriteBytes(elsewhere.File("Short_x.opt"), Bytes(5, 0));
     dialogAnswer = QString::fromStdString(elsewhere.File("Short_x.opt"));
     Form().Open1->trigger();
     EXPECT_EQ(errors, QStringList{"Read beyond end of file"});
-    EXPECT_EQ(Probe().OptFiles(), QStringList{});
+    EXPECT_TRUE(Probe().OptFiles().empty());
     ExpectState(window, false);
 }
 
@@ -234,7 +234,7 @@ TEST_F(WindowShellTest, ARegistryValueOfTheWrongTypeIsShownAndTheWindowOpensAnyw
     EXPECT_EQ(errors, QStringList{"Invalid data type for 'Path'"});
     EXPECT_EQ(Probe().OpenDialog1().InitialDir, "");
     EXPECT_EQ(Probe().OpenDialog2().InitialDir, "");
-    EXPECT_EQ(Probe().OptFiles(), QStringList{});
+    EXPECT_TRUE(Probe().OptFiles().empty());
     dialogAnswer = std::nullopt;
     Form().Open1->trigger();
     EXPECT_EQ(dialogTitles.size(), 1u) << "File > Open keeps its dialog";
