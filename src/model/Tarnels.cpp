@@ -79,15 +79,30 @@ std::string LineKey(int line) {
 
 }  // namespace
 
-TTarnels::TTarnels(std::string path) : FileName(std::move(path)) {
-    if (files::ReadFileHead(FileName, Data) < kRecordSize) {
+TTarnels::TTarnels(std::string path) : FileName(std::move(path)), onDisk_(ReadOnDisk()) {
+    if (onDisk_.size() < kRecordSize) {
         throw EInOutError(kReadBeyondEndOfFile);
     }
+    std::copy_n(onDisk_.begin(), kRecordSize, Data.begin());
 }
 
-bool TTarnels::Save() {
+std::vector<std::uint8_t> TTarnels::ReadOnDisk() const {
+    std::vector<std::uint8_t> bytes(kRecordSize + 1);
+    bytes.resize(files::ReadFileHead(FileName, bytes));
+    return bytes;
+}
+
+void TTarnels::Save() {
     files::SafeWriteFile(FileName, Data);
-    return true;
+    onDisk_.assign(Data.begin(), Data.end());
+}
+
+bool TTarnels::ChangedOnDisk() const {
+    try {
+        return ReadOnDisk() != onDisk_;
+    } catch (const EInOutError&) {
+        return true;
+    }
 }
 
 void TTarnels::CheckSlot(int slot, int count, const char* operation) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -59,9 +61,37 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize);
 // Throws EInOutError; a target that is not a regular file or can't be written is refused.
 void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
-// Copies source to target. Never overwrites an existing target (also one that appears during
-// the copy) and never leaves a partial target. Returns false when nothing was copied.
-bool CopyFileNew(const std::string& source, const std::string& target);
+enum class CopyStatus {
+    Copied,         // target holds a whole copy of source
+    TargetExists,   // something of target's name was there, or appeared meanwhile; it is kept
+    SourceChanged,  // source changed during every attempt to copy it
+    Failed,         // source could not be read or the copy could not be written
+};
+
+struct CopyResult {
+    CopyStatus Status = CopyStatus::Failed;
+    std::string Reason;  // why nothing was copied; empty when copied
+};
+
+// How often CopyFileNew tries a source that changes under it before giving up, and how long
+// it waits between tries. A copy is taken only of a file left alone for kCopyQuietTime before
+// the copy starts and after it ends: a file written just now may still be being written (its
+// writer held up between two writes), and a change may show only once it is complete.
+inline constexpr int kCopyAttempts = 5;
+inline constexpr std::chrono::milliseconds kCopyPause{50};
+inline constexpr std::chrono::milliseconds kCopyQuietTime{30};
+
+inline constexpr char kTargetExistsReason[] = "A file of that name already exists";
+inline constexpr char kSourceChangedReason[] = "The file kept changing while it was copied";
+
+// Copies source to target, a whole and stable copy of the file as it is on disk. The bytes go
+// to a temporary file beside target that is flushed and then put in place without replacing
+// anything, so target is never partial and an existing target (also one that appears during
+// the copy) is never overwritten. A moment after copying, the source must still be the same
+// file with the same size and times, and is read again and compared with the copy; a source
+// that changed or was written just now is tried again, up to kCopyAttempts times kCopyPause
+// apart. On failure no temporary remains.
+CopyResult CopyFileNew(const std::string& source, const std::string& target);
 
 // The path with the extension of its name part (from its last dot) replaced by ext, which
 // includes its own dot; a name without a dot gets ext appended.
@@ -82,6 +112,10 @@ std::string SystemProgramPath();  // the same, ignoring the test seam
 // Seam for tests of code that looks beside the program: an empty path restores the real one.
 namespace tarnel::files::testing {
 void SetProgramPath(std::string path);
+
+// Run by CopyFileNew after each piece of the source it has written to the copy, so that a test
+// can change the source in the middle of a copy; empty (the default) runs nothing.
+std::function<void()>& CopyChunkHook();
 }  // namespace tarnel::files::testing
 
 #ifndef _WIN32

@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <thread>
 
 #include "Errors.h"
 #include "Files.h"
@@ -188,24 +191,168 @@ int CopyContents(int in, int out) {
         if (const int err = WriteAll(out, chunk.data(), static_cast<std::size_t>(got))) {
             return err;
         }
+        if (const auto& hook = testing::CopyChunkHook()) {
+            hook();
+        }
     }
 }
 
-// Links tempPath to target unless target exists. Returns whether target now holds the copy.
-bool PlaceWithoutReplacing(const std::string& tempPath, const std::string& target) {
+// Reads from offset at until buffer is full or the file ends. Returns the count, or -1 with
+// errno set.
+ssize_t ReadAt(int fd, std::vector<std::uint8_t>& buffer, off_t at) {
+    std::size_t total = 0;
+    while (total < buffer.size()) {
+        const ssize_t got = ::pread(fd, buffer.data() + total, buffer.size() - total,
+                                    at + static_cast<off_t>(total));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        total += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(total);
+}
+
+// Whether the two files hold the same bytes, start to end. Sets err when one can't be read.
+bool SameContents(int a, int b, int& err) {
+    std::vector<std::uint8_t> x(1 << 16);
+    std::vector<std::uint8_t> y(1 << 16);
+    for (off_t at = 0;;) {
+        const ssize_t gotA = ReadAt(a, x, at);
+        const ssize_t gotB = ReadAt(b, y, at);
+        if (gotA < 0 || gotB < 0) {
+            err = errno;
+            return false;
+        }
+        if (gotA != gotB || !std::equal(x.begin(), x.begin() + gotA, y.begin())) {
+            return false;
+        }
+        if (gotA == 0) {
+            return true;
+        }
+        at += gotA;
+    }
+}
+
+// Same file, same size, same modification and change times.
+bool SameState(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// Whether source, opened afresh by its name, is still the file before describes and holds what
+// copy holds. Sets err when it can't be read.
+bool StillTheCopiedFile(const std::string& source, const struct stat& before, int copy, int& err) {
+    const int again = OpenRetrying(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (again < 0) {
+        err = errno;
+        return false;
+    }
+    struct stat now {};
+    bool same = false;
+    if (::fstat(again, &now) != 0) {
+        err = errno;
+    } else if (SameState(before, now) && SameContents(again, copy, err)) {
+        // Read once more after the comparison: a write during it shows in the times.
+        if (::fstat(again, &now) != 0) {
+            err = errno;
+        } else {
+            same = SameState(before, now);
+        }
+    }
+    ::close(again);
+    return same;
+}
+
+// Whether the file was written less than kCopyQuietTime ago. A time in the future, as a clock
+// set differently elsewhere gives, tells nothing and counts as quiet.
+bool WrittenJustNow(const struct stat& st) {
+    using namespace std::chrono;
+    const auto written = seconds(st.st_mtim.tv_sec) + nanoseconds(st.st_mtim.tv_nsec);
+    const auto age = system_clock::now().time_since_epoch() - written;
+    return age >= nanoseconds::zero() && age < kCopyQuietTime;
+}
+
+struct CopyAttempt {
+    int err = 0;           // an errno when the copy failed
+    bool changed = false;  // the source changed during the copy
+};
+
+// Copies source to a new temporary file in folder, checks it against the source, and leaves it
+// synced and closed in tempPath; on any failure or change removes it.
+CopyAttempt CopyOnce(const std::string& source, const std::string& folder, std::string& tempPath) {
+    const int in = OpenRetrying(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (in < 0) {
+        return {errno, false};
+    }
+    struct stat before {};
+    int err = 0;
+    if (::fstat(in, &before) != 0) {
+        err = errno;
+    } else if (!S_ISREG(before.st_mode)) {
+        err = S_ISDIR(before.st_mode) ? EISDIR : EACCES;
+    } else if (WrittenJustNow(before)) {
+        ::close(in);
+        return {0, true};
+    }
+    int out = -1;
+    if (err == 0 && (out = CreateTemporary(folder, tempPath)) < 0) {
+        err = errno;
+    }
+    if (err != 0) {
+        ::close(in);
+        return {err, false};
+    }
+    err = CopyContents(in, out);
+    bool changed = false;
+    if (err == 0) {
+        // A change shows only once it is complete: a file being emptied has its new size
+        // before its new time, for as long as the file system takes.
+        std::this_thread::sleep_for(kCopyQuietTime);
+        struct stat after {};
+        if (::fstat(in, &after) != 0) {
+            err = errno;
+        } else {
+            changed = !SameState(before, after) || !StillTheCopiedFile(source, before, out, err);
+        }
+    }
+    ::close(in);
+    changed = changed && err == 0;
+    // FinishTemporary removes the temporary on any error, and a changed source is one here.
+    err = FinishTemporary(out, tempPath, before.st_mode & 07777, changed ? EAGAIN : err);
+    return changed ? CopyAttempt{0, true} : CopyAttempt{err, false};
+}
+
+// Links tempPath to target unless something of target's name exists. Returns 0 or an errno,
+// EEXIST when target exists.
+int PlaceWithoutReplacing(const std::string& tempPath, const std::string& target) {
     // link() fails with EEXIST when the target appeared meanwhile, so an existing file is
     // never replaced.
     if (::link(tempPath.c_str(), target.c_str()) == 0) {
-        return true;
+        return 0;
     }
 #ifdef __linux__
     // For file systems without hard links.
-    if (errno != EEXIST) {
-        return ::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, target.c_str(),
-                           RENAME_NOREPLACE) == 0;
+    if (errno != EEXIST &&
+        ::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
     }
 #endif
-    return false;
+    return errno;
+}
+
+CopyResult NotCopied(CopyStatus status, std::string reason) {
+    return CopyResult{status, std::move(reason)};
+}
+
+CopyResult CopyFailed(int err) {
+    return NotCopied(CopyStatus::Failed, EInOutError::FromErrno(err).what());
 }
 
 }  // namespace
@@ -377,37 +524,36 @@ void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes)
     SyncFolder(folder);
 }
 
-bool CopyFileNew(const std::string& source, const std::string& target) {
-    if (FileExists(target)) {
-        return false;
-    }
-    const int in = OpenRetrying(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    if (in < 0) {
-        return false;
-    }
+CopyResult CopyFileNew(const std::string& source, const std::string& target) {
     struct stat st {};
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(in);
-        return false;
+    if (::lstat(target.c_str(), &st) == 0) {
+        return NotCopied(CopyStatus::TargetExists, kTargetExistsReason);
     }
     const std::string folder = FolderOf(target);
-    std::string tempPath;
-    const int out = CreateTemporary(folder, tempPath);
-    if (out < 0) {
-        ::close(in);
-        return false;
+    for (int attempt = 1;; ++attempt) {
+        std::string tempPath;
+        const CopyAttempt copy = CopyOnce(source, folder, tempPath);
+        if (copy.err != 0) {
+            return CopyFailed(copy.err);
+        }
+        if (!copy.changed) {
+            const int err = PlaceWithoutReplacing(tempPath, target);
+            ::unlink(tempPath.c_str());
+            if (err == EEXIST) {
+                return NotCopied(CopyStatus::TargetExists, kTargetExistsReason);
+            }
+            if (err != 0) {
+                return CopyFailed(err);
+            }
+            SyncFolder(folder);
+            return CopyResult{CopyStatus::Copied, {}};
+        }
+        if (attempt == kCopyAttempts) {
+            return NotCopied(CopyStatus::SourceChanged, kSourceChangedReason);
+        }
+        // Another program writing the file is usually done within moments.
+        std::this_thread::sleep_for(kCopyPause);
     }
-    const int err = FinishTemporary(out, tempPath, st.st_mode & 07777, CopyContents(in, out));
-    ::close(in);
-    if (err != 0) {
-        return false;
-    }
-    const bool placed = PlaceWithoutReplacing(tempPath, target);
-    ::unlink(tempPath.c_str());
-    if (placed) {
-        SyncFolder(folder);
-    }
-    return placed;
 }
 
 std::string SystemProgramPath() {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <set>
 #include <system_error>
-#include <utility>
 
 #include "Environment.h"
 #include "Errors.h"
@@ -16,19 +15,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Registry files, library lists and game settings the Wine tools write; far below this.
-constexpr std::size_t kMaxSettingsFile = std::size_t{256} << 20;
+constexpr std::string_view kRegistryHeader = "WINE REGISTRY Version 2";
+// A prefix's system.reg runs to a few megabytes; anything far larger is not one to search.
+constexpr std::size_t kMaxConfigFileSize = 256u << 20;
 
-bool ReadSettingsFile(const std::string& path, std::string& text) {
-    files::ReadResult read = files::ReadWholeFile(path, kMaxSettingsFile);
-    if (read.failure) {
+// The whole of a registry, library or game file; false when it can't be read, which the search
+// treats as a file that isn't there.
+bool ReadText(const fs::path& file, std::string& text) {
+    files::ReadResult result = files::ReadWholeFile(file.string(), kMaxConfigFileSize);
+    if (result.failure) {
         return false;
     }
-    text = std::move(read.bytes);
+    text = std::move(result.bytes);
     return true;
 }
-
-constexpr std::string_view kRegistryHeader = "WINE REGISTRY Version 2";
 
 char FoldCase(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -286,7 +286,7 @@ std::optional<std::string> ReadRegistryString(std::string_view registryText,
 std::optional<std::string> ReadRegistryFileString(const fs::path& file, const std::string& keyPath,
                                                   const std::string& valueName) {
     std::string text;
-    if (!ReadSettingsFile(file.string(), text)) {
+    if (!ReadText(file, text)) {
         return std::nullopt;
     }
     return ReadRegistryString(text, keyPath, valueName);
@@ -506,7 +506,7 @@ std::vector<fs::path> SteamLibraries() {
         }
         libraries.Add(root);
         std::string vdf;
-        if (ReadSettingsFile((root / "steamapps/libraryfolders.vdf").string(), vdf)) {
+        if (ReadText(root / "steamapps/libraryfolders.vdf", vdf)) {
             for (const std::string& path : LibraryFolderPaths(vdf)) {
                 libraries.Add(path);
             }
@@ -545,7 +545,7 @@ std::vector<fs::path> Prefixes() {
     std::sort(lutrisGames.begin(), lutrisGames.end());
     for (const fs::path& game : lutrisGames) {
         std::string text;
-        if (ReadSettingsFile(game.string(), text)) {
+        if (ReadText(game, text)) {
             if (const std::optional<std::string> prefix = LutrisPrefix(text)) {
                 prefixes.Add(ExpandHome(*prefix, homePath));
             }

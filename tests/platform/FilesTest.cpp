@@ -139,7 +139,9 @@ TEST(FilesTest, CopyFileNewCopiesBytesAndMode) {
 #ifndef _WIN32
     chmod(dir.File("src").c_str(), 0640);
 #endif
-    ASSERT_TRUE(CopyFileNew(dir.File("src"), dir.File("dst")));
+    const CopyResult result = CopyFileNew(dir.File("src"), dir.File("dst"));
+    ASSERT_EQ(result.Status, CopyStatus::Copied) << result.Reason;
+    EXPECT_EQ(result.Reason, "");
     EXPECT_EQ(test::ReadBytes(dir.File("dst")), bytes);
 #ifndef _WIN32
     struct stat st {};
@@ -153,14 +155,50 @@ TEST(FilesTest, CopyFileNewNeverReplacesAndLeavesNothingBehindOnFailure) {
     TempDir dir;
     test::WriteText(dir.File("src"), "new");
     test::WriteText(dir.File("dst"), "old");
-    EXPECT_FALSE(CopyFileNew(dir.File("src"), dir.File("dst")));
+    std::filesystem::create_directory(dir.File("folder"));
+    const struct {
+        const char* what;
+        std::string source;
+        std::string target;
+        CopyStatus status;
+        std::string reason;  // "" where the system's own error decides it
+    } cases[] = {
+        {"existing target", dir.File("src"), dir.File("dst"), CopyStatus::TargetExists,
+         kTargetExistsReason},
+        {"folder as target", dir.File("src"), dir.File("folder"), CopyStatus::TargetExists,
+         kTargetExistsReason},
+        {"missing source", dir.File("missing"), dir.File("dst2"), CopyStatus::Failed,
+         "File not found"},
+        {"folder as source", dir.Path(), dir.File("dst3"), CopyStatus::Failed,
+         "File access denied"},
+        {"missing target folder", dir.File("src"), dir.File("no/such/dst"), CopyStatus::Failed, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CopyResult result = CopyFileNew(c.source, c.target);
+        EXPECT_EQ(result.Status, c.status);
+        if (c.reason.empty()) {
+            EXPECT_NE(result.Reason, "");
+        } else {
+            EXPECT_EQ(result.Reason, c.reason);
+        }
+    }
     EXPECT_EQ(test::ReadText(dir.File("dst")), "old");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("folder")));
+    EXPECT_EQ(test::FolderEntries(dir.Path()), (std::vector<std::string>{"dst", "folder", "src"}));
+}
 
-    EXPECT_FALSE(CopyFileNew(dir.File("missing"), dir.File("dst2")));
-    EXPECT_FALSE(CopyFileNew(dir.Path(), dir.File("dst3"))) << "a folder is no source";
-    EXPECT_FALSE(CopyFileNew(dir.File("src"), dir.File("no/such/dst")));
+#ifndef _WIN32
+// A link that leads nowhere still holds the name: the copy must not go through it.
+TEST(FilesTest, CopyFileNewKeepsADanglingLinkOfTheTargetsName) {
+    TempDir dir;
+    test::WriteText(dir.File("src"), "new");
+    ASSERT_EQ(symlink(dir.File("nowhere").c_str(), dir.File("dst").c_str()), 0);
+    EXPECT_EQ(CopyFileNew(dir.File("src"), dir.File("dst")).Status, CopyStatus::TargetExists);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("nowhere")));
     EXPECT_EQ(test::FolderEntries(dir.Path()), (std::vector<std::string>{"dst", "src"}));
 }
+#endif
 
 TEST(FilesTest, ReadFileHeadReadsNoMoreThanAsked) {
     TempDir dir;
