@@ -260,6 +260,14 @@ void TForm1::DetachChangeHandlers() {
 }
 
 void TForm1::Save1Click() {
+    // The game writes the file when the character camps; that state is not overwritten unasked.
+    if (Opts->ChangedOnDisk() &&
+        !controls::AskYesNo(this, "Tarnel",
+                            FromPath(Opts->FileName) +
+                                " has been changed by another program since it was opened. "
+                                "Save anyway?")) {
+        return;
+    }
     const BackupResult backup = MakeFirstSaveBackup(Opts->FileName);
     switch (backup.Status) {
         case BackupStatus::Made:
@@ -268,9 +276,9 @@ void TForm1::Save1Click() {
                                 FromPath(backup.BackupPath) + "\"");
             break;
         case BackupStatus::Failed:
-            ui_->StatusBar1->showMessage("No backup copy was made of \"" +
-                                         FromPath(Opts->FileName) +
-                                         "\": " + FromPath(backup.Reason));
+            controls::ShowWarning(this, "Backup",
+                                  "No backup copy was made of " + FromPath(Opts->FileName) + ": " +
+                                      FromPath(backup.Reason));
             break;
         case BackupStatus::AlreadyKept:
             break;

@@ -86,5 +86,62 @@ TEST_F(EightBitNamesTest, EachEntryOpensSavesAndBacksUpItsOwnFile) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
+// A player's file as the game leaves it: every text field ends in zeros, and the inspection
+// text parts its lines with lone LFs.
+Bytes PlayersImage() {
+    Bytes image = tarnel::test::PatternImage();
+    for (int i = 0; i < TTarnels::kMacroCount; ++i) {
+        std::uint8_t* stored = &image[TTarnels::kMacroOffset + TTarnels::kMacroSize * i];
+        std::fill_n(stored, TTarnels::kMacroSize, 0);
+        const std::string label = "M" + std::to_string(i + 1);
+        const std::string line = "/say line " + std::to_string(i + 1);
+        std::copy(label.begin(), label.end(), stored);
+        std::copy(line.begin(), line.end(), stored + 9);
+        stored[309] = static_cast<std::uint8_t>(i % 20);
+    }
+    const std::string inspection = "A ranger\nof the woods\n\nask me\xb7about tracking";
+    std::fill_n(image.begin() + TTarnels::kInspectionOffset, TTarnels::kInspectionSize, 0);
+    std::copy(inspection.begin(), inspection.end(), image.begin() + TTarnels::kInspectionOffset);
+    return image;
+}
+
+TEST_F(EightBitNamesTest, APlayersRoundTripChangesOnlyWhatWasEdited) {
+    const std::string name =
+        "B\xf6"
+        "b_alpha.opt";
+    const Bytes image = PlayersImage();
+    const std::string path = WriteCharacter(name, image);
+    // Saved by a text editor that starts its files with a byte-order mark.
+    WriteServerNames("\xef\xbb\xbf[EQServerNames]\r\nalpha=Alpha Prime\r\n");
+    TForm1& window = Start();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const QString shown = QString("B") + QChar(0xF6) + "b  (Alpha Prime)";
+    Open(shown);
+    ASSERT_NE(Probe().Opts(), nullptr) << errors.join("; ").toStdString();
+    EXPECT_EQ(window.windowTitle(), "Tarnel - " + shown);
+
+    Form().SpinEdit1->SetValue(3);
+    Form().Edit1->setFocus();
+    QTest::keyClick(Form().Edit1, Qt::Key_End);
+    QTest::keyClicks(Form().Edit1, "!");
+    Form().KeepMacro->trigger();
+    Form().Save1->trigger();
+
+    EXPECT_EQ(ReadBytes(game.File("B\xf6"
+                                  "b_alpha.bak")),
+              image);
+    const Bytes saved = ReadBytes(path);
+    ASSERT_EQ(saved.size(), TTarnels::kRecordSize);
+    const std::size_t edited = TTarnels::kMacroOffset + TTarnels::kMacroSize * 2 + 9 + 11;
+    EXPECT_EQ(tarnel::test::ChangedOffsets(image, saved), std::vector<std::size_t>{edited});
+    EXPECT_EQ(saved[edited], '!');
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join("; ").toStdString();
+    EXPECT_TRUE(questions.isEmpty());
+}
+
 }  // namespace
 }  // namespace tarnel::ui::test
