@@ -1,5 +1,7 @@
 #include "ui/Codec.h"
 
+#include <QFile>
+
 #include <array>
 #include <cstddef>
 
@@ -65,6 +67,14 @@ std::string ToAnsi(const QString& text) {
         }
     }
     return bytes;
+}
+
+QString FromPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string ToPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
 }
 
 }  // namespace tarnel::ui

@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QStatusBar>
 
+#include <algorithm>
+
 #include "controls/Dialogs.h"
 #include "controls/ExceptionGuard.h"
 #include "controls/HintTracker.h"
@@ -31,17 +33,23 @@ using controls::ShowInformation;
 const QColor kMacroFieldColor(kMacroFieldBackground.r, kMacroFieldBackground.g,
                               kMacroFieldBackground.b);
 
-QString FromPath(const std::string& path) {
-    return QString::fromStdString(path);
-}
-std::string ToPath(const QString& path) {
-    return path.toStdString();
-}
-
 void SetBase(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, color);
     widget->setPalette(palette);
+}
+
+// The index of path in paths, letter case ignored, or -1.
+int IndexOfPath(const std::vector<std::string>& paths, const std::string& path) {
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    const auto same = [&](const std::string& other) {
+        return std::equal(other.begin(), other.end(), path.begin(), path.end(),
+                          [&](char a, char b) { return lower(a) == lower(b); });
+    };
+    const auto at = std::find_if(paths.begin(), paths.end(), same);
+    return at == paths.end() ? -1 : static_cast<int>(at - paths.begin());
 }
 
 // The controls of a container, by kind, in creation order.
@@ -169,8 +177,9 @@ void TForm1::ListOptionFiles() {
     openEntries_->setObjectName("OpenEntries");
     ui_->Open1->setMenu(openEntries_);
     for (const discovery::OptFileEntry& entry : entries) {
-        OptFiles.append(FromPath(entry.Path));
-        auto* item = new QAction(FromPath(entry.Caption), openEntries_);
+        OptFiles.push_back(entry.Path);
+        // A caption is text of the code page, as the server names in it are.
+        auto* item = new QAction(FromAnsi(entry.Caption), openEntries_);
         // The entry's own index: a look-up ignoring case would give two files whose names
         // differ only in case the same entry on a case-sensitive file system.
         controls::SetTag(item, OptFiles.size() - 1);
@@ -188,20 +197,20 @@ void TForm1::Open1Click() {
     if (!OpenDialog2.Execute(this) || !discovery::FileExists(ToPath(OpenDialog2.FileName))) {
         return;
     }
-    const QString path = OpenDialog2.FileName;
+    const std::string path = ToPath(OpenDialog2.FileName);
     QAction item;
-    if (!OptFiles.contains(path, Qt::CaseInsensitive)) {
-        OptFiles.append(path);
+    if (IndexOfPath(OptFiles, path) < 0) {
+        OptFiles.push_back(path);
     }
-    controls::SetTag(&item, OptFiles.indexOf(path));
+    controls::SetTag(&item, IndexOfPath(OptFiles, path));
     // The dialog's file lasts for one open: File > Open lists it neither now nor later.
     struct Forget {
-        QStringList& files;
-        const QString& path;
+        std::vector<std::string>& files;
+        const std::string& path;
         ~Forget() {
-            const auto at = files.indexOf(path);
+            const int at = IndexOfPath(files, path);
             if (at >= 0) {
-                files.removeAt(at);
+                files.erase(files.begin() + at);
             }
         }
     } forget{OptFiles, path};
@@ -210,8 +219,8 @@ void TForm1::Open1Click() {
 
 void TForm1::OptFileClick(QAction* sender) {
     Close1Click();
-    const QString path = OptFiles.value(static_cast<qsizetype>(controls::Tag(sender)));
-    Opts = std::make_unique<TTarnels>(ToPath(path));
+    const auto index = static_cast<std::size_t>(controls::Tag(sender));
+    Opts = std::make_unique<TTarnels>(index < OptFiles.size() ? OptFiles[index] : std::string());
     BuildMacroMenus();
     AttachSelectorHandlers();
     ui_->Memo1->SetText(FromAnsi(Opts->GetInspection()));
@@ -227,7 +236,7 @@ void TForm1::OptFileClick(QAction* sender) {
     EnableFileCommands(true);
     const discovery::SplitName name =
         discovery::SplitOptFileName(Opts->FileName, discovery::ProgramFolder());
-    setWindowTitle("Tarnel - " + FromPath(name.CharacterPart + " " + name.ServerDescription));
+    setWindowTitle("Tarnel - " + FromAnsi(name.CharacterPart + " " + name.ServerDescription));
     ui_->Memo1->setFocus();
 }
 
@@ -250,6 +259,14 @@ void TForm1::DetachChangeHandlers() {
 }
 
 void TForm1::Save1Click() {
+    // The game writes the file when the character camps; that state is not overwritten unasked.
+    if (Opts->ChangedOnDisk() &&
+        !controls::AskYesNo(this, "Tarnel",
+                            FromPath(Opts->FileName) +
+                                " has been changed by another program since it was opened. "
+                                "Save anyway?")) {
+        return;
+    }
     const BackupResult backup = MakeFirstSaveBackup(Opts->FileName);
     switch (backup.Status) {
         case BackupStatus::Made:
@@ -258,9 +275,9 @@ void TForm1::Save1Click() {
                                 FromPath(backup.BackupPath) + "\"");
             break;
         case BackupStatus::Failed:
-            ui_->StatusBar1->showMessage("No backup copy was made of \"" +
-                                         FromPath(Opts->FileName) +
-                                         "\": " + FromPath(backup.Reason));
+            controls::ShowWarning(this, "Backup",
+                                  "No backup copy was made of " + FromPath(Opts->FileName) + ": " +
+                                      FromPath(backup.Reason));
             break;
         case BackupStatus::AlreadyKept:
             break;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "controls/Dialogs.h"
@@ -69,8 +70,9 @@ class TForm1 : public QMainWindow {
     std::array<QAction*, kMacroItemCount> MacroItems{};
     int HotKeySlot = 0;
     int SkillSlot = 0;
-    // Paths of the File > Open entries; each entry's Tag is the index of its path here.
-    QStringList OptFiles;
+    // Paths of the File > Open entries, as the system's bytes; each entry's Tag is the index of
+    // its path here.
+    std::vector<std::string> OptFiles;
 
     QMenu* PopupMenu1 = nullptr;  // hotkey actions
     QMenu* PopupMenu2 = nullptr;  // skills

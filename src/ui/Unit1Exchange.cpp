@@ -20,13 +20,13 @@ void TForm1::AllMacros1Click() {
     if (!SaveDialog1.Execute(this)) {
         return;
     }
-    Opts->ExportMacros(SaveDialog1.FileName.toStdString());
+    Opts->ExportMacros(ToPath(SaveDialog1.FileName));
 }
 
 void TForm1::AllMacros2Click() {
     OpenDialog1.FileName.clear();
-    if (OpenDialog1.Execute(this) && discovery::FileExists(OpenDialog1.FileName.toStdString())) {
-        Opts->ImportMacros(OpenDialog1.FileName.toStdString());
+    if (OpenDialog1.Execute(this) && discovery::FileExists(ToPath(OpenDialog1.FileName))) {
+        Opts->ImportMacros(ToPath(OpenDialog1.FileName));
         for (int i = 0; i < TTarnels::kMacroCount; ++i) {
             const QString caption = MacroCaption(Opts->GetMacro(i).Label);
             MacroItems[i]->setText(caption);

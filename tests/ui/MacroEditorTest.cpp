@@ -232,6 +232,50 @@ TEST_F(InspectionTest, TypingStoresTheTextAtOnceWithCrLfLineBreaks) {
               std::string("ab\r\nc\0\0", 7));
 }
 
+// 25 lines parted by lone LFs, 186 characters: turned into CR LF it would no longer fit.
+std::string LoneLfInspection() {
+    std::string text;
+    for (int line = 1; line <= 24; ++line) {
+        text += "line" + std::string(line < 10 ? "0" : "") + std::to_string(line) + "\n";
+    }
+    return text + "finale-END-OF-TEXT";
+}
+
+TEST_F(InspectionTest, AnEditChangesOnlyTheEditedCharacterOfATextWithLoneLineFeeds) {
+    const std::string text = LoneLfInspection();
+    ASSERT_EQ(text.size(), 186u);
+    Bytes image = MacroImage();
+    std::fill_n(image.begin() + TTarnels::kInspectionOffset, TTarnels::kInspectionSize, 0);
+    std::copy(text.begin(), text.end(), image.begin() + TTarnels::kInspectionOffset);
+    const struct {
+        Qt::Key where, key;
+        std::string expected;
+    } cases[] = {
+        {Qt::Key_Home, Qt::Key_Delete, text.substr(1)},
+        {Qt::Key_End, Qt::Key_Backspace, text.substr(0, text.size() - 1)},
+    };
+    for (const auto& c : cases) {
+        path = WriteCharacter("Bob_alpha.opt", image);
+        TForm1& window = Start();
+        Open("Bob_alpha.opt");
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(Form().Memo1, c.where, Qt::ControlModifier);
+        QTest::keyClick(Form().Memo1, c.key);
+        EXPECT_EQ(Probe().Opts()->GetInspection(), c.expected);
+        Form().Save1->trigger();
+        Bytes expected = image;
+        std::fill_n(expected.begin() + TTarnels::kInspectionOffset, TTarnels::kInspectionSize, 0);
+        std::copy(c.expected.begin(), c.expected.end(),
+                  expected.begin() + TTarnels::kInspectionOffset);
+        EXPECT_EQ(ReadBytes(path), expected);
+    }
+    // The end of the text was the last byte: removing it changes that byte alone.
+    EXPECT_EQ(tarnel::test::ChangedOffsets(image, ReadBytes(path)),
+              std::vector<std::size_t>{TTarnels::kInspectionOffset + text.size() - 1});
+}
+
 TEST_F(InspectionTest, ALongerLoadedTextShowsWholeButCannotGrow) {
     Bytes image = MacroImage();
     std::fill_n(image.begin() + 37632, 202, 'i');

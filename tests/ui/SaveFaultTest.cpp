@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <string>
 
-#include <QStatusBar>
 #include <QTest>
 
 #include "WindowFixture.h"
@@ -75,7 +74,9 @@ TEST_F(SaveFaultTest, ABackupThatAppearsDuringTheCopyIsNeverReplaced) {
     Form().Save1->trigger();
     EXPECT_EQ(tarnel::test::ReadText(racedBackup), "theirs");
     EXPECT_TRUE(information.isEmpty()) << "no copy to confirm";
-    EXPECT_TRUE(Form().StatusBar1->currentMessage().startsWith("No backup copy was made"));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith("Backup|No backup copy was made of ./Bob_alpha.opt: "))
+        << warnings[0].toStdString();
     EXPECT_EQ(ReadBytes(path), Edited(window)) << "the save itself goes on";
     EXPECT_EQ(FolderEntries(game.Path()), (Names{"Bob_alpha.bak", "Bob_alpha.opt"}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "WindowFixture.h"
+#include "WinePrefix.h"
 #include "controls/Tag.h"
 #include "platform/Errors.h"
 #include "platform/Registry.h"
@@ -179,8 +180,49 @@ TEST_F(WindowShellTest, AFailedBackupStillSavesAndSaysSo) {
     QTest::keyClick(Form().Memo1, Qt::Key_Y);
     Form().Save1->trigger();
     EXPECT_TRUE(information.isEmpty());
-    EXPECT_TRUE(Form().StatusBar1->currentMessage().startsWith("No backup copy was made"));
+    ASSERT_EQ(warnings.size(), 1) << "a box that stays until dismissed";
+    const QString said = "Backup|No backup copy was made of ./Bob_alpha.opt: ";
+    EXPECT_TRUE(warnings[0].startsWith(said)) << warnings[0].toStdString();
+    EXPECT_GT(warnings[0].size(), said.size()) << "the reason follows";
     EXPECT_EQ(ReadBytes(game.File("Bob_alpha.opt"))[37632], 'y');
+}
+
+TEST_F(WindowShellTest, AFileAnotherProgramChangedIsSavedOverOnlyWhenThePlayerSaysSo) {
+    const std::string path = WriteCharacter("Bob_alpha.opt", SampleImage());
+    const std::string backup = game.File("Bob_alpha.bak");
+    Start();
+    Open("Bob_alpha.opt");
+    QTest::keyClick(Form().Memo1, Qt::Key_Home);
+    QTest::keyClick(Form().Memo1, Qt::Key_Y);
+    Form().Save1->trigger();
+    EXPECT_TRUE(questions.isEmpty()) << "a file as it was read saves without a question";
+    std::filesystem::remove(backup);
+
+    // The game writes the file when the character camps.
+    const Bytes camped = tarnel::test::SeededImage(7);
+    tarnel::test::WriteBytes(path, camped);
+    QTest::keyClick(Form().Memo1, Qt::Key_Z);
+    answerYes = false;
+    Form().Save1->trigger();
+    const QString question =
+        "Tarnel|./Bob_alpha.opt has been changed by another program since "
+        "it was opened. Save anyway?";
+    EXPECT_EQ(questions, QStringList{question});
+    EXPECT_EQ(ReadBytes(path), camped) << "No writes nothing";
+    EXPECT_FALSE(std::filesystem::exists(backup));
+    EXPECT_EQ(Probe().Opts()->GetInspection(), "yzHello there") << "and keeps the edits";
+
+    answerYes = true;
+    Form().Save1->trigger();
+    EXPECT_EQ(questions, (QStringList{question, question}));
+    EXPECT_EQ(ReadBytes(backup), camped) << "the backup holds what was on disk";
+    const Bytes saved = ReadBytes(path);
+    EXPECT_EQ(std::string(saved.begin() + 37632, saved.begin() + 37645), "yzHello there");
+    EXPECT_EQ(information.size(), 2);
+
+    Form().Save1->trigger();
+    EXPECT_EQ(questions.size(), 2) << "what was saved is the file's state again";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
 TEST_F(WindowShellTest, WithoutListedFilesFileOpenShowsTheDialogAndListsNothing) {
@@ -188,7 +230,7 @@ TEST_F(WindowShellTest, WithoutListedFilesFileOpenShowsTheDialogAndListsNothing)
     tarnel::test::WriteBytes(elsewhere.File("Bob_alpha.opt"), SampleImage());
     TForm1& window = Start();
     ShowActive(window);
-    EXPECT_EQ(Probe().OptFiles(), QStringList{});
+    EXPECT_TRUE(Probe().OptFiles().empty());
 
     dialogAnswer = std::nullopt;  // cancelled
     QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
@@ -203,13 +245,13 @@ TEST_F(WindowShellTest, WithoutListedFilesFileOpenShowsTheDialogAndListsNothing)
     Form().Open1->trigger();
     ExpectState(window, true);
     EXPECT_EQ(Form().Memo1->Text(), "Hello there");
-    EXPECT_EQ(Probe().OptFiles(), QStringList{});
+    EXPECT_TRUE(Probe().OptFiles().empty());
 
     tarnel::test::WriteBytes(elsewhere.File("Short_x.opt"), Bytes(5, 0));
     dialogAnswer = QString::fromStdString(elsewhere.File("Short_x.opt"));
     Form().Open1->trigger();
     EXPECT_EQ(errors, QStringList{"Read beyond end of file"});
-    EXPECT_EQ(Probe().OptFiles(), QStringList{});
+    EXPECT_TRUE(Probe().OptFiles().empty());
     ExpectState(window, false);
 }
 
@@ -225,6 +267,8 @@ TEST_F(WindowShellTest, WithListedFilesCtrlOHasNoActionOfItsOwn) {
 
 TEST_F(WindowShellTest, ARegistryValueOfTheWrongTypeIsShownAndTheWindowOpensAnyway) {
     WriteCharacter("Bob_alpha.opt", SampleImage());
+    // No chosen game folder, so that start-up reads the registry.
+    const tarnel::test::ScopedEnvironment environment;
     registry::testing::SetReader(
         [](const std::string&, const std::string& name) -> std::optional<std::string> {
             throw ERegistryException("Invalid data type for '" + name + "'");
@@ -234,7 +278,7 @@ TEST_F(WindowShellTest, ARegistryValueOfTheWrongTypeIsShownAndTheWindowOpensAnyw
     EXPECT_EQ(errors, QStringList{"Invalid data type for 'Path'"});
     EXPECT_EQ(Probe().OpenDialog1().InitialDir, "");
     EXPECT_EQ(Probe().OpenDialog2().InitialDir, "");
-    EXPECT_EQ(Probe().OptFiles(), QStringList{});
+    EXPECT_TRUE(Probe().OptFiles().empty());
     dialogAnswer = std::nullopt;
     Form().Open1->trigger();
     EXPECT_EQ(dialogTitles.size(), 1u) << "File > Open keeps its dialog";
@@ -318,6 +362,8 @@ TEST_F(WindowShellTest, ExitClosesWithoutSavingOrAsking) {
 
 TEST_F(WindowShellTest, TheAboutBoxIsMadeOnceAfterTheWindowsStartUpAndHidden) {
     WriteCharacter("Bob_alpha.opt", SampleImage());
+    // No chosen game folder, so that start-up reads the registry.
+    const tarnel::test::ScopedEnvironment environment;
     // A start-up error shows that the creation handler ran before the box was made.
     registry::testing::SetReader(
         [](const std::string&, const std::string& name) -> std::optional<std::string> {

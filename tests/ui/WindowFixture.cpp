@@ -15,6 +15,12 @@ void WindowTest::SetUp() {
     controls::SetInformationSink([this](const QString& caption, const QString& text) {
         information << caption + "|" + text;
     });
+    controls::SetWarningSink(
+        [this](const QString& caption, const QString& text) { warnings << caption + "|" + text; });
+    controls::SetQuestionAnswer([this](const QString& caption, const QString& text) {
+        questions << caption + "|" + text;
+        return answerYes;
+    });
     controls::SetFileDialogAnswer([this](const FileDialog& dialog) {
         dialogTitles.push_back(dialog.Title.toStdString());
         dialogs.push_back(dialog);
@@ -27,6 +33,8 @@ void WindowTest::TearDown() {
     controls::SetErrorSink({});
     controls::SetPopupChooser({});
     controls::SetInformationSink({});
+    controls::SetWarningSink({});
+    controls::SetQuestionAnswer({});
     controls::SetFileDialogAnswer({});
     files::testing::SetProgramPath({});
     std::filesystem::current_path(oldFolder_);

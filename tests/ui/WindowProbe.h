@@ -33,7 +33,7 @@ class TForm1Probe {
     QAction* MacroItem(int index) const { return window_.MacroItems.at(index); }
     int HotKeySlot() const { return window_.HotKeySlot; }
     int SkillSlot() const { return window_.SkillSlot; }
-    const QStringList& OptFiles() const { return window_.OptFiles; }
+    const std::vector<std::string>& OptFiles() const { return window_.OptFiles; }
 
     QMenu* PopupMenu1() const { return window_.PopupMenu1; }
     QMenu* PopupMenu2() const { return window_.PopupMenu2; }

@@ -19,6 +19,16 @@ InformationSink& Sink() {
     return sink;
 }
 
+InformationSink& WarningSink() {
+    static InformationSink sink;
+    return sink;
+}
+
+QuestionAnswer& Question() {
+    static QuestionAnswer answer;
+    return answer;
+}
+
 }  // namespace
 
 QStringList QtNameFilters(const QString& filter) {
@@ -76,6 +86,30 @@ void ShowInformation(QWidget* parent, const QString& caption, const QString& tex
         return;
     }
     QMessageBox::information(parent, caption, text, QMessageBox::Ok);
+}
+
+InformationSink SetWarningSink(InformationSink sink) {
+    return std::exchange(WarningSink(), std::move(sink));
+}
+
+void ShowWarning(QWidget* parent, const QString& caption, const QString& text) {
+    if (WarningSink()) {
+        WarningSink()(caption, text);
+        return;
+    }
+    QMessageBox::warning(parent, caption, text, QMessageBox::Ok);
+}
+
+QuestionAnswer SetQuestionAnswer(QuestionAnswer answer) {
+    return std::exchange(Question(), std::move(answer));
+}
+
+bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) {
+    if (Question()) {
+        return Question()(caption, text);
+    }
+    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 }  // namespace tarnel::controls

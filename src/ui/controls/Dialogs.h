@@ -46,4 +46,19 @@ using InformationSink = std::function<void(const QString& caption, const QString
 // Replaces the sink and returns the one before; an empty sink shows the box again.
 InformationSink SetInformationSink(InformationSink sink);
 
+// A modal warning box with an OK button: it stays until the user dismisses it.
+void ShowWarning(QWidget* parent, const QString& caption, const QString& text);
+
+// Receives each warning box instead of showing it; an empty sink shows the box again.
+InformationSink SetWarningSink(InformationSink sink);
+
+// A modal question with the buttons Yes and No, No the default; true for Yes.
+bool AskYesNo(QWidget* parent, const QString& caption, const QString& text);
+
+// Answers each question instead of showing it: true for Yes.
+using QuestionAnswer = std::function<bool(const QString& caption, const QString& text)>;
+
+// Replaces the answer and returns the one before; an empty answer shows the question again.
+QuestionAnswer SetQuestionAnswer(QuestionAnswer answer);
+
 }  // namespace tarnel::controls

@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <utility>
 
 #include "controls/TextLimit.h"
@@ -13,24 +14,124 @@
 
 namespace tarnel::controls {
 
+namespace {
+
+bool IsLineBreak(QChar c) {
+    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// The document's text with each line break as one '\n'. toRawText keeps non-breaking spaces,
+// which toPlainText turns into blanks.
+QString Shown(const QTextDocument& document) {
+    QString text = document.toRawText();
+    for (QChar& c : text) {
+        if (IsLineBreak(c)) {
+            c = u'\n';
+        }
+    }
+    return text;
+}
+
+// The stored form of each character text shows as: CR LF, lone CR and lone LF are one line
+// break each.
+QStringList StoredParts(const QString& text) {
+    QStringList parts;
+    parts.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+            parts.append(QStringLiteral("\r\n"));
+            ++i;
+        } else {
+            parts.append(QString(text.at(i)));
+        }
+    }
+    return parts;
+}
+
+QString ShownOf(const QStringList& parts) {
+    QString shown;
+    shown.reserve(parts.size());
+    for (const QString& part : parts) {
+        shown.append(IsLineBreak(part.front()) ? QChar(u'\n') : part.front());
+    }
+    return shown;
+}
+
+qsizetype StoredSize(const QStringList& parts, qsizetype from, qsizetype to) {
+    qsizetype size = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        size += parts.at(i).size();
+    }
+    return size;
+}
+
+}  // namespace
+
 Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, &Memo::NoteTextChange);
 }
 
 QString Memo::Text() const {
-    // toRawText keeps non-breaking spaces, which toPlainText turns into blanks.
-    return ToStoredText(NormalizeLineBreaks(document()->toRawText()));
+    return stored_.join(QString());
 }
 
 void Memo::SetText(const QString& text) {
-    const QString normalized = NormalizeLineBreaks(text);
-    if (ToStoredText(normalized) != Text()) {
-        setPlainText(normalized);
+    if (text == Text()) {
+        return;
     }
+    stored_ = StoredParts(text);
+    const QString shown = ShownOf(stored_);
+    if (shown != shown_) {
+        shown_ = shown;
+        setting_ = true;
+        setPlainText(shown);
+        setting_ = false;
+    }
+    NoteTextChange();
 }
 
 void Memo::NoteTextChange() {
+    if (setting_) {
+        return;
+    }
+    const QString shown = Shown(*document());
+    const bool replaced = replaceEnd_ > replaceStart_ && shown.size() >= replaceStart_;
+    if (shown != shown_ || replaced) {
+        // The edit replaced one run of characters. Where the run could sit at several places
+        // among equal characters, the place next to the cursor is the one the user edited; any
+        // of them leaves the other characters' stored forms as they were.
+        const qsizetype shorter = std::min(shown.size(), shown_.size());
+        qsizetype prefix = 0;
+        while (prefix < shorter && shown.at(prefix) == shown_.at(prefix)) {
+            ++prefix;
+        }
+        qsizetype suffix = 0;
+        while (suffix < shorter &&
+               shown.at(shown.size() - 1 - suffix) == shown_.at(shown_.size() - 1 - suffix)) {
+            ++suffix;
+        }
+        const qsizetype cursor = textCursor().position();
+        const qsizetype near = cursor - std::max<qsizetype>(0, shown.size() - shown_.size());
+        qsizetype start = std::clamp(near, std::min(shorter - suffix, prefix), prefix);
+        qsizetype kept = std::min(suffix, shorter - start);
+        if (replaceEnd_ > replaceStart_ && replaceStart_ <= prefix &&
+            shown_.size() - replaceEnd_ <= suffix &&
+            replaceStart_ + (shown_.size() - replaceEnd_) <= shorter) {
+            start = replaceStart_;
+            kept = shown_.size() - replaceEnd_;
+        }
+        const qsizetype end = shown.size() - kept;
+        const qsizetype oldEnd = shown_.size() - kept;
+        QStringList parts = stored_.mid(0, start);
+        for (qsizetype i = start; i < end; ++i) {
+            parts.append(shown.at(i) == u'\n' ? QStringLiteral("\r\n") : QString(shown.at(i)));
+        }
+        parts.append(stored_.mid(oldEnd));
+        stored_ = std::move(parts);
+        shown_ = shown;
+    }
+    replaceStart_ = replaceEnd_ = 0;
     // Qt also reports changes of format that leave the text as it was.
     QString text = Text();
     if (text != last_text_) {
@@ -40,8 +141,10 @@ void Memo::NoteTextChange() {
 }
 
 int Memo::Room() const {
-    const int selected = StoredLength(NormalizeLineBreaks(textCursor().selectedText()));
-    return RoomFor(max_length_, static_cast<int>(Text().size()), selected);
+    const QTextCursor cursor = textCursor();
+    const auto selected = StoredSize(stored_, cursor.selectionStart(), cursor.selectionEnd());
+    return RoomFor(max_length_, static_cast<int>(StoredSize(stored_, 0, stored_.size())),
+                   static_cast<int>(selected));
 }
 
 void Memo::InsertAsUser(const QString& text) {
@@ -50,7 +153,10 @@ void Memo::InsertAsUser(const QString& text) {
     if (fitted.isEmpty() && !cursor.hasSelection()) {
         return;
     }
+    replaceStart_ = cursor.selectionStart();
+    replaceEnd_ = cursor.selectionEnd();
     cursor.insertText(fitted);
+    replaceStart_ = replaceEnd_ = 0;
     setTextCursor(cursor);
     ensureCursorVisible();
 }

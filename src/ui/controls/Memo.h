@@ -2,15 +2,17 @@
 
 #include <QPlainTextEdit>
 #include <QString>
+#include <QStringList>
 
 #include "controls/EditCommands.h"
 
 namespace tarnel::controls {
 
-// A multi-line memo whose text is what the program stores: each line break is CR LF, and the
-// maximum length counts the text that way, two characters per line break. The limit stops the
-// user from typing or pasting past it; text the program sets shows whole. Tab moves the focus
-// on instead of typing a tab.
+// A multi-line memo whose text is what the program stores. A line break the program set keeps its
+// characters (CR LF, lone CR or lone LF) until the user edits it; one the user types or pastes is
+// CR LF. The maximum length counts the text as stored. The limit stops the user from typing or
+// pasting past it; text the program sets shows whole. Tab moves the focus on instead of typing a
+// tab.
 class Memo : public QPlainTextEdit, public EditCommands {
     Q_OBJECT
     Q_PROPERTY(int maxLength READ MaxLength WRITE SetMaxLength)
@@ -22,7 +24,7 @@ class Memo : public QPlainTextEdit, public EditCommands {
     int MaxLength() const { return max_length_; }
     void SetMaxLength(int length) { max_length_ = length; }
 
-    // The text with CR LF line breaks.
+    // The text with each line break as it was set or typed.
     QString Text() const;
     // Any line break (CR LF, CR or LF) starts a new line. Setting the text the memo already holds
     // changes nothing.
@@ -47,9 +49,20 @@ class Memo : public QPlainTextEdit, public EditCommands {
     // Puts text in place of the selection as the user's own input, cut to the room left.
     void InsertAsUser(const QString& text);
     int Room() const;
+    // Brings the stored text up to date with the document after an edit of any kind.
     void NoteTextChange();
 
     int max_length_ = 0;
+    // The stored form of each character of the document, in order: a line break's own
+    // characters, or the character itself. Only the characters an edit replaced change.
+    QStringList stored_;
+    // The document's text with each line break as one '\n', as stored_ last matched it.
+    QString shown_;
+    bool setting_ = false;
+    // The selection the user's insertion is replacing: that run is edited even where the text
+    // put in its place looks the same (a line break typed over a line break).
+    qsizetype replaceStart_ = 0;
+    qsizetype replaceEnd_ = 0;
     QString last_text_;
 };
 

@@ -29,7 +29,7 @@ void Select(Memo& memo, int position, int length = 0) {
     memo.setTextCursor(cursor);
 }
 
-TEST(MemoTest, TextComesBackWithCrLfLineBreaks) {
+TEST(MemoTest, TextComesBackAsItWasSet) {
     const struct {
         QString set, text;
         int lines;
@@ -37,8 +37,9 @@ TEST(MemoTest, TextComesBackWithCrLfLineBreaks) {
         {"one\r\ntwo", "one\r\ntwo", 2},
         {"one\r\n\r\ntwo\r\n", "one\r\n\r\ntwo\r\n", 4},
         {"", "", 1},
-        // Lone CR and lone LF are line breaks too, and come back as CR LF.
-        {"a\nb\rc", "a\r\nb\r\nc", 3},
+        // Lone CR and lone LF are line breaks too, and come back as they were.
+        {"a\nb\rc", "a\nb\rc", 3},
+        {"\r\r\n\n", "\r\r\n\n", 4},
         // A non-breaking space is kept, not turned into a blank.
         {QString("a") + QChar::Nbsp + "b", QString("a") + QChar::Nbsp + "b", 1},
     };
@@ -48,6 +49,113 @@ TEST(MemoTest, TextComesBackWithCrLfLineBreaks) {
         EXPECT_EQ(memo.Text(), c.text);
         EXPECT_EQ(memo.blockCount(), c.lines);
     }
+}
+
+// What a player does at a place of the shown text: a position counts each line break as one.
+struct Keys {
+    int position;
+    int selection;  // characters selected from position on
+    QString typed;  // '\n' is Enter, '\b' Backspace, '\x7f' Delete
+};
+
+void Press(Memo& memo, const Keys& keys) {
+    QTextCursor cursor = memo.textCursor();
+    cursor.setPosition(keys.position);
+    cursor.setPosition(keys.position + keys.selection, QTextCursor::KeepAnchor);
+    memo.setTextCursor(cursor);
+    for (const QChar key : keys.typed) {
+        if (key == u'\n') {
+            QTest::keyClick(&memo, Qt::Key_Return);
+        } else if (key == u'\b') {
+            QTest::keyClick(&memo, Qt::Key_Backspace);
+        } else if (key == u'\x7f') {
+            QTest::keyClick(&memo, Qt::Key_Delete);
+        } else {
+            QTest::keyClicks(&memo, QString(key));
+        }
+    }
+}
+
+TEST(MemoTest, TheTextChangesOnlyWhereItIsEdited) {
+    const struct {
+        QString text;
+        Keys keys;
+        QString expected;
+    } cases[] = {
+        {"a\nb\rc\r\nd", {7, 0, "x"}, "a\nb\rc\r\ndx"},
+        {"a\nb\rc\r\nd", {0, 0, "x"}, "xa\nb\rc\r\nd"},
+        // A typed line break is CR LF; the breaks around it stay as they were.
+        {"a\nb\rc", {1, 0, "\n"}, "a\r\n\nb\rc"},
+        {"a\nb\rc", {3, 0, "\n"}, "a\nb\r\n\rc"},
+        // Next to an equal line break, the break on the cursor's side is the typed one.
+        {"x\ny", {1, 0, "\n"}, "x\r\n\ny"},
+        {"x\ny", {2, 0, "\n"}, "x\n\r\ny"},
+        {"a\n\r\nb", {1, 0, "\x7f"}, "a\r\nb"},
+        {"a\n\r\nb", {3, 0, "\b"}, "a\nb"},
+        // Deleting a line break removes its characters, whatever they are.
+        {"a\nb", {1, 0, "\x7f"}, "ab"},
+        {"a\rb", {2, 0, "\b"}, "ab"},
+        {"a\r\nb", {1, 0, "\x7f"}, "ab"},
+        {"a\rbc\nd", {3, 0, "\b"}, "a\rc\nd"},
+        // A selection across line breaks is replaced whole.
+        {"ab\ncd\ref", {1, 5, "X"}, "aXef"},
+        {"ab\ncd\ref", {2, 1, "\n"}, "ab\r\ncd\ref"},
+    };
+    for (const auto& c : cases) {
+        Memo memo;
+        memo.SetText(c.text);
+        Press(memo, c.keys);
+        EXPECT_EQ(memo.Text(), c.expected) << c.text.toStdString() << " at " << c.keys.position
+                                           << " + " << c.keys.typed.toStdString();
+    }
+}
+
+TEST(MemoTest, UndoAndPasteKeepTheUntouchedLineBreaks) {
+    Memo memo;
+    memo.SetText("a\nb\rc");
+    Press(memo, {5, 0, "xy"});
+    ASSERT_EQ(memo.Text(), "a\nb\rcxy");
+    memo.undo();
+    EXPECT_EQ(memo.Text(), "a\nb\rc");
+
+    SetClipboardText("1\n2\r3");
+    Press(memo, {1, 1, ""});
+    memo.PasteFromClipboard();
+    EXPECT_EQ(memo.Text(), "a1\r\n2\r\n3b\rc") << "pasted line breaks are typed ones";
+}
+
+TEST(MemoTest, TheLimitCountsEachLineBreakAsItIsStored) {
+    const struct {
+        QString text;
+        Keys keys;
+        QString expected;
+    } cases[] = {
+        // A lone LF or CR takes one character of the limit.
+        {"abcd\nefg", {8, 0, "xyz"}, "abcd\nefgxy"},
+        {"abc\rdef", {7, 0, "\nxy"}, "abc\rdef\r\nx"},
+        // A selected lone break makes room for one character, a CR LF for two.
+        {"abcdefg\nij", {7, 1, "XY"}, "abcdefgXij"},
+        {"abcdef\r\nij", {6, 1, "XYZ"}, "abcdefXYij"},
+    };
+    for (const auto& c : cases) {
+        Memo memo;
+        memo.SetMaxLength(10);
+        memo.SetText(c.text);
+        Press(memo, c.keys);
+        EXPECT_EQ(memo.Text(), c.expected)
+            << c.text.toStdString() << " + " << c.keys.typed.toStdString();
+    }
+}
+
+TEST(MemoTest, SettingTheSameLinesWithOtherBreaksTakesTheNewCharacters) {
+    Memo memo;
+    memo.SetText("a\r\nb");
+    QSignalSpy changes(&memo, &Memo::Changed);
+    memo.SetText("a\nb");
+    EXPECT_EQ(memo.Text(), "a\nb");
+    EXPECT_EQ(changes.count(), 1);
+    Press(memo, {3, 0, "c"});
+    EXPECT_EQ(memo.Text(), "a\nbc");
 }
 
 TEST(MemoTest, TextTheProgramSetsShowsWholeWhateverTheLimit) {

@@ -1,0 +1,147 @@
+#include <QFile>
+#include <QTest>
+
+#include <algorithm>
+
+#include "WindowFixture.h"
+#include "ui/Codec.h"
+
+namespace tarnel::ui::test {
+namespace {
+
+using tarnel::test::ReadBytes;
+
+using EightBitNamesTest = WindowTest;
+
+TEST_F(EightBitNamesTest, ServerNamesAreCodePageText) {
+    WriteCharacter("Bob_alpha.opt", SampleImage());
+    WriteServerNames("[EQServerNames]\r\nalpha=Alpha Pr\xeeme \x80\r\n");
+    TForm1& window = Start();
+    const QString name = QString("Bob  (Alpha Pr") + QChar(0xEE) + "me " + QChar(0x20AC) + ")";
+    Open(name);
+    EXPECT_EQ(window.windowTitle(), "Tarnel - " + name);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+TEST_F(EightBitNamesTest, EachEntryOpensSavesAndBacksUpItsOwnFile) {
+    // Neither name is valid UTF-8 text as a whole; the second holds the bytes of U+FFFD, which
+    // a conversion through Unicode would give the first as well.
+    const std::string latin1 =
+        "B\xf6"
+        "b_alpha.opt";
+    const std::string replacement =
+        "B\xef\xbf\xbd"
+        "b_alpha.opt";
+    Bytes first = SampleImage();
+    Bytes second = SampleImage();
+    second[TTarnels::kInspectionOffset] = 'J';
+    WriteCharacter(latin1, first);
+    WriteCharacter(replacement, second);
+    const struct {
+        std::string name, other;
+        Bytes image;
+        QString shown;
+    } cases[] = {
+        {latin1, replacement, first, "Hello there"},
+        {replacement, latin1, second, "Jello there"},
+    };
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        const Bytes otherBefore = ReadBytes(game.File(c.other));
+        Open(FromAnsi(c.name));
+        ASSERT_NE(Probe().Opts(), nullptr) << errors.join("; ").toStdString();
+        EXPECT_EQ(Form().Memo1->Text(), c.shown);
+        EXPECT_EQ(Window().windowTitle(),
+                  "Tarnel - " + FromAnsi(c.name.substr(0, c.name.find('_'))) + " ");
+        QTest::keyClick(Form().Memo1, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(Form().Memo1, "!");
+        information.clear();
+        Form().Save1->trigger();
+
+        const std::string backup = c.name.substr(0, c.name.size() - 4) + ".bak";
+        EXPECT_EQ(ReadBytes(game.File(backup)), c.image);
+        Bytes saved = c.image;
+        const std::string inspection = ToAnsi(c.shown) + "!";
+        std::fill_n(saved.begin() + TTarnels::kInspectionOffset, TTarnels::kInspectionSize, 0);
+        std::copy(inspection.begin(), inspection.end(),
+                  saved.begin() + TTarnels::kInspectionOffset);
+        EXPECT_EQ(ReadBytes(game.File(c.name)), saved);
+        EXPECT_EQ(ReadBytes(game.File(c.other)), otherBefore) << "the other file is untouched";
+        EXPECT_EQ(
+            information,
+            QStringList{"Backup|Saved Backup copy of \"" +
+                        QFile::decodeName(QByteArray::fromStdString("./" + c.name)) + "\" as \"" +
+                        QFile::decodeName(QByteArray::fromStdString("./" + backup)) + "\""});
+    }
+    std::vector<std::string> entries = tarnel::test::FolderEntries(game.Path());
+    std::vector<std::string> expected = {latin1, replacement,
+                                         "B\xf6"
+                                         "b_alpha.bak",
+                                         "B\xef\xbf\xbd"
+                                         "b_alpha.bak"};
+    std::sort(entries.begin(), entries.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries, expected) << "no file of a converted name";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// A player's file as the game leaves it: every text field ends in zeros, and the inspection
+// text parts its lines with lone LFs.
+Bytes PlayersImage() {
+    Bytes image = tarnel::test::PatternImage();
+    for (int i = 0; i < TTarnels::kMacroCount; ++i) {
+        std::uint8_t* stored = &image[TTarnels::kMacroOffset + TTarnels::kMacroSize * i];
+        std::fill_n(stored, TTarnels::kMacroSize, 0);
+        const std::string label = "M" + std::to_string(i + 1);
+        const std::string line = "/say line " + std::to_string(i + 1);
+        std::copy(label.begin(), label.end(), stored);
+        std::copy(line.begin(), line.end(), stored + 9);
+        stored[309] = static_cast<std::uint8_t>(i % 20);
+    }
+    const std::string inspection = "A ranger\nof the woods\n\nask me\xb7" "about tracking";
+    std::fill_n(image.begin() + TTarnels::kInspectionOffset, TTarnels::kInspectionSize, 0);
+    std::copy(inspection.begin(), inspection.end(), image.begin() + TTarnels::kInspectionOffset);
+    return image;
+}
+
+TEST_F(EightBitNamesTest, APlayersRoundTripChangesOnlyWhatWasEdited) {
+    const std::string name =
+        "B\xf6"
+        "b_alpha.opt";
+    const Bytes image = PlayersImage();
+    const std::string path = WriteCharacter(name, image);
+    // Saved by a text editor that starts its files with a byte-order mark.
+    WriteServerNames("\xef\xbb\xbf[EQServerNames]\r\nalpha=Alpha Prime\r\n");
+    TForm1& window = Start();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const QString shown = QString("B") + QChar(0xF6) + "b  (Alpha Prime)";
+    Open(shown);
+    ASSERT_NE(Probe().Opts(), nullptr) << errors.join("; ").toStdString();
+    EXPECT_EQ(window.windowTitle(), "Tarnel - " + shown);
+
+    Form().SpinEdit1->SetValue(3);
+    Form().Edit1->setFocus();
+    QTest::keyClick(Form().Edit1, Qt::Key_End);
+    QTest::keyClicks(Form().Edit1, "!");
+    Form().KeepMacro->trigger();
+    Form().Save1->trigger();
+
+    EXPECT_EQ(ReadBytes(game.File("B\xf6"
+                                  "b_alpha.bak")),
+              image);
+    const Bytes saved = ReadBytes(path);
+    ASSERT_EQ(saved.size(), TTarnels::kRecordSize);
+    const std::size_t edited = TTarnels::kMacroOffset + TTarnels::kMacroSize * 2 + 9 + 11;
+    EXPECT_EQ(tarnel::test::ChangedOffsets(image, saved), std::vector<std::size_t>{edited});
+    EXPECT_EQ(saved[edited], '!');
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join("; ").toStdString();
+    EXPECT_TRUE(questions.isEmpty());
+}
+
+}  // namespace
+}  // namespace tarnel::ui::test
