@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "Files.h"
@@ -177,15 +176,16 @@ void BM_ImportMacros(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportMacros)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// The import's floor: the file read whole and split into its lines.
+// The import's floor: the file read whole and split into its lines, each kept as a string as
+// any reader that keeps lines does.
 void BM_ImportFloor(benchmark::State& state) {
     Exchange exchange;
     for (auto _ : state) {
         const std::string text = ReadWhole(exchange.exported);
-        std::vector<std::string_view> lines;
+        std::vector<std::string> lines;
         for (std::size_t start = 0; start < text.size();) {
             const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-            lines.emplace_back(text.data() + start, end - start);
+            lines.emplace_back(text, start, end - start);
             start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         }
         benchmark::DoNotOptimize(lines.data());
