@@ -100,7 +100,8 @@ TEST_F(DiscoveryTest, ListingCaptionsAreEachFilesDisplayName) {
     for (int i = 0; i < 60; ++i) {
         const std::string server =
             i % 7 == 6 ? "unnamed" + std::to_string(i) : "s" + std::to_string(i % 5);
-        const std::string character = i % 4 == 3 ? "Mira_the_Bold" : "Char" + std::to_string(i);
+        // Every name its own even ignoring case, as a Windows folder keeps one of two such.
+        const std::string character = (i % 4 == 3 ? "Mira_the_Bold" : "Char") + std::to_string(i);
         names.push_back(character + "_" + (i % 3 == 2 ? "S" + server.substr(1) : server) +
                         (i % 10 == 9 ? ".x.opt" : ".opt"));
     }
