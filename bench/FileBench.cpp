@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
+
 #include "Files.h"
 #include "Scene.h"
 #include "Tarnels.h"
@@ -20,8 +22,6 @@
 namespace tarnel::bench {
 
 namespace {
-
-using ui::TForm1;
 
 bool SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -61,11 +61,15 @@ bool DurableWrite(const std::string& folder, const std::string& target, const vo
 // File > Save once the backup exists: the case of every save after a character's first.
 void BM_Save(benchmark::State& state) {
     Scene scene(1, PlayedCharacter());
-    TForm1& window = scene.Start();
-    window.OptFileClick(scene.Entry(0));
-    files::CopyFileNew(scene.Character(0), files::ChangeFileExt(scene.Character(0), ".bak"));
+    scene.Start();
+    scene.Entry(0)->trigger();
+    QAction* save = scene.Action("Save1");
+    if (files::CopyFileNew(scene.Character(0), files::ChangeFileExt(scene.Character(0), ".bak"))
+            .Status != files::CopyStatus::Copied) {
+        state.SkipWithError("no backup to start from");
+    }
     for (auto _ : state) {
-        window.Save1Click();
+        save->trigger();
     }
     scene.Check(state);
 }
@@ -74,14 +78,15 @@ BENCHMARK(BM_Save)->UseRealTime()->Unit(benchmark::kMicrosecond);
 // A character's first save, which copies the file to its backup first.
 void BM_SaveMakingBackup(benchmark::State& state) {
     Scene scene(1, PlayedCharacter());
-    TForm1& window = scene.Start();
-    window.OptFileClick(scene.Entry(0));
+    scene.Start();
+    scene.Entry(0)->trigger();
+    QAction* save = scene.Action("Save1");
     const std::string backup = files::ChangeFileExt(scene.Character(0), ".bak");
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(backup);
         state.ResumeTiming();
-        window.Save1Click();
+        save->trigger();
     }
     scene.Check(state);
 }
@@ -196,15 +201,16 @@ BENCHMARK(BM_ImportFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
 // File > Export > All Macros through the window, the dialog answered in code.
 void BM_ExportCommand(benchmark::State& state) {
     Scene scene(1, PlayedCharacter());
-    TForm1& window = scene.Start();
-    window.OptFileClick(scene.Entry(0));
+    scene.Start();
+    scene.Entry(0)->trigger();
+    QAction* exportAll = scene.Action("AllMacros1");
     const std::string target = scene.game.File("tarnel-macros.tnm");
     scene.dialogAnswer = QString::fromStdString(target);
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(target);
         state.ResumeTiming();
-        window.AllMacros1Click();
+        exportAll->trigger();
     }
     scene.Check(state);
 }
@@ -214,10 +220,11 @@ BENCHMARK(BM_ExportCommand)->UseRealTime()->Unit(benchmark::kMicrosecond);
 // Two exchange files take turns, so every import changes every caption.
 void BM_ImportCommand(benchmark::State& state) {
     Scene scene(1, PlayedCharacter());
-    TForm1& window = scene.Start();
-    window.OptFileClick(scene.Entry(0));
+    scene.Start();
+    scene.Entry(0)->trigger();
+    QAction* importAll = scene.Action("AllMacros2");
     const std::string sources[] = {scene.game.File("played.tnm"), scene.game.File("other.tnm")};
-    window.Opts->ExportMacros(sources[0]);
+    TTarnels(scene.Character(0)).ExportMacros(sources[0]);
     {
         const std::string path = scene.game.File("Other_alpha.other");
         tarnel::test::WriteBytes(path, UnknownCodesCharacter());
@@ -229,7 +236,7 @@ void BM_ImportCommand(benchmark::State& state) {
         scene.dialogAnswer = QString::fromStdString(sources[next]);
         next = 1 - next;
         state.ResumeTiming();
-        window.AllMacros2Click();
+        importAll->trigger();
         state.PauseTiming();
         Scene::Settle();
         state.ResumeTiming();

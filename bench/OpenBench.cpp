@@ -1,41 +1,32 @@
-// Opening a character: File > Open's entry until every editor shows the file, and each step of
-// the open and close sequences on its own, to see where the time goes.
+// Opening a character: File > Open's entry until every editor shows the file, switching and
+// closing, and the editors' own redraws as a player causes them. Where the open spends its time
+// step by step, tools/bench --profile shows from the same open.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractButton>
 #include <QAction>
-#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 
-#include "Codec.h"
-#include "Discovery.h"
-#include "Files.h"
 #include "Scene.h"
-#include "Unit1.h"
-#include "ui_Unit1.h"
+#include "controls/Popup.h"
+#include "controls/SpinEdit.h"
 
 namespace tarnel::bench {
 
 namespace {
 
-using ui::TForm1;
-
-// Empties the fields Edit<first> to Edit<last>, as the close sequence leaves them.
-void ClearFields(TForm1& window, int first, int last) {
-    for (int number = first; number <= last; ++number) {
-        window.findChild<QLineEdit*>(QString("Edit%1").arg(number))->clear();
-    }
-    Scene::Settle();
-}
-
-// The open sequence from no file open; the close and the paint that follow are untimed.
+// File > Open's entry from no file open; File > Close and the paints that follow are untimed.
 void OpenFrom(benchmark::State& state, const Bytes& image) {
     Scene scene(1, image);
-    TForm1& window = scene.Start();
+    scene.Start();
     QAction* entry = scene.Entry(0);
+    QAction* close = scene.Action("Close1");
     for (auto _ : state) {
-        window.OptFileClick(entry);
+        entry->trigger();
         state.PauseTiming();
         Scene::Settle();
-        window.Close1Click();
+        close->trigger();
         Scene::Settle();
         state.ResumeTiming();
     }
@@ -55,13 +46,14 @@ BENCHMARK(BM_OpenUnknownCodes)->UseRealTime()->Unit(benchmark::kMicrosecond);
 // Until the window has painted what the open changed.
 void BM_OpenPainted(benchmark::State& state) {
     Scene scene(1, PlayedCharacter());
-    TForm1& window = scene.Start();
+    scene.Start();
     QAction* entry = scene.Entry(0);
+    QAction* close = scene.Action("Close1");
     for (auto _ : state) {
-        window.OptFileClick(entry);
+        entry->trigger();
         Scene::Settle();
         state.PauseTiming();
-        window.Close1Click();
+        close->trigger();
         Scene::Settle();
         state.ResumeTiming();
     }
@@ -72,11 +64,11 @@ BENCHMARK(BM_OpenPainted)->UseRealTime()->Unit(benchmark::kMicrosecond);
 // Picking another character while one is open: its close sequence, then its open.
 void BM_SwitchCharacter(benchmark::State& state) {
     Scene scene(2, PlayedCharacter());
-    TForm1& window = scene.Start();
+    scene.Start();
     QAction* entries[] = {scene.Entry(0), scene.Entry(1)};
     int next = 0;
     for (auto _ : state) {
-        window.OptFileClick(entries[next]);
+        entries[next]->trigger();
         next = 1 - next;
         state.PauseTiming();
         Scene::Settle();
@@ -86,9 +78,8 @@ void BM_SwitchCharacter(benchmark::State& state) {
 }
 BENCHMARK(BM_SwitchCharacter)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// ---- The steps on their own, with the played character open ----
-
-void BM_OpenStepLoad(benchmark::State& state) {
+// Reading the character file into the model, on its own.
+void BM_LoadCharacter(benchmark::State& state) {
     Scene scene(1, PlayedCharacter());
     const std::string path = scene.Character(0);
     for (auto _ : state) {
@@ -96,139 +87,73 @@ void BM_OpenStepLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(opts->Data.data());
     }
 }
-BENCHMARK(BM_OpenStepLoad)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadCharacter)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-void BM_OpenStepBuildMacroMenus(benchmark::State& state) {
-    Scene scene(1, PlayedCharacter());
-    TForm1& window = scene.Start();
-    window.OptFileClick(scene.Entry(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        window.FreeMacroMenus();
-        state.ResumeTiming();
-        window.BuildMacroMenus();
-    }
-    scene.Check(state);
-}
-BENCHMARK(BM_OpenStepBuildMacroMenus)->UseRealTime()->Unit(benchmark::kMicrosecond);
+// ---- The editors' redraws, with the played character open ----
 
-// The memo's text is set while its change handler is detached, as with no file open.
-void BM_OpenStepMemo(benchmark::State& state) {
+// Up, then Down, in a selector: each shows the next macro or hotkey page.
+void StepSelector(benchmark::State& state, const char* selector) {
     Scene scene(1, PlayedCharacter());
-    TForm1& window = scene.Start();
-    const TTarnels opts(scene.Character(0));
+    scene.Start();
+    scene.Entry(0)->trigger();
+    auto* spin = scene.Control<controls::SpinEdit>(selector);
+    Qt::Key key = Qt::Key_Up;
     for (auto _ : state) {
-        window.Form().Memo1->SetText(ui::FromAnsi(opts.GetInspection()));
+        QTest::keyClick(spin, key);
+        key = key == Qt::Key_Up ? Qt::Key_Down : Qt::Key_Up;
         state.PauseTiming();
-        window.Form().Memo1->SetText({});
         Scene::Settle();
         state.ResumeTiming();
     }
     scene.Check(state);
 }
-BENCHMARK(BM_OpenStepMemo)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// Macro 1's label, lines and colour into empty fields.
-void BM_OpenStepShowMacro(benchmark::State& state) {
-    Scene scene(1, PlayedCharacter());
-    TForm1& window = scene.Start();
-    window.OptFileClick(scene.Entry(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        ClearFields(window, 1, 6);
-        state.ResumeTiming();
-        window.SpinEdit1Change();
-    }
-    scene.Check(state);
+void BM_SelectMacro(benchmark::State& state) {
+    StepSelector(state, "SpinEdit1");
 }
-BENCHMARK(BM_OpenStepShowMacro)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectMacro)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-void BM_OpenStepShowHotKeyPage(benchmark::State& state) {
-    Scene scene(1, PlayedCharacter());
-    TForm1& window = scene.Start();
-    window.OptFileClick(scene.Entry(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        ClearFields(window, 8, 17);
-        state.ResumeTiming();
-        window.SpinEdit3Change();
-    }
-    scene.Check(state);
+void BM_TurnHotKeyPage(benchmark::State& state) {
+    StepSelector(state, "SpinEdit3");
 }
-BENCHMARK(BM_OpenStepShowHotKeyPage)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TurnHotKeyPage)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-void BM_OpenStepShowSkills(benchmark::State& state) {
+// The first skill's drop-down, picking Forage and Hide in turn: the menu marks the slot's item,
+// the pick stores it and every skill field is redrawn.
+void BM_PickSkill(benchmark::State& state) {
     Scene scene(1, PlayedCharacter());
-    TForm1& window = scene.Start();
-    window.OptFileClick(scene.Entry(0));
+    scene.Start();
+    scene.Entry(0)->trigger();
+    auto* button = scene.Control<QAbstractButton>("SpeedButton12");
+    const char* const items[] = {"Hide1", "Forage1"};
+    int next = 0;
+    controls::SetPopupChooser([&](QMenu& menu, const QPoint&) -> QAction* {
+        return menu.findChild<QAction*>(items[next]);
+    });
     for (auto _ : state) {
+        button->click();
+        next = 1 - next;
         state.PauseTiming();
-        ClearFields(window, 18, 27);
-        state.ResumeTiming();
-        window.ShowSkills();
-    }
-    scene.Check(state);
-}
-BENCHMARK(BM_OpenStepShowSkills)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-// EnableEditors, the three controls switched one by one, and EnableFileCommands.
-void BM_OpenStepEnable(benchmark::State& state) {
-    Scene scene(1, PlayedCharacter());
-    TForm1& window = scene.Start();
-    window.OptFileClick(scene.Entry(0));
-    Ui::TForm1& form = window.Form();
-    for (auto _ : state) {
-        state.PauseTiming();
-        window.EnableFileCommands(false);
-        window.EnableEditors(false);
-        for (QWidget* control :
-             {static_cast<QWidget*>(form.SpinEdit1), static_cast<QWidget*>(form.SpinEdit3),
-              static_cast<QWidget*>(form.ColorButton)}) {
-            control->setEnabled(false);
-        }
         Scene::Settle();
         state.ResumeTiming();
-        window.EnableEditors(true);
-        for (QWidget* control :
-             {static_cast<QWidget*>(form.SpinEdit1), static_cast<QWidget*>(form.SpinEdit3),
-              static_cast<QWidget*>(form.ColorButton)}) {
-            control->setEnabled(true);
-        }
-        window.EnableFileCommands(true);
     }
+    controls::SetPopupChooser({});
     scene.Check(state);
 }
-BENCHMARK(BM_OpenStepEnable)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PickSkill)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// The display name, which reads the server-names file, and the title.
-void BM_OpenStepTitle(benchmark::State& state) {
-    Scene scene(1, PlayedCharacter());
-    TForm1& window = scene.Start();
-    const std::string path = scene.Character(0);
-    const std::string programFolder = files::ExtractFilePath(files::ProgramPath());
-    for (auto _ : state) {
-        const discovery::SplitName name = discovery::SplitOptFileName(path, programFolder);
-        window.setWindowTitle("Tarnel - " + QString::fromStdString(name.CharacterPart + " " +
-                                                                   name.ServerDescription));
-        state.PauseTiming();
-        window.setWindowTitle("Tarnel");
-        state.ResumeTiming();
-    }
-    scene.Check(state);
-}
-BENCHMARK(BM_OpenStepTitle)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-// The close sequence with the played character open.
+// File > Close with the played character open.
 void BM_Close(benchmark::State& state) {
     Scene scene(1, PlayedCharacter());
-    TForm1& window = scene.Start();
+    scene.Start();
     QAction* entry = scene.Entry(0);
+    QAction* close = scene.Action("Close1");
     for (auto _ : state) {
         state.PauseTiming();
-        window.OptFileClick(entry);
+        entry->trigger();
         Scene::Settle();
         state.ResumeTiming();
-        window.Close1Click();
+        close->trigger();
     }
     scene.Check(state);
 }

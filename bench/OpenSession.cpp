@@ -66,9 +66,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarnel_open_session: %s\n", qPrintable(message));
         std::exit(1);
     });
-    tarnel::ui::TForm1 form1;
-    tarnel::ui::TAboutBox aboutBox;
-    form1.AboutBox = &aboutBox;
+    tarnel::ui::TForm1 form1([] { return std::make_unique<tarnel::ui::TAboutBox>(); });
     Session session(form1);
     form1.show();
     return QApplication::exec();

@@ -10,12 +10,9 @@
 #include <string>
 
 #include "TestFiles.h"
+#include "Unit1.h"
 
 class QAction;
-
-namespace tarnel::ui {
-class TForm1;
-}
 
 namespace tarnel::bench {
 
@@ -54,6 +51,12 @@ class Scene {
     void Stop();
     ui::TForm1& Window() { return *window_; }
     QAction* Entry(int index) const;
+    // The window's menu item or control of that object name, as a player reaches it.
+    QAction* Action(const char* name) const;
+    template <typename T>
+    T* Control(const char* name) const {
+        return Found(window_->findChild<T*>(name), name);
+    }
     std::string Character(int index) const { return game.File(CharacterFileName(index, kServers)); }
     // Runs what the event loop has pending: the paint after a change, deferred deletes.
     static void Settle();
@@ -65,6 +68,16 @@ class Scene {
     std::optional<QString> dialogAnswer;  // what every file dialog returns
 
   private:
+    // object, or the end of the run when the window has nothing of that name.
+    template <typename T>
+    static T* Found(T* object, const char* name) {
+        if (object == nullptr) {
+            NoSuchObject(name);
+        }
+        return object;
+    }
+    [[noreturn]] static void NoSuchObject(const char* name);
+
     std::filesystem::path oldFolder_;
     QStringList errors_;
     std::unique_ptr<ui::TForm1> window_;

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tarnel");
-    tarnel::ui::TForm1 form1;
+    // The picture needs no About box.
+    tarnel::ui::TForm1 form1(tarnel::ui::TForm1::AboutBoxFactory{});
     form1.show();
     auto* entries = form1.findChild<QMenu*>("OpenEntries");
     if (entries == nullptr || entries->actions().isEmpty()) {

@@ -1,6 +1,8 @@
 // Start-up: the application object, the main window, then the hidden About box.
 #include <QApplication>
 
+#include <memory>
+
 #include "AboutUnit.h"
 #include "ProgramIcon.h"
 #include "Unit1.h"
@@ -16,10 +18,9 @@ int main(int argc, char** argv) {
     // this name; windows without a parent of their own, such as the About box, take this icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(TARNEL_APP_ID));
     QApplication::setWindowIcon(tarnel::ui::ProgramIcon());
-    tarnel::ui::TForm1 form1;
-    // Without a parent the box centres on the screen.
-    tarnel::ui::TAboutBox aboutBox;
-    form1.AboutBox = &aboutBox;
+    // The window runs its start-up, then makes the About box, hidden. Without a parent the box
+    // centres on the screen.
+    tarnel::ui::TForm1 form1([] { return std::make_unique<tarnel::ui::TAboutBox>(); });
     form1.show();
     return QApplication::exec();
 }

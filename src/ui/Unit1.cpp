@@ -7,13 +7,16 @@
 #include <QStatusBar>
 
 #include "AboutUnit.h"
+#include "Backup.h"
 #include "Codec.h"
 #include "Discovery.h"
 #include "Files.h"
 #include "Glyphs.h"
 #include "ProgramIcon.h"
+#include "controls/Dialogs.h"
 #include "controls/ExceptionGuard.h"
 #include "controls/HintTracker.h"
+#include "controls/ItemEnabled.h"
 #include "controls/RadioItems.h"
 #include "controls/Tag.h"
 #include "ui_Unit1.h"
@@ -23,6 +26,8 @@ namespace tarnel::ui {
 namespace {
 
 using controls::GuardedConnect;
+using controls::SetItemEnabled;
+using controls::ShowInformation;
 
 const QColor kMacroFieldColor(kMacroFieldBackground.r, kMacroFieldBackground.g,
                               kMacroFieldBackground.b);
@@ -34,25 +39,10 @@ std::string ToPath(const QString& path) {
     return path.toStdString();
 }
 
-std::string ProgramFolder() {
-    return files::ExtractFilePath(files::ProgramPath());
-}
-
 void SetBase(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, color);
     widget->setPalette(palette);
-}
-
-// Enables a plain item or a submenu; a submenu's own widget must follow, or it would open with
-// every item greyed.
-void SetItemEnabled(QObject* item, bool value) {
-    if (auto* menu = qobject_cast<QMenu*>(item)) {
-        menu->setEnabled(value);
-        menu->menuAction()->setEnabled(value);
-    } else if (auto* action = qobject_cast<QAction*>(item)) {
-        action->setEnabled(value);
-    }
 }
 
 // The controls of a container, by kind, in creation order.
@@ -63,8 +53,26 @@ QList<T*> Direct(QWidget* container) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()) {
-    ui_->setupUi(this);
+TForm1::TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent)
+    : QMainWindow(parent),
+      ui_([this] {
+          auto form = std::make_unique<Ui::TForm1>();
+          form->setupUi(this);
+          return form;
+      }()),
+      macroLines_{ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5},
+      hotKeyFields_{ui_->Edit8,  ui_->Edit9,  ui_->Edit10, ui_->Edit11, ui_->Edit12,
+                    ui_->Edit13, ui_->Edit14, ui_->Edit15, ui_->Edit16, ui_->Edit17},
+      hotKeyButtons_{ui_->SpeedButton2,  ui_->SpeedButton3, ui_->SpeedButton4, ui_->SpeedButton5,
+                     ui_->SpeedButton6,  ui_->SpeedButton7, ui_->SpeedButton8, ui_->SpeedButton9,
+                     ui_->SpeedButton10, ui_->SpeedButton11},
+      skillFields_{ui_->Edit18, ui_->Edit19, ui_->Edit20, ui_->Edit21, ui_->Edit22,
+                   ui_->Edit23, ui_->Edit24, ui_->Edit25, ui_->Edit26, ui_->Edit27},
+      skillButtons_{ui_->SpeedButton12, ui_->SpeedButton13, ui_->SpeedButton14, ui_->SpeedButton15,
+                    ui_->SpeedButton16, ui_->SpeedButton17, ui_->SpeedButton18, ui_->SpeedButton19,
+                    ui_->SpeedButton20, ui_->SpeedButton21},
+      editMacroPages_{ui_->Page11, ui_->Page21, ui_->Page31, ui_->Page41, ui_->Page51,
+                      ui_->Page61, ui_->Page71, ui_->Page81, ui_->Page91, ui_->Page101} {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     // A fixed window: the client area holds the controls at their given places, 517 x 285
@@ -86,7 +94,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
         }
     }
     for (int slot = 0; slot < TTarnels::kSkillCount; ++slot) {
-        controls::SetTag(findChild<QWidget*>(QString("SpeedButton%1").arg(12 + slot)), slot);
+        controls::SetTag(skillButtons_[slot], slot);
     }
 
     OpenDialog1 = {"Load Macros to File",
@@ -119,6 +127,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
     ConnectHandlers();
 
     controls::RunGuarded([this] { FormCreate(); });
+    if (makeAboutBox) {
+        AboutBox = makeAboutBox();
+    }
 }
 
 TForm1::~TForm1() = default;
@@ -131,8 +142,8 @@ void TForm1::ConnectHandlers() {
     GuardedConnect(ui_->About1, &QAction::triggered, this, [this] { About1Click(); });
     ConnectEditorHandlers();
     ConnectExchangeHandlers();
-    // The window description attaches the page selector's handler; the selector stays
-    // disabled until a file is open, so it can't fire before then.
+    // The page selector's handler is attached from the start; the selector stays disabled
+    // until a file is open, so it can't fire before then.
     spinEdit3Change_ = GuardedConnect(ui_->SpinEdit3, &controls::SpinEdit::Changed, this,
                                       [this] { SpinEdit3Change(); });
 }
@@ -140,15 +151,16 @@ void TForm1::ConnectHandlers() {
 void TForm1::FormCreate() {
     OptFiles.clear();
     hints_ = new controls::HintTracker(this);
-    connect(hints_, &controls::HintTracker::HintChanged, this,
-            [this](const QString& hint) { ApplicationHint(hint); });
+    GuardedConnect(hints_, &controls::HintTracker::HintChanged, this,
+                   [this](const QString& hint) { ApplicationHint(hint); });
     OpenDialog1.InitialDir = FromPath(discovery::GameFolder());
     OpenDialog2.InitialDir = FromPath(discovery::GameFolder());
     ListOptionFiles();
 }
 
 void TForm1::ListOptionFiles() {
-    const auto entries = discovery::ListOptFiles(discovery::GameFolder(), ProgramFolder());
+    const auto entries =
+        discovery::ListOptFiles(discovery::GameFolder(), discovery::ProgramFolder());
     if (entries.empty()) {
         return;  // File > Open keeps its dialog
     }
@@ -214,14 +226,15 @@ void TForm1::OptFileClick(QAction* sender) {
     ui_->SpinEdit3->setEnabled(true);
     ui_->ColorButton->setEnabled(true);
     EnableFileCommands(true);
-    const discovery::SplitName name = discovery::SplitOptFileName(Opts->FileName, ProgramFolder());
+    const discovery::SplitName name =
+        discovery::SplitOptFileName(Opts->FileName, discovery::ProgramFolder());
     setWindowTitle("Tarnel - " + FromPath(name.CharacterPart + " " + name.ServerDescription));
     ui_->Memo1->setFocus();
 }
 
 void TForm1::AttachSelectorHandlers() {
-    spinEdit1Change_ =
-        connect(ui_->SpinEdit1, &controls::SpinEdit::Changed, this, [this] { SpinEdit1Change(); });
+    spinEdit1Change_ = GuardedConnect(ui_->SpinEdit1, &controls::SpinEdit::Changed, this,
+                                      [this] { SpinEdit1Change(); });
     if (!spinEdit3Change_) {
         spinEdit3Change_ = GuardedConnect(ui_->SpinEdit3, &controls::SpinEdit::Changed, this,
                                           [this] { SpinEdit3Change(); });
@@ -238,16 +251,20 @@ void TForm1::DetachChangeHandlers() {
 }
 
 void TForm1::Save1Click() {
-    const std::string backup = files::ChangeFileExt(Opts->FileName, ".bak");
-    if (!files::FileExists(backup)) {
-        if (files::CopyFileNew(Opts->FileName, backup)) {
+    const BackupResult backup = MakeFirstSaveBackup(Opts->FileName);
+    switch (backup.Status) {
+        case BackupStatus::Made:
             ShowInformation(this, "Backup",
                             "Saved Backup copy of \"" + FromPath(Opts->FileName) + "\" as \"" +
-                                FromPath(backup) + "\"");
-        } else {
+                                FromPath(backup.BackupPath) + "\"");
+            break;
+        case BackupStatus::Failed:
             ui_->StatusBar1->showMessage("No backup copy was made of \"" +
-                                         FromPath(Opts->FileName) + "\"");
-        }
+                                         FromPath(Opts->FileName) +
+                                         "\": " + FromPath(backup.Reason));
+            break;
+        case BackupStatus::AlreadyKept:
+            break;
     }
     Opts->Save();
 }
@@ -319,10 +336,9 @@ void TForm1::EnableFileCommands(bool value) {
          {ui_->Cut1, ui_->Copy1, ui_->Paste1, ui_->Delete1, ui_->SelectAll1, ui_->KeepMacro}) {
         item->setEnabled(value);
     }
-    for (const char* name : {"EmptyHK", "CombatHK", "AbilitiesHK", "InventoryHK", "MacrosHK",
-                             "MainHK", "SpellGemsHK"}) {
-        QObject* item = PopupMenu1->findChild<QMenu*>(name);
-        SetItemEnabled(item != nullptr ? item : PopupMenu1->findChild<QAction*>(name), value);
+    for (QAction* head : hotKeyHeads_) {
+        QObject* item = head->menu();
+        SetItemEnabled(item != nullptr ? item : head, value);
     }
     SetItemEnabled(ui_->Macros1, value);
     for (QWidget* sheet : {ui_->TabSheet1, ui_->TabSheet2, ui_->TabSheet3}) {

@@ -4,12 +4,14 @@
 #include <QMetaObject>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
-#include "Dialogs.h"
 #include "MenuTables.h"
 #include "Tarnels.h"
+#include "controls/Dialogs.h"
 
 class QAction;
 class QMenu;
@@ -19,28 +21,47 @@ class TForm1;
 }
 
 namespace tarnel::controls {
+class Edit;
 class EditCommands;
 class HintTracker;
+class SpeedButton;
 }  // namespace tarnel::controls
 
 namespace tarnel::ui {
 
 class TAboutBox;
+using controls::FileDialog;
+
+namespace test {
+class TForm1Probe;
+}
 
 // The main window: one open character file at a time, its editors, and the file commands.
-// Handlers keep the names the window description gives them; each runs through the exception
-// guard that shows its message.
+// Each handler is named after the control and the event it serves (Save1Click, SpinEdit1Change)
+// and runs through the exception guard that shows its message. The window is driven through its
+// controls and menus only.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
   public:
-    static constexpr int kMacroItemCount = 2 * TTarnels::kMacroCount;
+    // Makes the About box. The window calls it once, after its own start-up has run, so the
+    // box comes into being after the window and its file listing, as start-up orders them.
+    using AboutBoxFactory = std::function<std::unique_ptr<TAboutBox>()>;
 
-    explicit TForm1(QWidget* parent = nullptr);
+    // Builds the window and runs its start-up (FormCreate), then makes the About box with
+    // makeAboutBox; with an empty factory Help > About shows nothing.
+    explicit TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The window's components, as the window description names them.
-    Ui::TForm1& Form() { return *ui_; }
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    // Tests read the window's state through this one class of theirs.
+    friend class test::TForm1Probe;
+
+    static constexpr int kMacroItemCount = 2 * TTarnels::kMacroCount;
+    static constexpr int kHotKeysPerPage = 10;
 
     // The open file; null exactly when no file is open.
     std::unique_ptr<TTarnels> Opts;
@@ -57,7 +78,7 @@ class TForm1 : public QMainWindow {
     FileDialog OpenDialog1;       // macro import
     FileDialog SaveDialog1;       // macro export
     FileDialog OpenDialog2;       // option file
-    TAboutBox* AboutBox = nullptr;
+    std::unique_ptr<TAboutBox> AboutBox;
 
     // Window events.
     void FormCreate();
@@ -113,17 +134,9 @@ class TForm1 : public QMainWindow {
     void Memo1Change();
     void KeepInspection1Click();
 
-    // Whether each change handler is attached.
-    bool SpinEdit1ChangeAttached() const { return bool(spinEdit1Change_); }
-    bool SpinEdit3ChangeAttached() const { return bool(spinEdit3Change_); }
-    bool Memo1ChangeAttached() const { return bool(memo1Change_); }
-
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-
-  private:
     void BuildPopupMenus();
-    void AddMenuRows(QMenu* menu, std::span<const MenuRow> rows);
+    // Adds rows to menu; returns the submenus built without fixed items, in menu order.
+    std::vector<QMenu*> AddMenuRows(QMenu* menu, std::span<const MenuRow> rows);
     void ConnectMenuClick(QAction* item, MenuClick click);
     void ConnectHandlers();
     void ConnectEditorHandlers();
@@ -135,15 +148,23 @@ class TForm1 : public QMainWindow {
     // Runs an Edit command on the field that has the keyboard focus, if it is an edit field.
     void ApplyToFocusedField(void (controls::EditCommands::*action)());
 
-    std::unique_ptr<Ui::TForm1> ui_;
+    const std::unique_ptr<Ui::TForm1> ui_;
+    // The generated form's controls in the order the editors use them, fixed at construction.
+    const std::array<controls::Edit*, TMacro::kLineCount> macroLines_;
+    const std::array<controls::Edit*, kHotKeysPerPage> hotKeyFields_;
+    const std::array<controls::SpeedButton*, kHotKeysPerPage> hotKeyButtons_;
+    const std::array<controls::Edit*, TTarnels::kSkillCount> skillFields_;
+    const std::array<controls::SpeedButton*, TTarnels::kSkillCount> skillButtons_;
+    const std::array<QMenu*, kMacroPageCount> editMacroPages_;
+    // Built with the hotkey menu: its macro page heads, and its top level without separators.
+    std::array<QMenu*, kMacroPageCount> hotKeyMacroPages_{};
+    std::vector<QAction*> hotKeyHeads_;
     controls::HintTracker* hints_ = nullptr;
     QMetaObject::Connection spinEdit1Change_;
     QMetaObject::Connection spinEdit3Change_;
     QMetaObject::Connection memo1Change_;
     QMetaObject::Connection open1Click_;
     QMenu* openEntries_ = nullptr;  // File > Open's submenu, once discovery lists a file
-    std::array<QMenu*, kMacroPageCount> editMacroPages_{};
-    std::array<QMenu*, kMacroPageCount> hotKeyMacroPages_{};
 };
 
 }  // namespace tarnel::ui

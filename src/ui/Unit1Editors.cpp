@@ -2,9 +2,13 @@
 // and the Edit commands.
 #include <QMenu>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "Codec.h"
 #include "ColorMenu.h"
 #include "Unit1.h"
+#include "controls/ColumnMenu.h"
 #include "controls/EditCommands.h"
 #include "controls/ExceptionGuard.h"
 #include "controls/Popup.h"
@@ -29,17 +33,23 @@ void TForm1::BuildPopupMenus() {
     PopupMenu2->setObjectName("PopupMenu2");
     PopupMenu3 = new ColorMenu(this);
     PopupMenu3->setObjectName("PopupMenu3");
-    AddMenuRows(PopupMenu1, HotKeyMenuRows());
+    // The hotkey menu's only submenus without fixed items are its macro page heads.
+    const std::vector<QMenu*> pages = AddMenuRows(PopupMenu1, HotKeyMenuRows());
+    if (pages.size() != hotKeyMacroPages_.size()) {
+        throw std::logic_error("The hotkey menu has no room for every macro page");
+    }
+    std::copy(pages.begin(), pages.end(), hotKeyMacroPages_.begin());
+    for (QAction* item : PopupMenu1->actions()) {
+        if (!item->isSeparator()) {
+            hotKeyHeads_.push_back(item);
+        }
+    }
     AddMenuRows(PopupMenu2, SkillMenuRows());
     AddMenuRows(PopupMenu3, ColorMenuRows());
-    for (int page = 0; page < kMacroPageCount; ++page) {
-        const QString number = QString::number(page + 1);
-        editMacroPages_[page] = findChild<QMenu*>("Page" + number + "1");
-        hotKeyMacroPages_[page] = PopupMenu1->findChild<QMenu*>("Page" + number);
-    }
 }
 
-void TForm1::AddMenuRows(QMenu* menu, std::span<const MenuRow> rows) {
+std::vector<QMenu*> TForm1::AddMenuRows(QMenu* menu, std::span<const MenuRow> rows) {
+    std::vector<QMenu*> emptyHeads;
     for (const MenuRow& row : rows) {
         QAction* item = nullptr;
         if (row.separator) {
@@ -51,7 +61,11 @@ void TForm1::AddMenuRows(QMenu* menu, std::span<const MenuRow> rows) {
             QMenu* submenu = menu->addMenu(row.caption);
             submenu->setObjectName(row.name);
             submenu->setEnabled(row.enabled);
-            AddMenuRows(submenu, row.children);
+            if (row.children.empty()) {
+                emptyHeads.push_back(submenu);
+            }
+            const std::vector<QMenu*> inner = AddMenuRows(submenu, row.children);
+            emptyHeads.insert(emptyHeads.end(), inner.begin(), inner.end());
             item = submenu->menuAction();
         } else {
             item = menu->addAction(row.caption);
@@ -66,9 +80,9 @@ void TForm1::AddMenuRows(QMenu* menu, std::span<const MenuRow> rows) {
         if (row.hint != nullptr) {
             item->setStatusTip(row.hint);
         }
-        item->setProperty("barBreak", row.barBreak);
-        item->setProperty("ownerDraw", row.ownerDraw);
+        controls::SetColumnBreak(item, row.barBreak);
     }
+    return emptyHeads;
 }
 
 void TForm1::ConnectMenuClick(QAction* item, MenuClick click) {
@@ -95,15 +109,11 @@ void TForm1::ConnectEditorHandlers() {
     GuardedConnect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
     GuardedConnect(PopupMenu2, &QMenu::aboutToShow, this, [this] { PopupMenu2Popup(); });
     GuardedConnect(PopupMenu3, &QMenu::aboutToShow, this, [this] { PopupMenu3Popup(); });
-    for (int number = 2; number <= 21; ++number) {
-        auto* button = findChild<controls::SpeedButton*>(QString("SpeedButton%1").arg(number));
-        if (number <= 11) {
-            GuardedConnect(button, &QToolButton::clicked, this,
-                           [this, button] { HKDropDown(button); });
-        } else {
-            GuardedConnect(button, &QToolButton::clicked, this,
-                           [this, button] { CKDropDown(button); });
-        }
+    for (controls::SpeedButton* button : hotKeyButtons_) {
+        GuardedConnect(button, &QToolButton::clicked, this, [this, button] { HKDropDown(button); });
+    }
+    for (controls::SpeedButton* button : skillButtons_) {
+        GuardedConnect(button, &QToolButton::clicked, this, [this, button] { CKDropDown(button); });
     }
     const std::pair<QAction*, void (controls::EditCommands::*)()> commands[] = {
         {ui_->Cut1, &controls::EditCommands::CutToClipboard},
@@ -132,7 +142,7 @@ void TForm1::BuildMacroMenus() {
         auto* a = new QAction(caption, editPage);
         auto* b = new QAction(caption, hotKeyPage);
         SetTag(a, i);
-        SetTag(b, MacroHotKeyCode(i));
+        SetTag(b, MacroHotKey(i));
         controls::MakeRadioItem(editPage, a, 1);
         controls::MakeRadioItem(hotKeyPage, b, 1);
         GuardedConnect(a, &QAction::triggered, this, [this, a] { MacroMenuClick(a); });
@@ -155,17 +165,20 @@ void TForm1::FreeMacroMenus() {
 }
 
 void TForm1::SpinEdit1Change() {
-    // Swallows everything: a number outside 1..120 typed into the selector leaves the previous
-    // macro shown beside it.
+    // A number outside 1..120 typed into the selector leaves the previous macro shown beside it;
+    // anything else that goes wrong while showing is swallowed too.
     try {
         if (!Opts) {
             return;
         }
-        const TMacro macro = Opts->GetMacro(ui_->SpinEdit1->Value() - 1);
+        const int index = ui_->SpinEdit1->Value() - 1;
+        if (index < 0 || index >= TTarnels::kMacroCount) {
+            return;
+        }
+        const TMacro macro = Opts->GetMacro(index);
         ui_->Edit6->setText(FromAnsi(macro.Label));
-        controls::Edit* lines[] = {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5};
         for (int k = 0; k < TMacro::kLineCount; ++k) {
-            lines[k]->setText(FromAnsi(macro.Lines[k]));
+            macroLines_[k]->setText(FromAnsi(macro.Lines[k]));
         }
         SetTag(PopupMenu3, macro.Color);
         ShowMacroColor(macro.Color);
@@ -176,9 +189,8 @@ void TForm1::SpinEdit1Change() {
 void TForm1::KeepMacroClick() {
     TMacro macro;
     macro.Label = ToAnsi(ui_->Edit6->text()).substr(0, TMacro::kLabelCapacity);
-    const controls::Edit* lines[] = {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5};
     for (int k = 0; k < TMacro::kLineCount; ++k) {
-        macro.Lines[k] = ToAnsi(lines[k]->text()).substr(0, TMacro::kLineCapacity);
+        macro.Lines[k] = ToAnsi(macroLines_[k]->text()).substr(0, TMacro::kLineCapacity);
     }
     macro.Color = static_cast<std::uint8_t>(Tag(PopupMenu3) & 0xFF);
     const int index = ui_->SpinEdit1->Value() - 1;
@@ -231,10 +243,10 @@ QString TForm1::HotKeyCaption(int slot) const {
 }
 
 void TForm1::ShowHotKeyPage(int page) {
-    for (int i = 0; i < 10; ++i) {
-        const int slot = page * 10 + i;
-        findChild<controls::Edit*>(QString("Edit%1").arg(8 + i))->setText(HotKeyCaption(slot));
-        auto* button = findChild<controls::SpeedButton*>(QString("SpeedButton%1").arg(2 + i));
+    for (int i = 0; i < kHotKeysPerPage; ++i) {
+        const int slot = page * kHotKeysPerPage + i;
+        hotKeyFields_[i]->setText(HotKeyCaption(slot));
+        controls::SpeedButton* button = hotKeyButtons_[i];
         SetTag(button, slot);
         button->setStatusTip(QString("Hotkey #%1").arg(slot + 1));
     }
@@ -272,8 +284,8 @@ QString TForm1::SkillCaption(int slot) const {
 
 void TForm1::ShowSkills() {
     for (int slot = 0; slot < TTarnels::kSkillCount; ++slot) {
-        findChild<controls::Edit*>(QString("Edit%1").arg(18 + slot))->setText(SkillCaption(slot));
-        SetTag(findChild<controls::SpeedButton*>(QString("SpeedButton%1").arg(12 + slot)), slot);
+        skillFields_[slot]->setText(SkillCaption(slot));
+        SetTag(skillButtons_[slot], slot);
     }
 }
 

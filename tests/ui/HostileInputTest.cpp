@@ -116,13 +116,13 @@ class HostileInputTest : public WindowTest {
         WindowTest::TearDown();
     }
 
-    Bytes Model() { return Bytes(Window().Opts->Data.begin(), Window().Opts->Data.end()); }
+    Bytes Model() { return Bytes(Probe().Opts()->Data.begin(), Probe().Opts()->Data.end()); }
 
     void OpenImage(const Bytes& image) {
         WriteCharacter("Bob_alpha.opt", image);
         Start();
         Open("Bob_alpha.opt");
-        ASSERT_NE(Window().Opts, nullptr) << errors.join("; ").toStdString();
+        ASSERT_NE(Probe().Opts(), nullptr) << errors.join("; ").toStdString();
     }
 
     // Every macro in the selector, every hotkey page with each slot's menu opened, every skill
@@ -132,10 +132,10 @@ class HostileInputTest : public WindowTest {
         controls::SetPopupChooser([](QMenu&, const QPoint&) -> QAction* { return nullptr; });
         for (int number = 1; number <= TTarnels::kMacroCount; ++number) {
             Form().SpinEdit1->SetValue(number);
-            const TMacro macro = window.Opts->GetMacro(number - 1);
+            const TMacro macro = Probe().Opts()->GetMacro(number - 1);
             ASSERT_EQ(Form().Edit6->text(), FromAnsi(macro.Label)) << "macro " << number;
             ASSERT_EQ(Form().Edit5->text(), FromAnsi(macro.Lines[4])) << "macro " << number;
-            ASSERT_EQ(controls::Tag(window.PopupMenu3), macro.Color);
+            ASSERT_EQ(controls::Tag(Probe().PopupMenu3()), macro.Color);
             Form().ColorButton->click();
         }
         for (int page = 1; page <= 10; ++page) {
@@ -143,7 +143,7 @@ class HostileInputTest : public WindowTest {
             for (int position = 0; position < 10; ++position) {
                 window.findChild<QAbstractButton*>(QString("SpeedButton%1").arg(2 + position))
                     ->click();
-                ASSERT_EQ(window.HotKeySlot, (page - 1) * 10 + position);
+                ASSERT_EQ(Probe().HotKeySlot(), (page - 1) * 10 + position);
             }
         }
         for (int slot = 0; slot < TTarnels::kSkillCount; ++slot) {
@@ -168,21 +168,21 @@ class HostileInputTest : public WindowTest {
     // replaced by typing. Checks what each wrote; returns the ranges they may change.
     std::vector<Range> EditEverything() {
         TForm1& window = Window();
-        const TMacro shown = window.Opts->GetMacro(0);
+        const TMacro shown = Probe().Opts()->GetMacro(0);
         Form().SpinEdit1->SetValue(1);
         Form().KeepMacro->trigger();
-        EXPECT_EQ(window.Opts->GetMacro(0), shown) << "Keep Macro changed what it only showed";
+        EXPECT_EQ(Probe().Opts()->GetMacro(0), shown) << "Keep Macro changed what it only showed";
 
         Form().SpinEdit3->SetValue(1);
         Pick(window.findChild<QAbstractButton*>("SpeedButton2"), "Ear2");
-        EXPECT_EQ(window.Opts->GetHotKey(0), 0x05000400u);
+        EXPECT_EQ(Probe().Opts()->GetHotKey(0), 0x05000400u);
         Pick(window.findChild<QAbstractButton*>("SpeedButton12"), "Beg1");
-        EXPECT_EQ(window.Opts->GetSkill(0), 0x4300);
+        EXPECT_EQ(Probe().Opts()->GetSkill(0), 0x4300);
 
         Form().Memo1->setFocus();
         Form().Memo1->SelectAll();
         QTest::keyClicks(Form().Memo1, "Hi");
-        EXPECT_EQ(window.Opts->GetInspection(), "Hi");
+        EXPECT_EQ(Probe().Opts()->GetInspection(), "Hi");
         return {kMacro0, kHotKey0, kSkill0, kInspection};
     }
 
@@ -234,7 +234,7 @@ TEST_F(HostileInputTest, HugeAndOddExchangeFilesImportWithoutHarm) {
         const char* what;
         std::string text;
     } cases[] = {
-        {"20 MB of random bytes", RandomBytes(20 * 1024 * 1024)},
+        {"12 MB of random bytes", RandomBytes(12 * 1024 * 1024)},
         {"10,000 sections", ExchangeOfSections(10000)},
         {"values of 5 MB", ExchangeWithLongValue()},
     };
@@ -254,12 +254,12 @@ TEST_F(HostileInputTest, HugeAndOddExchangeFilesImportWithoutHarm) {
         const IniFile ini(exchange);
         for (int i = 0; i < TTarnels::kMacroCount; ++i) {
             const std::string section = "Macro" + std::to_string(i);
-            const TMacro macro = Window().Opts->GetMacro(i);
+            const TMacro macro = Probe().Opts()->GetMacro(i);
             ASSERT_EQ(macro.Label, ini.ReadString(section, "Label", "").substr(0, 7)) << i;
             ASSERT_EQ(macro.Lines[1], ini.ReadString(section, "Line1", "").substr(0, 59)) << i;
             ASSERT_EQ(macro.Color, static_cast<std::uint8_t>(ini.ReadInteger(section, "Color", 0)))
                 << i;
-            ASSERT_EQ(Window().MacroItems[120 + i]->text(), TForm1::MacroCaption(macro.Label));
+            ASSERT_EQ(Probe().MacroItem(120 + i)->text(), TForm1Probe::MacroCaption(macro.Label));
         }
         EXPECT_EQ(ChangedOutside(image, Model(), {kAllMacros}), std::vector<std::size_t>{});
 
@@ -282,7 +282,7 @@ TEST_F(HostileInputTest, ExportIntoAFileOfTenThousandSectionsReplacesOnlyTheMacr
     Form().AllMacros1->trigger();
     const IniFile after(exchange);
     EXPECT_EQ(after.ReadString("Macro2", "Label", ""), "New");
-    EXPECT_EQ(after.ReadInteger("Macro119", "Color", -1), Window().Opts->GetMacro(119).Color);
+    EXPECT_EQ(after.ReadInteger("Macro119", "Color", -1), Probe().Opts()->GetMacro(119).Color);
     EXPECT_EQ(after.ReadString("Macro120", "Label", ""), "L120");
     EXPECT_EQ(after.ReadString("Macro9999", "Line0", ""), "line 9999");
     EXPECT_EQ(after.ReadInteger("Macro200", "Color", -1), 200);

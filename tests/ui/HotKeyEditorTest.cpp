@@ -52,8 +52,9 @@ QStringList Marked(const QMenu& menu) {
     return marked;
 }
 
-Bytes Image(const TForm1& window) {
-    return Bytes(window.Opts->Data.begin(), window.Opts->Data.end());
+Bytes Image(TForm1& window) {
+    const TTarnels& opts = *TForm1Probe(window).Opts();
+    return Bytes(opts.Data.begin(), opts.Data.end());
 }
 
 // The item of that object name, or of that caption for the unnamed macro items.
@@ -134,7 +135,7 @@ TEST_F(HotKeyEditorTest, ASlotShowsTheCaptionOfTheFirstItemCarryingItsCodeElseIt
 }
 
 TEST_F(HotKeyEditorTest, AMacroSlotKeepsTheOldLabelUntilThePageIsRedrawn) {
-    TForm1& window = OpenWith([](Bytes& image) {
+    OpenWith([](Bytes& image) {
         PutHotKey(image, 2, Stored(0x04000500));
         PutLabel(image, 5, "Heal");
     });
@@ -150,7 +151,7 @@ TEST_F(HotKeyEditorTest, AMacroSlotKeepsTheOldLabelUntilThePageIsRedrawn) {
         Form().SpinEdit1->SetValue(6);
         Form().Edit6->setText(keep.label);
         Form().KeepMacro->trigger();
-        EXPECT_EQ(window.MacroItems[120 + 5]->text(), keep.shown);
+        EXPECT_EQ(Probe().MacroItem(120 + 5)->text(), keep.shown);
         EXPECT_EQ(Field(2)->text(), before) << "no redraw yet";
         Form().SpinEdit3->SetValue(2);
         Form().SpinEdit3->SetValue(1);
@@ -186,7 +187,7 @@ TEST_F(HotKeyEditorTest, TheMenuMarksTheItemCarryingTheSlotsCodeAndNothingElse) 
     QStringList marked;
     QPoint at;
     controls::SetPopupChooser([&](QMenu& menu, const QPoint& where) -> QAction* {
-        EXPECT_EQ(&menu, window.PopupMenu1);
+        EXPECT_EQ(&menu, Probe().PopupMenu1());
         marked = Marked(menu);
         at = where;
         return nullptr;
@@ -195,7 +196,7 @@ TEST_F(HotKeyEditorTest, TheMenuMarksTheItemCarryingTheSlotsCodeAndNothingElse) 
         SCOPED_TRACE(cases[position].what);
         QAbstractButton* button = Button(position);
         button->click();
-        EXPECT_EQ(window.HotKeySlot, 10 + position);
+        EXPECT_EQ(Probe().HotKeySlot(), 10 + position);
         EXPECT_EQ(marked, cases[position].marked);
         EXPECT_EQ(
             at, Form().TabSheet3->mapToGlobal(QPoint(button->x(), button->y() + button->height())));
@@ -234,12 +235,12 @@ TEST_F(HotKeyEditorTest, PickingAnActionWritesExactlyTheSlotsBytesAndRedrawsTheP
         Form().SpinEdit3->SetValue(pick.page);
         // A neighbour changed behind the page's back shows only if the whole page is redrawn.
         const int neighbour = pick.position == 9 ? 8 : pick.position + 1;
-        window.Opts->SetHotKey(pick.slot - pick.position + neighbour, 0x06000000);
+        Probe().Opts()->SetHotKey(pick.slot - pick.position + neighbour, 0x06000000);
         Bytes expected = Image(window);
         PutHotKey(expected, pick.slot, pick.bytes);
 
         Button(pick.position)->click();
-        EXPECT_EQ(window.HotKeySlot, pick.slot);
+        EXPECT_EQ(Probe().HotKeySlot(), pick.slot);
         EXPECT_EQ(ChangedOffsets(expected, Image(window)), Offsets{});
         EXPECT_EQ(Field(pick.position)->text(), pick.shown);
         EXPECT_EQ(Field(neighbour)->text(), "Who");
@@ -292,7 +293,7 @@ TEST_F(HotKeyEditorTest, EachButtonCarriesTheSlotAndHintOfItsPositionOnThePageSh
 }
 
 TEST_F(HotKeyEditorTest, TheSelectorAtEitherEndStaysThereWithoutRedrawing) {
-    TForm1& window = OpenWith([](Bytes&) {});
+    OpenWith([](Bytes&) {});
     controls::SpinEdit& selector = *Form().SpinEdit3;
     QSignalSpy changed(&selector, &controls::SpinEdit::Changed);
 
@@ -308,7 +309,7 @@ TEST_F(HotKeyEditorTest, TheSelectorAtEitherEndStaysThereWithoutRedrawing) {
         selector.SetValue(c.at);
         const QString before = Field(0)->text();
         ASSERT_NE(before, "Melee Attack");
-        window.Opts->SetHotKey(c.slot, 0x01000000);
+        Probe().Opts()->SetHotKey(c.slot, 0x01000000);
         changed.clear();
 
         QTest::keyClick(&selector, c.outward);

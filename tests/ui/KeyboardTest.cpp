@@ -152,7 +152,7 @@ void CollectItems(QWidget* menu, const QString& path, std::vector<MenuItem>& ite
 
 std::vector<MenuItem> MenuItems(TForm1& window) {
     std::vector<MenuItem> items;
-    CollectItems(window.Form().MainMenu1, {}, items);
+    CollectItems(TForm1Probe(window).Form().MainMenu1, {}, items);
     return items;
 }
 
@@ -176,7 +176,7 @@ TEST_F(KeyboardTest, EveryMenuItemHasAnAcceleratorUniqueInItsMenuOrAShortcut) {
     }
     // Qt moves between the items that share a letter instead of choosing one, so a letter must
     // be unique among the items shown side by side.
-    std::vector<QWidget*> menus = {window.Form().MainMenu1};
+    std::vector<QWidget*> menus = {Form().MainMenu1};
     for (const MenuItem& item : items) {
         if (item.action->menu() != nullptr && !HoldsData(item.action->menu())) {
             menus.push_back(item.action->menu());

@@ -41,20 +41,28 @@ class MacroEditorTest : public WindowTest {
 };
 
 TEST_F(MacroEditorTest, TheSelectorShowsTheMacroItNames) {
-    TForm1& window = OpenBob();
+    OpenBob();
     EXPECT_EQ(Shown(), "M1|line 1");
     Form().SpinEdit1->SetValue(12);
     EXPECT_EQ(Shown(), "M12|line 12");
-    EXPECT_EQ(controls::Tag(window.PopupMenu3), 11);
+    EXPECT_EQ(controls::Tag(Probe().PopupMenu3()), 11);
 
     Form().SpinEdit1->SetValue(4);
     EXPECT_EQ(Form().Edit6->text(), "Seventh") << "a 7-character label shows whole";
-    EXPECT_EQ(controls::Tag(window.PopupMenu3), 42);
+    EXPECT_EQ(controls::Tag(Probe().PopupMenu3()), 42);
 
     for (const char* noNumber : {"", "-"}) {
         Form().SpinEdit1->SetText(noNumber);
         EXPECT_EQ(Shown(), "M1|line 1") << noNumber;
     }
+
+    // A number outside 1..120 leaves the macro shown before.
+    Form().SpinEdit1->SetValue(12);
+    for (const char* outside : {"0", "121", "-5"}) {
+        Form().SpinEdit1->SetText(outside);
+        EXPECT_EQ(Shown(), "M12|line 12") << outside;
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
 TEST_F(MacroEditorTest, TypingPastTheLastMacroKeepsTheLastOneShownUntilTheFieldIsLeft) {
@@ -74,17 +82,17 @@ TEST_F(MacroEditorTest, TypingPastTheLastMacroKeepsTheLastOneShownUntilTheFieldI
 }
 
 TEST_F(MacroEditorTest, KeepMacroStoresTheFieldsAndRenamesBothMenuItems) {
-    TForm1& window = OpenBob();
+    OpenBob();
     Form().SpinEdit1->SetValue(5);
     Form().Edit6->setText("Heal");
     Form().Edit2->setText(QString(70, 'x'));
     Form().KeepMacro->trigger();
-    const TMacro stored = window.Opts->GetMacro(4);
+    const TMacro stored = Probe().Opts()->GetMacro(4);
     EXPECT_EQ(stored.Label, "Heal");
     EXPECT_EQ(stored.Lines[1], std::string(59, 'x'));
     EXPECT_EQ(stored.Color, 4);
     EXPECT_EQ(Form().Page11->actions().at(4)->text(), "Heal");
-    QMenu* hotKeyPage1 = window.PopupMenu1->findChild<QMenu*>("Page1");
+    QMenu* hotKeyPage1 = Probe().PopupMenu1()->findChild<QMenu*>("Page1");
     EXPECT_EQ(hotKeyPage1->actions().at(4)->text(), "Heal");
 
     Form().Edit6->clear();
@@ -95,21 +103,21 @@ TEST_F(MacroEditorTest, KeepMacroStoresTheFieldsAndRenamesBothMenuItems) {
     // A colour outside the palette goes back as it was; a 7-character label stays whole.
     Form().SpinEdit1->SetValue(4);
     Form().KeepMacro->trigger();
-    EXPECT_EQ(window.Opts->GetMacro(3).Color, 42);
-    EXPECT_EQ(window.Opts->GetMacro(3).Label, "Seventh");
+    EXPECT_EQ(Probe().Opts()->GetMacro(3).Color, 42);
+    EXPECT_EQ(Probe().Opts()->GetMacro(3).Label, "Seventh");
 }
 
 TEST_F(MacroEditorTest, MacroMenusListEveryMacroByLabel) {
-    TForm1& window = OpenBob();
-    QMenu* hotKeyPage10 = window.PopupMenu1->findChild<QMenu*>("Page10");
+    OpenBob();
+    QMenu* hotKeyPage10 = Probe().PopupMenu1()->findChild<QMenu*>("Page10");
     EXPECT_EQ(Form().Page101->actions().size(), 12);
     EXPECT_EQ(hotKeyPage10->actions().size(), 12);
     EXPECT_EQ(controls::Tag(Form().Page11->actions().at(0)), 0);
     EXPECT_EQ(controls::Tag(Form().Page101->actions().at(11)), 119);
-    EXPECT_EQ(controls::Tag(window.MacroItems[120]), 67108864);
-    EXPECT_EQ(controls::Tag(window.MacroItems[239]), 67108864 + 119 * 256);
-    EXPECT_EQ(window.MacroItems[4]->text(), "[Empty]");
-    EXPECT_EQ(window.MacroItems[124]->text(), "[Empty]");
+    EXPECT_EQ(controls::Tag(Probe().MacroItem(120)), 67108864);
+    EXPECT_EQ(controls::Tag(Probe().MacroItem(239)), 67108864 + 119 * 256);
+    EXPECT_EQ(Probe().MacroItem(4)->text(), "[Empty]");
+    EXPECT_EQ(Probe().MacroItem(124)->text(), "[Empty]");
     EXPECT_EQ(hotKeyPage10->actions().at(11)->text(), "M120");
 }
 
@@ -129,17 +137,17 @@ TEST_F(MacroEditorTest, LabelsPassThroughTheCodePageAndAreNotEscaped) {
     const std::string label = "R&D\xE9\x80";
     std::copy(label.begin(), label.end(), image.begin() + TTarnels::kMacroOffset);
     path = WriteCharacter("Bob_alpha.opt", image);
-    TForm1& window = Start();
+    Start();
     Open("Bob_alpha.opt");
-    EXPECT_EQ(window.MacroItems[0]->text(), QString::fromUtf8("R&D\u00e9\u20ac"));
+    EXPECT_EQ(Probe().MacroItem(0)->text(), QString::fromUtf8("R&D\u00e9\u20ac"));
     EXPECT_EQ(Form().Edit6->text(), QString::fromUtf8("R&D\u00e9\u20ac"));
     Form().KeepMacro->trigger();
-    window.Form().Save1->trigger();
+    Form().Save1->trigger();
     EXPECT_EQ(ReadBytes(path), image);
 }
 
 TEST_F(MacroEditorTest, ExportProposesItsNameEveryTimeAndCancelWritesNothing) {
-    TForm1& window = OpenBob();
+    OpenBob();
     dialogAnswer = std::nullopt;
     Form().AllMacros1->trigger();
     ASSERT_EQ(dialogs.size(), 1u);
@@ -156,7 +164,7 @@ TEST_F(MacroEditorTest, ExportProposesItsNameEveryTimeAndCancelWritesNothing) {
     EXPECT_TRUE(std::filesystem::exists(game.File("other.tnm")));
     Form().AllMacros1->trigger();
     EXPECT_EQ(dialogs.back().FileName, "tarnel-macros.tnm");
-    EXPECT_EQ(window.OpenDialog1.Title, "Load Macros to File");
+    EXPECT_EQ(Probe().OpenDialog1().Title, "Load Macros to File");
 }
 
 TEST_F(MacroEditorTest, ImportGivesAnotherCharacterTheMacrosAndRenamesTheMenus) {
@@ -166,26 +174,27 @@ TEST_F(MacroEditorTest, ImportGivesAnotherCharacterTheMacrosAndRenamesTheMenus) 
     Form().AllMacros1->trigger();
 
     Open("Ann_beta.opt");
-    TForm1& window = Window();
-    EXPECT_EQ(window.MacroItems[0]->text(), "[Empty]");
+    Window();
+    EXPECT_EQ(Probe().MacroItem(0)->text(), "[Empty]");
     Form().SpinEdit1->SetValue(7);
-    window.OpenDialog1.FileName = "stale";
+    Probe().OpenDialog1().FileName = "stale";
     Form().AllMacros2->trigger();
     EXPECT_EQ(dialogs.back().FileName, "") << "the open dialog starts empty";
     EXPECT_TRUE(dialogs.back().MustExist);
     for (int i : {0, 3, 4, 119}) {
-        EXPECT_EQ(window.Opts->GetMacro(i), TTarnels(game.File("Bob_alpha.opt")).GetMacro(i)) << i;
+        EXPECT_EQ(Probe().Opts()->GetMacro(i), TTarnels(game.File("Bob_alpha.opt")).GetMacro(i))
+            << i;
     }
-    EXPECT_EQ(window.MacroItems[0]->text(), "M1");
-    EXPECT_EQ(window.MacroItems[123]->text(), "Seventh");
-    EXPECT_EQ(window.MacroItems[4]->text(), "[Empty]");
+    EXPECT_EQ(Probe().MacroItem(0)->text(), "M1");
+    EXPECT_EQ(Probe().MacroItem(123)->text(), "Seventh");
+    EXPECT_EQ(Probe().MacroItem(4)->text(), "[Empty]");
     EXPECT_EQ(Form().SpinEdit1->Value(), 1);
     EXPECT_EQ(Shown(), "M1|line 1");
 }
 
 TEST_F(MacroEditorTest, CancellingImportStillReloadsMacroOne) {
-    TForm1& window = OpenBob();
-    const Bytes before = tarnel::test::ToBytes(window.Opts->Data);
+    OpenBob();
+    const Bytes before = tarnel::test::ToBytes(Probe().Opts()->Data);
     Form().SpinEdit1->SetValue(9);
     Form().Edit6->setText("edited");
     dialogAnswer = std::nullopt;
@@ -194,7 +203,7 @@ TEST_F(MacroEditorTest, CancellingImportStillReloadsMacroOne) {
     EXPECT_EQ(Shown(), "M1|line 1");
     Form().SpinEdit1->SetValue(9);
     EXPECT_EQ(Form().Edit6->text(), "M9") << "the unkept edit is gone";
-    EXPECT_EQ(tarnel::test::ToBytes(window.Opts->Data), before);
+    EXPECT_EQ(tarnel::test::ToBytes(Probe().Opts()->Data), before);
 }
 
 TEST_F(MacroEditorTest, AnExportThatCannotWriteIsReported) {
@@ -227,12 +236,12 @@ TEST_F(InspectionTest, ALongerLoadedTextShowsWholeButCannotGrow) {
     Bytes image = MacroImage();
     std::fill_n(image.begin() + 37632, 202, 'i');
     path = WriteCharacter("Bob_alpha.opt", image);
-    TForm1& window = Start();
+    Start();
     Open("Bob_alpha.opt");
     EXPECT_EQ(Form().Memo1->Text(), QString(202, 'i'));
     QTest::keyClicks(Form().Memo1, "more");
     EXPECT_EQ(Form().Memo1->Text(), QString(202, 'i'));
-    EXPECT_EQ(window.Opts->GetInspection(), std::string(202, 'i'));
+    EXPECT_EQ(Probe().Opts()->GetInspection(), std::string(202, 'i'));
 }
 
 TEST_F(InspectionTest, EditCommandsActOnTheFocusedField) {
@@ -254,7 +263,7 @@ TEST_F(InspectionTest, EditCommandsActOnTheFocusedField) {
     Form().SelectAll1->trigger();
     Form().Cut1->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), inspection);
-    EXPECT_EQ(window.Opts->GetInspection(), "") << "a cut in the memo stores the text";
+    EXPECT_EQ(Probe().Opts()->GetInspection(), "") << "a cut in the memo stores the text";
 
     Form().PageControl1->setCurrentIndex(2);
     Form().Edit8->setFocus();

@@ -19,8 +19,9 @@ using tarnel::test::FolderEntries;
 using tarnel::test::ReadBytes;
 using Names = std::vector<std::string>;
 
-Bytes Edited(const TForm1& window) {
-    return Bytes(window.Opts->Data.begin(), window.Opts->Data.end());
+Bytes Edited(TForm1& window) {
+    const TTarnels& opts = *TForm1Probe(window).Opts();
+    return Bytes(opts.Data.begin(), opts.Data.end());
 }
 
 class SaveFaultTest : public WindowTest {
@@ -35,8 +36,8 @@ class SaveFaultTest : public WindowTest {
         path = WriteCharacter("Bob_alpha.opt", image);
         TForm1& window = Start();
         Open("Bob_alpha.opt");
-        QTest::keyClick(window.Form().Memo1, Qt::Key_Home);
-        QTest::keyClick(window.Form().Memo1, Qt::Key_Q);
+        QTest::keyClick(Form().Memo1, Qt::Key_Home);
+        QTest::keyClick(Form().Memo1, Qt::Key_Q);
         return window;
     }
 
@@ -51,7 +52,7 @@ TEST_F(SaveFaultTest, TheBackupIsTheFileAsAnotherProgramLeftItOnDisk) {
     theirs[37887] ^= 0xFF;
     tarnel::test::WriteBytes(path, theirs);
 
-    window.Form().Save1->trigger();
+    Form().Save1->trigger();
     EXPECT_EQ(ReadBytes(game.File("Bob_alpha.bak")), theirs);
     EXPECT_EQ(ReadBytes(path), Edited(window));
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
@@ -71,10 +72,10 @@ TEST_F(SaveFaultTest, ABackupThatAppearsDuringTheCopyIsNeverReplaced) {
         return ::write(fd, buffer, count);
     };
 
-    window.Form().Save1->trigger();
+    Form().Save1->trigger();
     EXPECT_EQ(tarnel::test::ReadText(racedBackup), "theirs");
     EXPECT_TRUE(information.isEmpty()) << "no copy to confirm";
-    EXPECT_TRUE(window.Form().StatusBar1->currentMessage().startsWith("No backup copy was made"));
+    EXPECT_TRUE(Form().StatusBar1->currentMessage().startsWith("No backup copy was made"));
     EXPECT_EQ(ReadBytes(path), Edited(window)) << "the save itself goes on";
     EXPECT_EQ(FolderEntries(game.Path()), (Names{"Bob_alpha.bak", "Bob_alpha.opt"}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
@@ -120,18 +121,18 @@ TEST_F(SaveFaultTest, AFailedSaveShowsItsErrorLeavesTheFileAndCanBeTriedAgain) {
         const Bytes edited = Edited(window);
         c.install(files::testing::Ops());
 
-        window.Form().Save1->trigger();
+        Form().Save1->trigger();
         EXPECT_EQ(errors, QStringList{QString::fromStdString(c.message)});
         EXPECT_EQ(ReadBytes(path), image);
         const Names left =
             c.backupMade ? Names{"Bob_alpha.bak", "Bob_alpha.opt"} : Names{"Bob_alpha.opt"};
         EXPECT_EQ(FolderEntries(game.Path()), left);
-        ASSERT_NE(window.Opts, nullptr) << "the file stays open";
+        ASSERT_NE(Probe().Opts(), nullptr) << "the file stays open";
         EXPECT_EQ(Edited(window), edited);
-        EXPECT_TRUE(window.Form().Save1->isEnabled());
+        EXPECT_TRUE(Form().Save1->isEnabled());
 
         files::testing::ResetOps();
-        window.Form().Save1->trigger();
+        Form().Save1->trigger();
         EXPECT_EQ(errors.size(), 1);
         EXPECT_EQ(ReadBytes(path), edited);
         EXPECT_EQ(ReadBytes(game.File("Bob_alpha.bak")), image);

@@ -30,8 +30,9 @@ Stored HighFirst(std::uint16_t code) {
     return {static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code)};
 }
 
-Bytes Image(const TForm1& window) {
-    return Bytes(window.Opts->Data.begin(), window.Opts->Data.end());
+Bytes Image(TForm1& window) {
+    const TTarnels& opts = *TForm1Probe(window).Opts();
+    return Bytes(opts.Data.begin(), opts.Data.end());
 }
 
 class SkillEditorTest : public WindowTest {
@@ -110,7 +111,7 @@ TEST_F(SkillEditorTest, TheMenuMarksTheItemCarryingTheSlotsCodeAndNothingElse) {
     QStringList marked;
     QPoint at;
     controls::SetPopupChooser([&](QMenu& menu, const QPoint& where) -> QAction* {
-        EXPECT_EQ(&menu, window.PopupMenu2);
+        EXPECT_EQ(&menu, Probe().PopupMenu2());
         marked.clear();
         controls::ForEachMenuItem(menu, [&marked](QAction* item) {
             // A separator with the slot's tag shows no mark.
@@ -125,7 +126,7 @@ TEST_F(SkillEditorTest, TheMenuMarksTheItemCarryingTheSlotsCodeAndNothingElse) {
         SCOPED_TRACE(c.what);
         QAbstractButton* button = Button(c.slot);
         button->click();
-        EXPECT_EQ(window.SkillSlot, c.slot);
+        EXPECT_EQ(Probe().SkillSlot(), c.slot);
         EXPECT_EQ(marked, c.marked);
         EXPECT_EQ(at, button->parentWidget()->mapToGlobal(
                           QPoint(button->x(), button->y() + button->height())));
@@ -161,7 +162,7 @@ TEST_F(SkillEditorTest, PickingASkillWritesExactlyTheSlotsTwoBytesAndRedrawsEver
         item = pick.item;
         // A neighbour changed behind the editor's back shows only if every field is redrawn.
         const int neighbour = pick.neighbour;
-        window.Opts->SetSkill(neighbour, 0x2A00);
+        Probe().Opts()->SetSkill(neighbour, 0x2A00);
         const QString neighbourBefore = Field(neighbour)->text();
         Bytes expected = Image(window);
         if (pick.bytes) {
@@ -169,7 +170,7 @@ TEST_F(SkillEditorTest, PickingASkillWritesExactlyTheSlotsTwoBytesAndRedrawsEver
         }
 
         Button(pick.slot)->click();
-        EXPECT_EQ(window.SkillSlot, pick.slot);
+        EXPECT_EQ(Probe().SkillSlot(), pick.slot);
         EXPECT_EQ(ChangedOffsets(expected, Image(window)), Offsets{});
         EXPECT_EQ(Field(pick.slot)->text(), pick.shown);
         EXPECT_EQ(Field(neighbour)->text(), pick.bytes ? QString("Sneak") : neighbourBefore);

@@ -2,7 +2,9 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
+#include "AboutUnit.h"
 #include "Errors.h"
 #include "Registry.h"
 #include "WindowFixture.h"
@@ -15,10 +17,11 @@ using tarnel::test::ReadBytes;
 
 // What the window enables, attaches and shows with no file open and with one open.
 void ExpectState(TForm1& window, bool open) {
-    Ui::TForm1& f = window.Form();
-    EXPECT_EQ(window.Opts != nullptr, open);
-    EXPECT_EQ(window.MacroItems[0] != nullptr, open);
-    EXPECT_EQ(window.MacroItems[239] != nullptr, open);
+    const TForm1Probe probe(window);
+    Ui::TForm1& f = probe.Form();
+    EXPECT_EQ(probe.Opts() != nullptr, open);
+    EXPECT_EQ(probe.MacroItem(0) != nullptr, open);
+    EXPECT_EQ(probe.MacroItem(239) != nullptr, open);
     for (QAction* always : {f.Open1, f.Exit1, f.About1}) {
         EXPECT_TRUE(always->isEnabled()) << always->objectName().toStdString();
     }
@@ -29,7 +32,7 @@ void ExpectState(TForm1& window, bool open) {
     }
     for (const char* name : {"EmptyHK", "CombatHK", "AbilitiesHK", "InventoryHK", "MacrosHK",
                              "MainHK", "SpellGemsHK"}) {
-        EXPECT_EQ(window.PopupMenu1->findChild<QAction*>(name)->isEnabled(), open) << name;
+        EXPECT_EQ(probe.PopupMenu1()->findChild<QAction*>(name)->isEnabled(), open) << name;
     }
     EXPECT_FALSE(f.KeepInspection1->isVisible() || f.KeepInspection1->isEnabled());
     QList<QWidget*> editors = {f.Memo1, f.SpinEdit1, f.ColorButton, f.SpinEdit3};
@@ -46,8 +49,8 @@ void ExpectState(TForm1& window, bool open) {
     }
     EXPECT_TRUE(f.PageControl1->isEnabled());
     EXPECT_FALSE(f.SpeedButton1->isEnabled());
-    EXPECT_EQ(window.SpinEdit1ChangeAttached(), open);
-    EXPECT_EQ(window.Memo1ChangeAttached(), open);
+    EXPECT_EQ(probe.SpinEdit1ChangeAttached(), open);
+    EXPECT_EQ(probe.Memo1ChangeAttached(), open);
     if (!open) {
         EXPECT_EQ(window.windowTitle(), "Tarnel");
     }
@@ -68,7 +71,7 @@ TEST_F(WindowShellTest, OpenCloseAndOpenAnotherMoveBetweenTheTwoStates) {
     WriteServerNames("[EQServerNames]\r\nalpha=Alpha Prime\r\n");
     TForm1& window = Start();
     ExpectState(window, false);
-    EXPECT_TRUE(window.SpinEdit3ChangeAttached()) << "attached by the window description";
+    EXPECT_TRUE(Probe().SpinEdit3ChangeAttached()) << "attached from the start";
 
     Open("Bob  (Alpha Prime)");
     ExpectState(window, true);
@@ -80,7 +83,7 @@ TEST_F(WindowShellTest, OpenCloseAndOpenAnotherMoveBetweenTheTwoStates) {
     Form().PageControl1->setCurrentIndex(2);
     Form().Close1->trigger();
     ExpectState(window, false);
-    EXPECT_FALSE(window.SpinEdit3ChangeAttached());
+    EXPECT_FALSE(Probe().SpinEdit3ChangeAttached());
     for (int n : {1, 6, 8, 17, 18, 27}) {
         EXPECT_EQ(window.findChild<QLineEdit*>(QString("Edit%1").arg(n))->text(), "") << n;
     }
@@ -93,7 +96,7 @@ TEST_F(WindowShellTest, OpenCloseAndOpenAnotherMoveBetweenTheTwoStates) {
     Open("Ann  (Server:  beta)");
     ExpectState(window, true);
     EXPECT_EQ(window.windowTitle(), "Tarnel - Ann  (Server:  beta)");
-    EXPECT_EQ(window.MacroItems[5]->text(), "[Empty]");
+    EXPECT_EQ(Probe().MacroItem(5)->text(), "[Empty]");
     EXPECT_EQ(Form().Page11->actions().size(), 12);
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
@@ -125,19 +128,19 @@ TEST_F(WindowShellTest, EntriesOfNamesThatDifferOnlyInCaseOpenTheirOwnFile) {
     Bytes other = SampleImage();
     other[37632] = 'J';
     WriteCharacter("BOB_alpha.opt", other);
-    TForm1& window = Start();
+    Start();
     Open("BOB_alpha.opt");
-    EXPECT_EQ(window.Form().Memo1->Text(), "Jello there");
+    EXPECT_EQ(Form().Memo1->Text(), "Jello there");
     Open("Bob_alpha.opt");
-    EXPECT_EQ(window.Form().Memo1->Text(), "Hello there");
+    EXPECT_EQ(Form().Memo1->Text(), "Hello there");
 }
 
 TEST_F(WindowShellTest, LoadingWritesNothingIntoTheFile) {
     const Bytes image = SampleImage();
     const std::string path = WriteCharacter("Bob_alpha.opt", image);
-    TForm1& window = Start();
+    Start();
     Open("Bob_alpha.opt");
-    window.Form().Save1->trigger();
+    Form().Save1->trigger();
     EXPECT_EQ(ReadBytes(path), image);
 }
 
@@ -145,11 +148,11 @@ TEST_F(WindowShellTest, TheFirstSaveKeepsABackupOfTheFileOnDisk) {
     const Bytes image = SampleImage();
     const std::string path = WriteCharacter("Bob_alpha.opt", image);
     const std::string backup = game.File("Bob_alpha.bak");
-    TForm1& window = Start();
+    Start();
     Open("Bob_alpha.opt");
-    QTest::keyClick(window.Form().Memo1, Qt::Key_X);
+    QTest::keyClick(Form().Memo1, Qt::Key_X);
 
-    window.Form().Save1->trigger();
+    Form().Save1->trigger();
     const QString expected =
         "Backup|Saved Backup copy of \"./Bob_alpha.opt\" as \"./Bob_alpha.bak\"";
     EXPECT_EQ(information, QStringList{expected});
@@ -157,12 +160,12 @@ TEST_F(WindowShellTest, TheFirstSaveKeepsABackupOfTheFileOnDisk) {
     EXPECT_NE(ReadBytes(path), image);
 
     const Bytes saved = ReadBytes(path);
-    window.Form().Save1->trigger();
+    Form().Save1->trigger();
     EXPECT_EQ(information.size(), 1) << "a later save asks nothing";
     EXPECT_EQ(ReadBytes(backup), image);
 
     std::filesystem::remove(backup);
-    window.Form().Save1->trigger();
+    Form().Save1->trigger();
     EXPECT_EQ(information.size(), 2);
     EXPECT_EQ(ReadBytes(backup), saved);
 }
@@ -170,13 +173,13 @@ TEST_F(WindowShellTest, TheFirstSaveKeepsABackupOfTheFileOnDisk) {
 TEST_F(WindowShellTest, AFailedBackupStillSavesAndSaysSo) {
     WriteCharacter("Bob_alpha.opt", SampleImage());
     std::filesystem::create_directory(game.File("Bob_alpha.bak"));
-    TForm1& window = Start();
+    Start();
     Open("Bob_alpha.opt");
-    QTest::keyClick(window.Form().Memo1, Qt::Key_Home);
-    QTest::keyClick(window.Form().Memo1, Qt::Key_Y);
-    window.Form().Save1->trigger();
+    QTest::keyClick(Form().Memo1, Qt::Key_Home);
+    QTest::keyClick(Form().Memo1, Qt::Key_Y);
+    Form().Save1->trigger();
     EXPECT_TRUE(information.isEmpty());
-    EXPECT_TRUE(window.Form().StatusBar1->currentMessage().startsWith("No backup copy was made"));
+    EXPECT_TRUE(Form().StatusBar1->currentMessage().startsWith("No backup copy was made"));
     EXPECT_EQ(ReadBytes(game.File("Bob_alpha.opt"))[37632], 'y');
 }
 
@@ -185,7 +188,7 @@ TEST_F(WindowShellTest, WithoutListedFilesFileOpenShowsTheDialogAndListsNothing)
     tarnel::test::WriteBytes(elsewhere.File("Bob_alpha.opt"), SampleImage());
     TForm1& window = Start();
     ShowActive(window);
-    EXPECT_EQ(window.OptFiles, QStringList{});
+    EXPECT_EQ(Probe().OptFiles(), QStringList{});
 
     dialogAnswer = std::nullopt;  // cancelled
     QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
@@ -193,20 +196,20 @@ TEST_F(WindowShellTest, WithoutListedFilesFileOpenShowsTheDialogAndListsNothing)
     ExpectState(window, false);
 
     dialogAnswer = QString::fromStdString(elsewhere.File("missing_x.opt"));
-    window.Form().Open1->trigger();
+    Form().Open1->trigger();
     ExpectState(window, false);
 
     dialogAnswer = QString::fromStdString(elsewhere.File("Bob_alpha.opt"));
-    window.Form().Open1->trigger();
+    Form().Open1->trigger();
     ExpectState(window, true);
-    EXPECT_EQ(window.Form().Memo1->Text(), "Hello there");
-    EXPECT_EQ(window.OptFiles, QStringList{});
+    EXPECT_EQ(Form().Memo1->Text(), "Hello there");
+    EXPECT_EQ(Probe().OptFiles(), QStringList{});
 
     tarnel::test::WriteBytes(elsewhere.File("Short_x.opt"), Bytes(5, 0));
     dialogAnswer = QString::fromStdString(elsewhere.File("Short_x.opt"));
-    window.Form().Open1->trigger();
+    Form().Open1->trigger();
     EXPECT_EQ(errors, QStringList{"Read beyond end of file"});
-    EXPECT_EQ(window.OptFiles, QStringList{});
+    EXPECT_EQ(Probe().OptFiles(), QStringList{});
     ExpectState(window, false);
 }
 
@@ -215,7 +218,7 @@ TEST_F(WindowShellTest, WithListedFilesCtrlOHasNoActionOfItsOwn) {
     TForm1& window = Start();
     ShowActive(window);
     QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
-    window.Form().Open1->trigger();
+    Form().Open1->trigger();
     EXPECT_TRUE(dialogTitles.empty());
     ExpectState(window, false);
 }
@@ -226,35 +229,35 @@ TEST_F(WindowShellTest, ARegistryValueOfTheWrongTypeIsShownAndTheWindowOpensAnyw
         [](const std::string&, const std::string& name) -> std::optional<std::string> {
             throw ERegistryException("Invalid data type for '" + name + "'");
         });
-    TForm1& window = Start();
+    Start();
     registry::testing::SetReader(nullptr);
     EXPECT_EQ(errors, QStringList{"Invalid data type for 'Path'"});
-    EXPECT_EQ(window.OpenDialog1.InitialDir, "");
-    EXPECT_EQ(window.OpenDialog2.InitialDir, "");
-    EXPECT_EQ(window.OptFiles, QStringList{});
+    EXPECT_EQ(Probe().OpenDialog1().InitialDir, "");
+    EXPECT_EQ(Probe().OpenDialog2().InitialDir, "");
+    EXPECT_EQ(Probe().OptFiles(), QStringList{});
     dialogAnswer = std::nullopt;
-    window.Form().Open1->trigger();
+    Form().Open1->trigger();
     EXPECT_EQ(dialogTitles.size(), 1u) << "File > Open keeps its dialog";
 }
 
 TEST_F(WindowShellTest, DialogsStartInTheGameFolder) {
-    TForm1& window = Start();
-    EXPECT_EQ(window.OpenDialog1.InitialDir, "./");
-    EXPECT_EQ(window.OpenDialog2.InitialDir, "./");
-    EXPECT_EQ(window.SaveDialog1.InitialDir, "");
+    Start();
+    EXPECT_EQ(Probe().OpenDialog1().InitialDir, "./");
+    EXPECT_EQ(Probe().OpenDialog2().InitialDir, "./");
+    EXPECT_EQ(Probe().SaveDialog1().InitialDir, "");
 }
 
 TEST_F(WindowShellTest, TypingStopsAtEachFieldsLimit) {
     WriteCharacter("Bob_alpha.opt", Bytes(TTarnels::kRecordSize, 0));
-    TForm1& window = Start();
+    Start();
     Open("Bob_alpha.opt");
     const QString many(250, 'w');
-    QTest::keyClicks(window.Form().Edit6, many);
-    QTest::keyClicks(window.Form().Edit1, many);
-    QTest::keyClicks(window.Form().Memo1, many);
-    EXPECT_EQ(window.Form().Edit6->text().size(), 6);
-    EXPECT_EQ(window.Form().Edit1->text().size(), 59);
-    EXPECT_EQ(window.Form().Memo1->Text().size(), 200);
+    QTest::keyClicks(Form().Edit6, many);
+    QTest::keyClicks(Form().Edit1, many);
+    QTest::keyClicks(Form().Memo1, many);
+    EXPECT_EQ(Form().Edit6->text().size(), 6);
+    EXPECT_EQ(Form().Edit1->text().size(), 59);
+    EXPECT_EQ(Form().Memo1->Text().size(), 200);
 }
 
 TEST_F(WindowShellTest, TheStatusBarShowsTheHintUnderTheMouse) {
@@ -262,31 +265,31 @@ TEST_F(WindowShellTest, TheStatusBarShowsTheHintUnderTheMouse) {
     TForm1& window = Start();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::mouseMove(window.Form().SpinEdit1);
+    QTest::mouseMove(Form().SpinEdit1);
     QApplication::processEvents();
-    EXPECT_EQ(window.Form().StatusBar1->currentMessage(), "Macro Selector") << "disabled counts";
+    EXPECT_EQ(Form().StatusBar1->currentMessage(), "Macro Selector") << "disabled counts";
 
     Open("Bob_alpha.opt");
-    window.Form().PageControl1->setCurrentIndex(2);
-    QTest::mouseMove(window.Form().Edit8);
+    Form().PageControl1->setCurrentIndex(2);
+    QTest::mouseMove(Form().Edit8);
     QApplication::processEvents();
-    EXPECT_EQ(window.Form().StatusBar1->currentMessage(), "");
-    QTest::mouseMove(window.Form().SpeedButton11);
+    EXPECT_EQ(Form().StatusBar1->currentMessage(), "");
+    QTest::mouseMove(Form().SpeedButton11);
     QApplication::processEvents();
-    EXPECT_EQ(window.Form().StatusBar1->currentMessage(), "Hotkey #10");
+    EXPECT_EQ(Form().StatusBar1->currentMessage(), "Hotkey #10");
 }
 
 TEST_F(WindowShellTest, AnErrorInAHandlerIsShownAndTheWindowGoesOn) {
     WriteCharacter("Bob_alpha.opt", Bytes(TTarnels::kRecordSize, 0));
-    TForm1& window = Start();
+    Start();
     Open("Bob_alpha.opt");
-    window.Form().SpinEdit1->SetText("121");
-    window.Form().KeepMacro->trigger();
+    Form().SpinEdit1->SetText("121");
+    Form().KeepMacro->trigger();
     EXPECT_EQ(errors, QStringList{"Index is out of range in SetMacro procedure"});
-    window.Form().SpinEdit1->SetValue(2);
-    window.Form().Edit6->setText("Fine");
-    window.Form().KeepMacro->trigger();
-    EXPECT_EQ(window.Opts->GetMacro(1).Label, "Fine");
+    Form().SpinEdit1->SetValue(2);
+    Form().Edit6->setText("Fine");
+    Form().KeepMacro->trigger();
+    EXPECT_EQ(Probe().Opts()->GetMacro(1).Label, "Fine");
     EXPECT_EQ(errors.size(), 1);
 }
 
@@ -295,7 +298,7 @@ TEST_F(WindowShellTest, AfterAnOpenTheMemoHasTheFocus) {
     TForm1& window = Start();
     ShowActive(window);
     Open("Bob_alpha.opt");
-    EXPECT_EQ(QApplication::focusWidget(), window.Form().Memo1);
+    EXPECT_EQ(QApplication::focusWidget(), Form().Memo1);
 }
 
 TEST_F(WindowShellTest, ExitClosesWithoutSavingOrAsking) {
@@ -304,13 +307,69 @@ TEST_F(WindowShellTest, ExitClosesWithoutSavingOrAsking) {
     TForm1& window = Start();
     window.show();
     Open("Bob_alpha.opt");
-    QTest::keyClick(window.Form().Memo1, Qt::Key_Z);
-    window.Form().Exit1->trigger();
+    QTest::keyClick(Form().Memo1, Qt::Key_Z);
+    Form().Exit1->trigger();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(window.Opts, nullptr);
+    EXPECT_EQ(Probe().Opts(), nullptr);
     EXPECT_TRUE(window.findChild<QMenu*>("OpenEntries")->actions().isEmpty());
     EXPECT_EQ(ReadBytes(path), image);
     EXPECT_TRUE(information.isEmpty());
+}
+
+TEST_F(WindowShellTest, TheAboutBoxIsMadeOnceAfterTheWindowsStartUpAndHidden) {
+    WriteCharacter("Bob_alpha.opt", SampleImage());
+    // A start-up error shows that the creation handler ran before the box was made.
+    registry::testing::SetReader(
+        [](const std::string&, const std::string& name) -> std::optional<std::string> {
+            throw ERegistryException("Invalid data type for '" + name + "'");
+        });
+    int made = 0;
+    QStringList errorsWhenMade;
+    TAboutBox* box = nullptr;
+    Start([&] {
+        ++made;
+        errorsWhenMade = errors;
+        auto madeBox =
+            std::make_unique<TAboutBox>(nullptr, AboutBoxSeams{[] { return "1.0.0.0"; }, {}});
+        box = madeBox.get();
+        return madeBox;
+    });
+    registry::testing::SetReader(nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(errorsWhenMade, QStringList{"Invalid data type for 'Path'"});
+    EXPECT_EQ(Probe().AboutBox(), box);
+    EXPECT_FALSE(box->isVisible());
+}
+
+TEST_F(WindowShellTest, HelpAboutShowsTheBoxModallyEachTime) {
+    TAboutBox* box = nullptr;
+    Start([&box] {
+        auto made =
+            std::make_unique<TAboutBox>(nullptr, AboutBoxSeams{[] { return "1.0.0.0"; }, {}});
+        box = made.get();
+        return made;
+    });
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        bool shownModal = false;
+        // The box runs its own modal loop: closed from inside it.
+        QTimer::singleShot(0, box, [box, &shownModal] {
+            shownModal = box->isVisible() && QApplication::activeModalWidget() == box;
+            box->accept();
+        });
+        Form().About1->trigger();
+        EXPECT_TRUE(shownModal);
+        EXPECT_FALSE(box->isVisible());
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+TEST_F(WindowShellTest, WithoutAnAboutBoxHelpAboutDoesNothing) {
+    Start();
+    EXPECT_EQ(Probe().AboutBox(), nullptr);
+    Form().About1->trigger();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
 }  // namespace

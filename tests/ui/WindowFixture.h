@@ -9,9 +9,10 @@
 #include <memory>
 #include <optional>
 
-#include "Dialogs.h"
 #include "TestFiles.h"
 #include "Unit1.h"
+#include "WindowProbe.h"
+#include "controls/Dialogs.h"
 #include "ui_Unit1.h"
 
 QT_BEGIN_NAMESPACE
@@ -33,15 +34,17 @@ class WindowTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // Creates the window, running its start-up.
-    TForm1& Start();
+    // Creates the window, running its start-up, then the About box makeAboutBox makes.
+    TForm1& Start(const TForm1::AboutBoxFactory& makeAboutBox = {});
     // The game folder's file name, written with image.
     std::string WriteCharacter(const std::string& name, const Bytes& image);
     void WriteServerNames(const std::string& text);
     // The File > Open entry with this caption.
     QAction* Entry(const QString& caption);
     void Open(const QString& caption) { Entry(caption)->trigger(); }
-    Ui::TForm1& Form() { return form_->Form(); }
+    // The window's controls, and what the tests read of its state.
+    Ui::TForm1& Form() { return Probe().Form(); }
+    TForm1Probe Probe() { return TForm1Probe(*form_); }
     TForm1& Window() { return *form_; }
 
     tarnel::test::TempDir game;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QAction>
+#include <QMenu>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "AboutUnit.h"
+#include "Dialogs.h"
+#include "Tarnels.h"
+#include "Unit1.h"
+#include "controls/Edit.h"
+#include "controls/SpeedButton.h"
+#include "ui_Unit1.h"
+
+namespace tarnel::ui::test {
+
+// What the tests read of the main window beyond what a player sees: its state, and the controls
+// of its generated form, which the tests drive as a player does (trigger, type, click).
+class TForm1Probe {
+  public:
+    explicit TForm1Probe(TForm1& window) : window_(window) {}
+
+    TForm1& Window() const { return window_; }
+    // The generated form's controls and main-menu items.
+    Ui::TForm1& Form() const { return *window_.ui_; }
+
+    // The open file; null exactly when no file is open.
+    const std::unique_ptr<TTarnels>& Opts() const { return window_.Opts; }
+    // Macro items 0..239: the Edit menu's, then the hotkey menu's; null while no file is open.
+    QAction* MacroItem(int index) const { return window_.MacroItems.at(index); }
+    int HotKeySlot() const { return window_.HotKeySlot; }
+    int SkillSlot() const { return window_.SkillSlot; }
+    const QStringList& OptFiles() const { return window_.OptFiles; }
+
+    QMenu* PopupMenu1() const { return window_.PopupMenu1; }
+    QMenu* PopupMenu2() const { return window_.PopupMenu2; }
+    QMenu* PopupMenu3() const { return window_.PopupMenu3; }
+    FileDialog& OpenDialog1() const { return window_.OpenDialog1; }
+    FileDialog& SaveDialog1() const { return window_.SaveDialog1; }
+    FileDialog& OpenDialog2() const { return window_.OpenDialog2; }
+    TAboutBox* AboutBox() const { return window_.AboutBox.get(); }
+
+    // Whether each change handler is attached.
+    bool SpinEdit1ChangeAttached() const { return bool(window_.spinEdit1Change_); }
+    bool SpinEdit3ChangeAttached() const { return bool(window_.spinEdit3Change_); }
+    bool Memo1ChangeAttached() const { return bool(window_.memo1Change_); }
+
+    // A macro's caption in both macro menus.
+    static QString MacroCaption(const std::string& label) { return TForm1::MacroCaption(label); }
+
+  private:
+    TForm1& window_;
+};
+
+}  // namespace tarnel::ui::test
