@@ -1,13 +1,14 @@
 // Saving a character and moving its macros through the exchange file, each beside a floor that
-// moves the same bytes with the fewest calls that can.
+// does the same work with the fewest calls that can: a durable write for a durable write, a plain
+// read for a read.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,34 @@ namespace {
 bool SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     return fd >= 0 && ::fsync(fd) == 0 && ::close(fd) == 0;
+}
+
+// The whole file, read with the fewest calls; empty when it can't be read.
+std::string ReadWhole(const std::string& path) {
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0) {
+        text.resize(static_cast<std::size_t>(st.st_size));
+        const ssize_t got = ::read(fd, text.data(), text.size());
+        text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return text;
+}
+
+// The least a durable write that never truncates the target can do: the bytes to a new file
+// beside it, fsync, rename over the target, fsync of the folder.
+bool DurableWrite(const std::string& folder, const std::string& target, const void* data,
+                  std::size_t size) {
+    const std::string temporary = target + ".new";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const bool written = fd >= 0 && ::write(fd, data, size) == static_cast<ssize_t>(size);
+    const bool synced = written && ::fsync(fd) == 0;
+    return fd >= 0 && ::close(fd) == 0 && synced &&
+           std::rename(temporary.c_str(), target.c_str()) == 0 && SyncFolder(folder);
 }
 
 // ---- Save ----
@@ -63,52 +92,43 @@ void BM_SaveMakingBackup(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveMakingBackup)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// The least a save that never truncates the file can do: the record to a new file beside it,
-// fsync, rename over the old one; durable also syncs the folder, as Save does.
-void RunSaveFloor(benchmark::State& state, bool durable) {
+// The save floor: the record written durably over the file.
+void BM_SaveFloor(benchmark::State& state) {
     TempDir dir;
     const Bytes image = PlayedCharacter();
     const std::string path = dir.File(CharacterFileName(0, Scene::kServers));
-    const std::string temporary = path + ".new";
     tarnel::test::WriteBytes(path, image);
     for (auto _ : state) {
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        const bool written = fd >= 0 && ::write(fd, image.data(), image.size()) ==
-                                            static_cast<ssize_t>(image.size());
-        if (!written || ::fsync(fd) != 0 || ::close(fd) != 0 ||
-            std::rename(temporary.c_str(), path.c_str()) != 0 ||
-            (durable && !SyncFolder(dir.Path()))) {
+        if (!DurableWrite(dir.Path(), path, image.data(), image.size())) {
             state.SkipWithError("floor save failed");
             break;
         }
     }
 }
-
-void BM_SaveFloor(benchmark::State& state) {
-    RunSaveFloor(state, false);
-}
 BENCHMARK(BM_SaveFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-void BM_SaveDurableFloor(benchmark::State& state) {
-    RunSaveFloor(state, true);
+// The first save's floor: the file read and written durably to its backup, then the save floor.
+void BM_SaveMakingBackupFloor(benchmark::State& state) {
+    TempDir dir;
+    const Bytes image = PlayedCharacter();
+    const std::string path = dir.File(CharacterFileName(0, Scene::kServers));
+    const std::string backup = files::ChangeFileExt(path, ".bak");
+    tarnel::test::WriteBytes(path, image);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(backup);
+        state.ResumeTiming();
+        const std::string copy = ReadWhole(path);
+        if (!DurableWrite(dir.Path(), backup, copy.data(), copy.size()) ||
+            !DurableWrite(dir.Path(), path, image.data(), image.size())) {
+            state.SkipWithError("floor first save failed");
+            break;
+        }
+    }
 }
-BENCHMARK(BM_SaveDurableFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveMakingBackupFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // ---- Macro exchange file ----
-
-// The exchange file of the played character, as lines with their line ends.
-std::vector<std::string> ExchangeLines(const std::string& path) {
-    const std::string text = tarnel::test::ReadText(path);
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
-        lines.push_back(text.substr(start, next - start));
-        start = next;
-    }
-    return lines;
-}
 
 // A model of the played character and its exchange file, written once.
 struct Exchange {
@@ -137,54 +157,21 @@ void BM_ExportMacros(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportMacros)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// The same text written line by line with a plain stream.
+// The export's floor: the same text written durably.
 void BM_ExportFloor(benchmark::State& state) {
     Exchange exchange;
-    const std::vector<std::string> lines = ExchangeLines(exchange.exported);
+    const std::string text = tarnel::test::ReadText(exchange.exported);
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(exchange.target);
         state.ResumeTiming();
-        std::ofstream out(exchange.target, std::ios::binary);
-        for (const std::string& line : lines) {
-            out << line;
-        }
-        out.close();
-        if (!out) {
+        if (!DurableWrite(exchange.dir.Path(), exchange.target, text.data(), text.size())) {
             state.SkipWithError("floor export failed");
             break;
         }
     }
 }
 BENCHMARK(BM_ExportFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-// The plain stream floor made durable as the export's safe write is: a new file, fsync of it
-// and of its folder, rename.
-void BM_ExportDurableFloor(benchmark::State& state) {
-    Exchange exchange;
-    const std::vector<std::string> lines = ExchangeLines(exchange.exported);
-    const std::string temporary = exchange.target + ".new";
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::filesystem::remove(exchange.target);
-        state.ResumeTiming();
-        {
-            std::ofstream out(temporary, std::ios::binary);
-            for (const std::string& line : lines) {
-                out << line;
-            }
-        }
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CLOEXEC);
-        const bool done = fd >= 0 && ::fsync(fd) == 0 && ::close(fd) == 0 &&
-                          std::rename(temporary.c_str(), exchange.target.c_str()) == 0 &&
-                          SyncFolder(exchange.dir.Path());
-        if (!done) {
-            state.SkipWithError("durable floor export failed");
-            break;
-        }
-    }
-}
-BENCHMARK(BM_ExportDurableFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ImportMacros(benchmark::State& state) {
     Exchange exchange;
@@ -194,17 +181,19 @@ void BM_ImportMacros(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportMacros)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// The same text read line by line with a plain stream.
+// The import's floor: the file read whole and split into its lines, each kept as a string as
+// any reader that keeps lines does.
 void BM_ImportFloor(benchmark::State& state) {
     Exchange exchange;
     for (auto _ : state) {
-        std::ifstream in(exchange.exported, std::ios::binary);
-        std::string line;
-        std::size_t characters = 0;
-        while (std::getline(in, line)) {
-            characters += line.size();
+        const std::string text = ReadWhole(exchange.exported);
+        std::vector<std::string> lines;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+            lines.emplace_back(text, start, end - start);
+            start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         }
-        benchmark::DoNotOptimize(characters);
+        benchmark::DoNotOptimize(lines.data());
     }
 }
 BENCHMARK(BM_ImportFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -29,10 +29,11 @@ FIRST_PAINT = b"Flushing top level"
 GOALS = {
     "open": ("< 3 ms", lambda median, ratio: median < 3e-3),
     "save": ("ratio <= 1.2", lambda median, ratio: ratio <= 1.2),
-    "export": ("ratio <= 2", lambda median, ratio: ratio <= 2),
-    "import": ("ratio <= 2", lambda median, ratio: ratio <= 2),
+    "export": ("ratio <= 1.2", lambda median, ratio: ratio <= 1.2),
+    "import": ("ratio <= 3", lambda median, ratio: ratio <= 3),
     "listing": ("< 50 ms", lambda median, ratio: median < 50e-3),
-    "startup": ("ratio <= 1.15", lambda median, ratio: ratio <= 1.15),
+    "startup": ("ratio <= 1.10", lambda median, ratio: ratio <= 1.10),
+    "crowded": ("ratio <= 2", lambda median, ratio: ratio <= 2),
     "memory": ("ratio <= 1.25", lambda median, ratio: ratio <= 1.25),
 }
 
@@ -88,23 +89,42 @@ def player_figures(build, smoke, repetitions):
 # ---- Whole-process figures ----
 
 
+CROWDED_CHARACTERS = 5000
+CROWDED_SERVERS = 2000
+
+
 def game_folder(build, work):
-    """A demo game folder, and program folders holding copies of the programs and, beside
-    Tarnel's, the server-names file."""
+    """The demo game folder (four characters) and a crowded one, and program folders holding
+    copies of the programs and, beside Tarnel's, a server-names file: the demo's, or for the
+    crowded folder one of 2,000 servers (some 118 KB)."""
     game = os.path.join(work, "game")
     subprocess.run([os.path.join(build, "tools", "tarnel-demo-folder"), game], check=True)
-    programs = {}
+    crowded = os.path.join(work, "crowded-game")
+    os.makedirs(crowded)
+    for i in range(CROWDED_CHARACTERS):
+        with open(os.path.join(crowded, f"Character{i}_server{i % (CROWDED_SERVERS + 100)}.opt"),
+                  "wb"):
+            pass
+    names = "[EQServerNames]\r\n" + "".join(
+        f"server{k}=The Server Called {k:04}, far beyond the mountains\r\n"
+        for k in range(CROWDED_SERVERS))
+    programs, games = {}, {"crowded": crowded}
     for key, path in (
         ("tarnel", os.path.join(build, "src", "app", "tarnel")),
+        ("crowded", os.path.join(build, "src", "app", "tarnel")),
         ("floor", os.path.join(build, "bench", "tarnel_floor_window")),
         ("session", os.path.join(build, "bench", "tarnel_open_session")),
     ):
         folder = os.path.join(work, key)
         os.makedirs(folder)
         programs[key] = shutil.copy2(path, folder)
-        if key != "floor":
+        games.setdefault(key, game)
+        if key == "crowded":
+            with open(os.path.join(folder, "EQServerNames.ini"), "w", newline="") as out:
+                out.write(names)
+        elif key != "floor":
             shutil.copy2(os.path.join(game, "EQServerNames.ini"), folder)
-    return game, programs
+    return games, programs
 
 
 def process_env(work, qpa):
@@ -176,21 +196,21 @@ def session_peak(program, game, env, timeout=60.0):
 def process_figures(build, qpa, runs, warmups):
     """Start-up and memory medians on one platform plugin."""
     with tempfile.TemporaryDirectory(prefix="tarnel-bench-") as work:
-        game, programs = game_folder(build, work)
+        games, programs = game_folder(build, work)
         env = process_env(work, qpa)
-        startup = {"tarnel": [], "floor": []}
-        start_rss = {"tarnel": [], "floor": []}
+        startup = {"tarnel": [], "floor": [], "crowded": []}
+        start_rss = {"tarnel": [], "floor": [], "crowded": []}
         session_rss = []
         for run in range(warmups + runs):
-            order = ["tarnel", "floor", "session"]
+            order = ["tarnel", "floor", "session", "crowded"]
             random.shuffle(order)
             for key in order:
                 if key == "session":
-                    peak = session_peak(programs[key], game, env)
+                    peak = session_peak(programs[key], games[key], env)
                     if run >= warmups:
                         session_rss.append(peak)
                     continue
-                elapsed, peak = time_to_first_paint(programs[key], game, env)
+                elapsed, peak = time_to_first_paint(programs[key], games[key], env)
                 if run >= warmups:
                     startup[key].append(elapsed)
                     start_rss[key].append(peak)
@@ -364,22 +384,19 @@ def build_table(inproc, offscreen, x, judge):
     table.add("  next hotkey page (selector arrow)", m["BM_TurnHotKeyPage"])
     table.add("  pick a skill from its menu", m["BM_PickSkill"])
     table.add("  File > Close", m["BM_Close"])
-    table.section("Save")
+    table.section("Save (floor: temp + write + fsync + rename + folder fsync)")
     table.add("Save, backup present", m["BM_Save"], m["BM_SaveFloor"], goal="save")
-    table.add("  floor + fsync of the folder, as Save does", m["BM_Save"], m["BM_SaveDurableFloor"])
-    table.add("  first save, making the backup", m["BM_SaveMakingBackup"], m["BM_SaveFloor"])
+    table.add("  first save, making the backup (floor: read + two such writes)",
+              m["BM_SaveMakingBackup"], m["BM_SaveMakingBackupFloor"])
     table.section("Macro exchange file, 120 macros")
-    table.add("Export (plain stream floor)", m["BM_ExportMacros"], m["BM_ExportFloor"],
-              goal="export")
-    table.add("  export (floor + fsync + rename)", m["BM_ExportMacros"],
-              m["BM_ExportDurableFloor"])
-    table.add("Import (plain stream floor)", m["BM_ImportMacros"], m["BM_ImportFloor"],
-              goal="import")
+    table.add("Export (floor: the same durable write)", m["BM_ExportMacros"],
+              m["BM_ExportFloor"], goal="export")
+    table.add("Import (floor: plain read and split into lines)", m["BM_ImportMacros"],
+              m["BM_ImportFloor"], goal="import")
     table.add("  File > Export > All Macros", m["BM_ExportCommand"])
     table.add("  File > Import > All Macros", m["BM_ImportCommand"])
     table.section("Start-up listing, 1,000 characters, server names present")
     table.add("Listing (ListOptFiles)", m["BM_ListOptFiles"], goal="listing")
-    table.add("  names file read once (variant)", m["BM_ListOptFilesNamesReadOnce"])
     table.add("  without the names file", m["BM_ListOptFilesWithoutNames"])
     table.add("  window start-up, 4 characters", m["BM_StartWindow/4"])
     table.add("  window start-up, 1,000 characters", m["BM_StartWindow/1000"])
@@ -394,6 +411,9 @@ def build_table(inproc, offscreen, x, judge):
                   figures["start_rss"]["floor"], goal="memory", unit=mebibytes)
         table.add("  peak memory at first paint", figures["start_rss"]["tarnel"],
                   figures["start_rss"]["floor"], unit=mebibytes)
+        table.add(f"Start-up, {CROWDED_CHARACTERS:,} characters, {CROWDED_SERVERS:,}-server names"
+                  " (floor: 4 characters)", figures["startup"]["crowded"],
+                  figures["startup"]["tarnel"], goal="crowded")
     return table
 
 

@@ -1,5 +1,8 @@
 #include "discovery/Discovery.h"
 
+#include <optional>
+#include <utility>
+
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
@@ -15,6 +18,49 @@ namespace {
 
 const char kGameKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Everquest.exe";
 const char kGamePathValue[] = "Path";
+
+// The server-names file of one listing: looked for before each entry, as a player may add or
+// remove it at any time, but read and parsed only the first time it is found, so that a
+// crowded game folder does not parse the same file once per character.
+class ServerNames {
+  public:
+    explicit ServerNames(const std::string& programFolder)
+        : path_(programFolder + kServerNamesFile) {}
+
+    // The parsed file, or nullptr when it does not exist now.
+    const IniFile* Find() {
+        if (!files::FileExists(path_)) {
+            return nullptr;
+        }
+        if (!parsed_) {
+            parsed_.emplace(path_);
+        }
+        return &*parsed_;
+    }
+
+  private:
+    std::string path_;
+    std::optional<IniFile> parsed_;
+};
+
+std::string DescriptionFrom(const std::string& serverPart, const IniFile* names) {
+    if (names == nullptr) {
+        return {};
+    }
+    return " (" + names->ReadString(kServerNamesSection, serverPart, "Server: " + serverPart) + ")";
+}
+
+// The character part and the server part of a file name.
+std::pair<std::string, std::string> SplitParts(const std::string& fileName) {
+    std::string character;
+    std::string rest = files::ExtractFileName(fileName);
+    for (std::size_t p = rest.find('_'); p != std::string::npos; p = rest.find('_')) {
+        character += rest.substr(0, p);
+        rest = " " + rest.substr(p + 1);
+    }
+    const std::size_t dot = rest.find('.');
+    return {character, dot == std::string::npos ? std::string() : rest.substr(0, dot)};
+}
 
 }  // namespace
 
@@ -39,33 +85,26 @@ std::string GameFolder() {
 std::vector<OptFileEntry> ListOptFiles(const std::string& gameFolder,
                                        const std::string& programFolder) {
     std::vector<OptFileEntry> entries;
+    ServerNames names(programFolder);
     for (const std::string& name : files::FindFiles(gameFolder, kOptFilePattern)) {
-        const bool named = files::FileExists(programFolder + kServerNamesFile);
-        entries.push_back({gameFolder + name, named ? DisplayName(name, programFolder) : name});
+        const IniFile* found = names.Find();
+        if (found == nullptr) {
+            entries.push_back({gameFolder + name, name});
+            continue;
+        }
+        const auto [character, server] = SplitParts(name);
+        entries.push_back({gameFolder + name, character + " " + DescriptionFrom(server, found)});
     }
     return entries;
 }
 
 SplitName SplitOptFileName(const std::string& fileName, const std::string& programFolder) {
-    SplitName result;
-    std::string rest = files::ExtractFileName(fileName);
-    for (std::size_t p = rest.find('_'); p != std::string::npos; p = rest.find('_')) {
-        result.CharacterPart += rest.substr(0, p);
-        rest = " " + rest.substr(p + 1);
-    }
-    const std::size_t dot = rest.find('.');
-    const std::string serverPart = dot == std::string::npos ? std::string() : rest.substr(0, dot);
-    result.ServerDescription = ServerDescription(serverPart, programFolder);
-    return result;
+    auto [character, server] = SplitParts(fileName);
+    return {std::move(character), ServerDescription(server, programFolder)};
 }
 
 std::string ServerDescription(const std::string& serverPart, const std::string& programFolder) {
-    const std::string namesFile = programFolder + kServerNamesFile;
-    if (!files::FileExists(namesFile)) {
-        return {};
-    }
-    const IniFile ini(namesFile);
-    return " (" + ini.ReadString(kServerNamesSection, serverPart, "Server: " + serverPart) + ")";
+    return DescriptionFrom(serverPart, ServerNames(programFolder).Find());
 }
 
 std::string DisplayName(const std::string& fileName, const std::string& programFolder) {

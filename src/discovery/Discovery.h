@@ -24,7 +24,7 @@ struct OptFileEntry {
 
 // One entry per option file in gameFolder, in the order the folder lists them. The caption is
 // the display name when programFolder holds the server-names file (looked for afresh for each
-// file), otherwise the bare file name.
+// file, read once for the whole listing), otherwise the bare file name.
 std::vector<OptFileEntry> ListOptFiles(const std::string& gameFolder,
                                        const std::string& programFolder);
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,62 @@ TEST_F(DiscoveryTest, ListsEveryOptionFileByDisplayNameOrFileName) {
     EXPECT_EQ(captions(), (std::vector<std::string>{".Zed_alpha.opt|.Zed  (Alpha Prime)",
                                                     "ANN_BETA.OPT|ANN  (Server:  BETA)",
                                                     "Bob_alpha.opt|Bob  (Alpha Prime)"}));
+}
+
+// The listing reads the server-names file once for all its entries: each caption must still be
+// the display name the file gives that one entry, and a later listing must see a changed file.
+TEST_F(DiscoveryTest, ListingCaptionsAreEachFilesDisplayName) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 60; ++i) {
+        const std::string server =
+            i % 7 == 6 ? "unnamed" + std::to_string(i) : "s" + std::to_string(i % 5);
+        // Every name its own even ignoring case, as a Windows folder keeps one of two such.
+        const std::string character = (i % 4 == 3 ? "Mira_the_Bold" : "Char") + std::to_string(i);
+        names.push_back(character + "_" + (i % 3 == 2 ? "S" + server.substr(1) : server) +
+                        (i % 10 == 9 ? ".x.opt" : ".opt"));
+    }
+    names.push_back("Bob.opt");  // no underscore: matched by no pattern, so never listed
+    for (const std::string& name : names) {
+        test::WriteText(gameFolder.File(name), "");
+    }
+    const auto listing = [&] {
+        std::map<std::string, std::string> captions;
+        for (const OptFileEntry& entry : ListOptFiles(gameFolder.Path(), programFolder.Path())) {
+            captions[entry.Path.substr(gameFolder.Path().size())] = entry.Caption;
+        }
+        return captions;
+    };
+    const auto expected = [&](bool named) {
+        std::map<std::string, std::string> captions;
+        for (const std::string& name : names) {
+            if (name != "Bob.opt") {
+                captions[name] = named ? DisplayName(name, programFolder.Path()) : name;
+            }
+        }
+        return captions;
+    };
+
+    EXPECT_EQ(listing(), expected(false));
+    const struct {
+        const char* label;
+        const char* text;
+        const char* char0;  // the caption of Char0_s0.opt
+    } files[] = {
+        {"names", "[EQServerNames]\r\ns0=Zero\r\nS1 = 'One'\r\ns2=Two\r\ns2=Later\r\ns4=\r\n",
+         "Char0  (Zero)"},
+        {"renamed", "[eqservernames]\ns0=Zero Again\ns3=Three\n", "Char0  (Zero Again)"},
+        {"no section", "[Other]\ns0=Elsewhere\n", "Char0  (Server:  s0)"},
+        {"empty", "", "Char0  (Server:  s0)"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.label);
+        WriteServerNames(f.text);
+        const auto captions = listing();
+        EXPECT_EQ(captions, expected(true));
+        EXPECT_EQ(captions.at("Char0_s0.opt"), f.char0);
+    }
+    std::filesystem::remove(programFolder.File("EQServerNames.ini"));
+    EXPECT_EQ(listing(), expected(false));
 }
 
 TEST_F(DiscoveryTest, AMissingGameFolderListsNothing) {

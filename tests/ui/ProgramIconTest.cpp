@@ -79,7 +79,18 @@ TEST(ProgramIconTest, TheIconOffersEverySizeAndThe32PixelPictureUnscaled) {
     for (int size : {32, 48, 64, 128, 256}) {
         EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
     }
-    ExpectSamePicture(icon.pixmap(QSize(32, 32)).toImage(), QImage(kIcon32));
+    // Each size draws as the icon built straight from the pictures does, whichever is asked
+    // for first.
+    QIcon pictures;
+    for (int size : {32, 48, 64, 128, 256}) {
+        pictures.addFile(QString(":/tarnel/icon%1.png").arg(size), QSize(size, size));
+    }
+    for (int size : {256, 32, 128, 48, 64, 40}) {
+        SCOPED_TRACE(size);
+        ExpectSamePicture(icon.pixmap(QSize(size, size)).toImage(),
+                          pictures.pixmap(QSize(size, size)).toImage());
+    }
+    EXPECT_FALSE(icon.isNull());
 }
 
 using ProgramIconWindowTest = WindowTest;
