@@ -320,7 +320,7 @@ TEST_F(WindowShellTest, TheAboutBoxIsMadeOnceAfterTheWindowsStartUpAndHidden) {
     WriteCharacter("Bob_alpha.opt", SampleImage());
     // A start-up error shows that the creation handler ran before the box was made.
     registry::testing::SetReader(
-        [](const std::string&, const std::string& name, std::string&) -> bool {
+        [](const std::string&, const std::string& name) -> std::optional<std::string> {
             throw ERegistryException("Invalid data type for '" + name + "'");
         });
     int made = 0;
