@@ -35,7 +35,10 @@ void BM_Save(benchmark::State& state) {
     scene.Start();
     scene.Entry(0)->trigger();
     QAction* save = scene.Action("Save1");
-    files::CopyFileNew(scene.Character(0), files::ChangeFileExt(scene.Character(0), ".bak"));
+    if (files::CopyFileNew(scene.Character(0), files::ChangeFileExt(scene.Character(0), ".bak"))
+            .Status != files::CopyStatus::Copied) {
+        state.SkipWithError("no backup to start from");
+    }
     for (auto _ : state) {
         save->trigger();
     }

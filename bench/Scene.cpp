@@ -8,20 +8,17 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Dialogs.h"
 #include "Discovery.h"
 #include "Files.h"
+#include "HotKeyCode.h"
 #include "Tarnels.h"
 #include "Unit1.h"
+#include "controls/Dialogs.h"
 #include "controls/ExceptionGuard.h"
 
 namespace tarnel::bench {
 
 namespace {
-
-constexpr std::uint32_t HotKey(std::uint32_t category, std::uint32_t item) {
-    return category << 24 | item << 8;
-}
 
 // Runs fill on a model of an all-zero record and returns the record it leaves.
 template <typename Fill>
@@ -54,11 +51,18 @@ Bytes PlayedCharacter() {
             macro.Color = static_cast<std::uint8_t>(i % 20);
             opts.SetMacro(i, macro);
         }
-        const std::array<std::uint32_t, 10> firstPage = {
-            HotKey(1, 0),  HotKey(3, 0), HotKey(4, 0), HotKey(4, 57),        HotKey(4, 119),
-            HotKey(5, 17), HotKey(6, 3), HotKey(7, 7), TTarnels::kEmptyCode, HotKey(2, 1)};
+        const std::array<std::uint32_t, 10> firstPage = {MakeHotKeyCode(hotkey::kCombatActions, 0),
+                                                         MakeHotKeyCode(hotkey::kAbilities, 0),
+                                                         MacroHotKey(0),
+                                                         MacroHotKey(57),
+                                                         MacroHotKey(119),
+                                                         MakeHotKeyCode(hotkey::kInventory, 17),
+                                                         MakeHotKeyCode(hotkey::kMainWindow, 3),
+                                                         MakeHotKeyCode(hotkey::kSpellGems, 7),
+                                                         TTarnels::kEmptyCode,
+                                                         MakeHotKeyCode(hotkey::kCombatSkills, 1)};
         for (int slot = 0; slot < TTarnels::kHotKeyCount; ++slot) {
-            opts.SetHotKey(slot, slot < 10 ? firstPage[slot] : HotKey(4, slot));
+            opts.SetHotKey(slot, slot < 10 ? firstPage[slot] : MacroHotKey(slot));
         }
         // Forage, Hide, Sneak, Sense Heading, Track, Fishing; Bash, Kick, Taunt, Slam.
         const std::array<std::uint16_t, 10> skills = {0x1B00, 0x1D00, 0x2A00, 0x2800, 0x3500,
@@ -80,8 +84,9 @@ Bytes UnknownCodesCharacter() {
             }
             opts.SetMacro(i, macro);
         }
+        // Category 9 is none of the game's, so no menu item carries these codes.
         for (int slot = 0; slot < TTarnels::kHotKeyCount; ++slot) {
-            opts.SetHotKey(slot, HotKey(9, static_cast<std::uint32_t>(slot)));
+            opts.SetHotKey(slot, MakeHotKeyCode(9, slot));
         }
         for (int slot = 0; slot < TTarnels::kSkillCount; ++slot) {
             opts.SetSkill(slot, static_cast<std::uint16_t>(0x7F00 + slot));
@@ -113,15 +118,15 @@ Scene::Scene(int characters, const Bytes& image) {
     std::filesystem::current_path(game.Root());
     files::testing::SetProgramPath(program.File("tarnel"));
     controls::SetErrorSink([this](const QString& message) { errors_ << message; });
-    ui::testing::SetInformationSink([](const QString&, const QString&) {});
-    ui::testing::SetFileDialogAnswer([this](const ui::FileDialog&) { return dialogAnswer; });
+    controls::SetInformationSink([](const QString&, const QString&) {});
+    controls::SetFileDialogAnswer([this](const controls::FileDialog&) { return dialogAnswer; });
 }
 
 Scene::~Scene() {
     Stop();
     controls::SetErrorSink({});
-    ui::testing::SetInformationSink({});
-    ui::testing::SetFileDialogAnswer({});
+    controls::SetInformationSink({});
+    controls::SetFileDialogAnswer({});
     files::testing::SetProgramPath({});
     std::filesystem::current_path(oldFolder_);
 }

@@ -36,8 +36,13 @@ inline std::string* scratchFolder = nullptr;  // kept to the end: the exit handl
 // A folder of this process's own under the temporary folder, ending in '/', removed at exit.
 inline const std::string& ScratchFolder() {
     if (scratchFolder == nullptr) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tarnel-fuzz-XXXXXX").string();
+        // A file system in memory where there is one: every run writes, renames and removes
+        // files, which a disk would make wait.
+        std::error_code noShm;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", noShm)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "tarnel-fuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             Fail("no scratch folder");
         }

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "CodePage.h"
+#include "Errors.h"
 #include "FuzzSupport.h"
 #include "IniFile.h"
 #include "ReferenceIni.h"
@@ -51,9 +53,13 @@ std::string AsRead(std::string value) {
 }
 
 std::string ReadAll(const std::string& path) {
-    std::string contents;
-    files::ReadWholeFile(path, contents);
-    return contents;
+    return files::ReadWholeFile(path, IniFile::kMaxFileSize).bytes;
+}
+
+// UTF-16 that UTF-8 could not give back as it was: such a file is never written.
+bool BrokenUtf16(std::string_view file) {
+    std::string ignored;
+    return file.starts_with("\xFF\xFE") && !codepage::Utf16LeToUtf8(file.substr(2), ignored);
 }
 
 // Whether the lines of before, less those at the indexes in replaced, appear in after in order.
@@ -115,7 +121,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             replaced.insert(line->line);
         }
     }
-    ini.UpdateFile();
+    try {
+        ini.UpdateFile();
+    } catch (const EIniFileException&) {
+        TARNEL_FUZZ_CHECK(BrokenUtf16(start) && ReadAll(path) == start);
+        return 0;
+    }
+    TARNEL_FUZZ_CHECK(writes.empty() || !BrokenUtf16(start));
 
     const std::string contents = ReadAll(path);
     if (writes.empty()) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "CodePage.h"
+
 // A second, deliberately plain reading of an INI text by the rules IniFile documents, written
 // apart from it so that the fuzz targets can compare the two on any input:
 // - a line ends at CR LF, LF or a lone CR;
@@ -16,7 +18,8 @@
 // - names compare without blanks and tabs around them and ignoring ASCII letter case;
 // - only the first section of a name counts, and in it the first key of a name;
 // - a value loses blanks and tabs around it, then one matching pair of outer quotes, and is
-//   cut to 2047 characters.
+//   cut to 2047 characters;
+// - a text after a UTF-8 or UTF-16LE byte-order mark is Unicode, read in Windows-1252.
 namespace tarnel::fuzz {
 
 class ReferenceIni {
@@ -31,7 +34,19 @@ class ReferenceIni {
         std::vector<Key> keys;
     };
 
-    explicit ReferenceIni(std::string_view text) {
+    explicit ReferenceIni(std::string_view file) {
+        // A file with a byte-order mark holds Unicode text, looked at here as UTF-8; names and
+        // values pass through the code page's conversion on the way in and out.
+        if (file.starts_with("\xEF\xBB\xBF")) {
+            unicode_ = true;
+            text_ = file.substr(3);
+        } else if (file.starts_with("\xFF\xFE")) {
+            unicode_ = true;
+            codepage::Utf16LeToUtf8(file.substr(2), text_);
+        } else {
+            text_ = file;
+        }
+        const std::string_view text = text_;
         std::size_t pos = 0;
         while (pos < text.size()) {
             std::size_t end = pos;
@@ -63,10 +78,12 @@ class ReferenceIni {
 
     // The key the rules pick for a look-up, or null.
     const Key* Find(std::string_view section, std::string_view key) const {
+        const std::string sectionName = unicode_ ? codepage::ToUtf8(section) : std::string(section);
+        const std::string keyName = unicode_ ? codepage::ToUtf8(key) : std::string(key);
         for (const Section& s : sections_) {
-            if (Fold(s.name) == Fold(section)) {
+            if (Fold(s.name) == Fold(sectionName)) {
                 for (const Key& k : s.keys) {
-                    if (Fold(k.name) == Fold(key)) {
+                    if (Fold(k.name) == Fold(keyName)) {
                         return &k;
                     }
                 }
@@ -79,7 +96,8 @@ class ReferenceIni {
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view def) const {
         if (const Key* found = Find(section, key)) {
-            return Value(found->raw);
+            return unicode_ ? codepage::FromUtf8(Unquoted(found->raw)).substr(0, 2047)
+                            : Value(found->raw);
         }
         while (!def.empty() && def.back() == ' ') {
             def.remove_suffix(1);
@@ -117,13 +135,17 @@ class ReferenceIni {
         return folded;
     }
 
-    static std::string Value(std::string_view raw) {
+    static std::string_view Unquoted(std::string_view raw) {
         std::string_view value = Trim(raw);
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
             value.back() == value.front()) {
             value = value.substr(1, value.size() - 2);
         }
-        return std::string(value.substr(0, 2047));
+        return value;
+    }
+
+    static std::string Value(std::string_view raw) {
+        return std::string(Unquoted(raw).substr(0, 2047));
     }
 
     // Decimal digits with one optional sign, blanks and tabs around allowed, within int.
@@ -155,6 +177,8 @@ class ReferenceIni {
     }
 
   private:
+    bool unicode_ = false;
+    std::string text_;
     std::vector<std::string> lines_;
     std::vector<Section> sections_;
 };

@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "Files.h"
+#include "HotKeyCode.h"
 #include "Tarnels.h"
 
 namespace {
 
+namespace hotkey = tarnel::hotkey;
+using tarnel::MacroHotKey;
+using tarnel::MakeHotKeyCode;
 using tarnel::TMacro;
 using tarnel::TTarnels;
-
-constexpr std::uint32_t HotKey(std::uint32_t category, std::uint32_t item) {
-    return category << 24 | item << 8;
-}
 
 // The bytes the editor never touches get a recognisable pattern, so a round trip shows they
 // came back unchanged.
@@ -61,20 +61,20 @@ void Fill(TTarnels& opts, int seed) {
     opts.SetMacro(9, odd);
 
     const std::uint32_t hotKeys[] = {
-        HotKey(1, 0),
-        HotKey(1, 1),
-        HotKey(2, 0),
-        HotKey(3, 5),
-        HotKey(4, 0),
-        HotKey(4, 9),
-        HotKey(5, 4),
-        HotKey(5, 17),
-        HotKey(6, 3),
-        HotKey(7, 7),
+        MakeHotKeyCode(hotkey::kCombatActions, 0),
+        MakeHotKeyCode(hotkey::kCombatActions, 1),
+        MakeHotKeyCode(hotkey::kCombatSkills, 0),
+        MakeHotKeyCode(hotkey::kAbilities, 5),
+        MacroHotKey(0),
+        MacroHotKey(9),
+        MakeHotKeyCode(hotkey::kInventory, 4),
+        MakeHotKeyCode(hotkey::kInventory, 17),
+        MakeHotKeyCode(hotkey::kMainWindow, 3),
+        MakeHotKeyCode(hotkey::kSpellGems, 7),
         TTarnels::kEmptyCode,
         0x00000000,  // all zero reads as empty
         0x0900AB00,  // no action carries this code
-        0x80000000 | HotKey(4, 1),
+        0x80000000 | MacroHotKey(1),
     };
     for (int slot = 0; slot < TTarnels::kHotKeyCount; ++slot) {
         opts.SetHotKey(slot, TTarnels::kEmptyCode);

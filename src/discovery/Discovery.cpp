@@ -72,4 +72,8 @@ std::string DisplayName(const std::string& fileName, const std::string& programF
     return split.CharacterPart + " " + split.ServerDescription;
 }
 
+std::string ProgramFolder() {
+    return files::ExtractFilePath(files::ProgramPath());
+}
+
 }  // namespace tarnel::discovery

@@ -44,4 +44,8 @@ std::string ServerDescription(const std::string& serverPart, const std::string& 
 // The character part, a blank, and the server description.
 std::string DisplayName(const std::string& fileName, const std::string& programFolder);
 
+// The folder of the program's own executable, ending in a path separator: where the
+// server-names file is looked for.
+std::string ProgramFolder();
+
 }  // namespace tarnel::discovery

@@ -79,15 +79,30 @@ std::string LineKey(int line) {
 
 }  // namespace
 
-TTarnels::TTarnels(std::string path) : FileName(std::move(path)) {
-    if (files::ReadFileHead(FileName, Data) < kRecordSize) {
+TTarnels::TTarnels(std::string path) : FileName(std::move(path)), onDisk_(ReadOnDisk()) {
+    if (onDisk_.size() < kRecordSize) {
         throw EInOutError(kReadBeyondEndOfFile);
     }
+    std::copy_n(onDisk_.begin(), kRecordSize, Data.begin());
 }
 
-bool TTarnels::Save() {
+std::vector<std::uint8_t> TTarnels::ReadOnDisk() const {
+    std::vector<std::uint8_t> bytes(kRecordSize + 1);
+    bytes.resize(files::ReadFileHead(FileName, bytes));
+    return bytes;
+}
+
+void TTarnels::Save() {
     files::SafeWriteFile(FileName, Data);
-    return true;
+    onDisk_.assign(Data.begin(), Data.end());
+}
+
+bool TTarnels::ChangedOnDisk() const {
+    try {
+        return ReadOnDisk() != onDisk_;
+    } catch (const EInOutError&) {
+        return true;
+    }
 }
 
 void TTarnels::CheckSlot(int slot, int count, const char* operation) {
@@ -144,7 +159,7 @@ void TTarnels::SetInspection(const std::string& text) {
     StrToInspectionField(text, &Data[kInspectionOffset]);
 }
 
-bool TTarnels::ExportMacros(const std::string& path) const {
+void TTarnels::ExportMacros(const std::string& path) const {
     IniFile ini(path);
     for (int i = 0; i < kMacroCount; ++i) {
         const TMacro macro = GetMacro(i);
@@ -156,11 +171,14 @@ bool TTarnels::ExportMacros(const std::string& path) const {
         }
     }
     ini.UpdateFile();
-    return true;
 }
 
-bool TTarnels::ImportMacros(const std::string& path) {
+void TTarnels::ImportMacros(const std::string& path) {
     const IniFile ini(path);
+    // A file that can't be read must not pass for one that names no macro.
+    if (const auto& failure = ini.ReadFailure()) {
+        throw EIniFileException("Unable to read " + path + ": " + failure->reason);
+    }
     for (int i = 0; i < kMacroCount; ++i) {
         const std::string section = SectionName(i);
         TMacro macro;
@@ -173,7 +191,6 @@ bool TTarnels::ImportMacros(const std::string& path) {
         }
         SetMacro(i, macro);
     }
-    return true;
 }
 
 }  // namespace tarnel

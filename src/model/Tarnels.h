@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Errors.h"
+#include "HotKeyCode.h"
 
 namespace tarnel {
 
@@ -45,7 +47,7 @@ class TTarnels {
     static constexpr std::size_t kInspectionOffset = 37632;
     static constexpr std::size_t kInspectionSize = 202;
     static constexpr std::size_t kInspectionCapacity = kInspectionSize - 1;
-    static constexpr std::uint32_t kEmptyCode = 65535;
+    static constexpr std::uint32_t kEmptyCode = kEmptyHotKey;
 
     // Loads the first kRecordSize bytes of the file at path. Throws EInOutError, "Read beyond
     // end of file" when the file is shorter.
@@ -54,8 +56,14 @@ class TTarnels {
     TTarnels& operator=(const TTarnels&) = delete;
 
     // Writes Data back to FileName, replacing the file safely: on failure the file on disk is
-    // as it was. Throws EInOutError; returns true otherwise.
-    bool Save();
+    // as it was. Throws EInOutError.
+    void Save();
+
+    // Whether the file on disk now differs from the bytes last read from it or saved to it:
+    // another program (the game, when the character camps) may have written it meanwhile.
+    // Compares the first record and whether the file holds more than one. A file that is gone
+    // or can't be read counts as changed, so that nothing is written over it unasked.
+    bool ChangedOnDisk() const;
 
     std::uint32_t GetHotKey(int slot) const;
     void SetHotKey(int slot, std::uint32_t code);
@@ -67,15 +75,23 @@ class TTarnels {
     // Stores at most kInspectionCapacity characters, stopping at a NUL.
     void SetInspection(const std::string& text);
 
-    // The macro exchange file: all 120 macros as INI sections Macro0 to Macro119.
-    bool ExportMacros(const std::string& path) const;
-    bool ImportMacros(const std::string& path);
+    // The macro exchange file: all 120 macros as INI sections Macro0 to Macro119. Export keeps
+    // the file's other sections and keys; it throws EIniFileException "Unable to write to
+    // <path>". Import replaces all 120 macros, or throws EIniFileException naming the file and
+    // the reason when the file can't be read, leaving every macro as it was.
+    void ExportMacros(const std::string& path) const;
+    void ImportMacros(const std::string& path);
 
     std::string FileName;
     std::array<std::uint8_t, kRecordSize> Data{};
 
   private:
     static void CheckSlot(int slot, int count, const char* operation);
+    // Up to one byte more than a record from the start of the file, as ChangedOnDisk compares.
+    std::vector<std::uint8_t> ReadOnDisk() const;
+
+    // The file's bytes as last read or saved: the record, and one byte more when it was longer.
+    std::vector<std::uint8_t> onDisk_;
 };
 
 }  // namespace tarnel

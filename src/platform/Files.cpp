@@ -36,6 +36,11 @@ void testing::SetProgramPath(std::string path) {
     ProgramPathOverride() = std::move(path);
 }
 
+std::function<void()>& testing::CopyChunkHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 std::string ProgramPath() {
     return ProgramPathOverride().empty() ? SystemProgramPath() : ProgramPathOverride();
 }

@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <thread>
 
 #include "Errors.h"
 #include "Files.h"
@@ -18,7 +21,7 @@ namespace testing {
 
 namespace {
 WriteOps DefaultOps() {
-    return WriteOps{::write, ::fsync, ::rename};
+    return WriteOps{::write, ::fsync, ::rename, ::mkostemp};
 }
 }  // namespace
 
@@ -91,7 +94,7 @@ std::string FolderOf(const std::string& path) {
 // A new empty file with a unique name in folder, created exclusively with mode 0600.
 int CreateTemporary(const std::string& folder, std::string& tempPath) {
     std::string pattern = folder + ".tarnel-XXXXXX";
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    const int fd = testing::Ops().mkostemp(pattern.data(), O_CLOEXEC);
     if (fd >= 0) {
         tempPath = pattern;
     }
@@ -133,20 +136,42 @@ int FinishTemporary(int fd, const std::string& tempPath, mode_t mode, int err) {
     return err;
 }
 
-// Writes bytes to a new temporary file in folder, with mode, synced and closed. Returns the
-// temporary's path; on failure removes it and throws.
-std::string WriteTemporary(const std::string& folder, std::span<const std::uint8_t> bytes,
-                           mode_t mode) {
-    std::string tempPath;
+// Writes bytes to a new temporary file in folder, with mode, synced and closed, and sets
+// tempPath to it. Returns 0 or an errno; on failure nothing is left behind.
+int WriteTemporary(const std::string& folder, std::span<const std::uint8_t> bytes, mode_t mode,
+                   std::string& tempPath) {
     const int fd = CreateTemporary(folder, tempPath);
+    if (fd < 0) {
+        return errno;
+    }
+    return FinishTemporary(fd, tempPath, mode, WriteAll(fd, bytes.data(), bytes.size()));
+}
+
+// Where the folder refuses new files: the bytes go into the file itself. It is not truncated
+// before the write, so no moment leaves it empty; what lies beyond the new end is cut after.
+void WriteInPlace(const std::string& target, std::span<const std::uint8_t> bytes) {
+    const int fd = OpenRetrying(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         ThrowErrno(errno);
     }
-    const int err = FinishTemporary(fd, tempPath, mode, WriteAll(fd, bytes.data(), bytes.size()));
+    struct stat st {};
+    int err = ::fstat(fd, &st) != 0 ? errno : (S_ISREG(st.st_mode) ? 0 : EACCES);
+    if (err == 0) {
+        err = WriteAll(fd, bytes.data(), bytes.size());
+    }
+    if (err == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+        err = errno;
+    }
+    if (err == 0) {
+        err = FsyncRetrying(fd);
+    }
+    const int closeErr = CloseChecked(fd);
+    if (err == 0) {
+        err = closeErr;
+    }
     if (err != 0) {
         ThrowErrno(err);
     }
-    return tempPath;
 }
 
 // Copies everything readable from in to out. Returns 0 or an errno.
@@ -166,24 +191,168 @@ int CopyContents(int in, int out) {
         if (const int err = WriteAll(out, chunk.data(), static_cast<std::size_t>(got))) {
             return err;
         }
+        if (const auto& hook = testing::CopyChunkHook()) {
+            hook();
+        }
     }
 }
 
-// Links tempPath to target unless target exists. Returns whether target now holds the copy.
-bool PlaceWithoutReplacing(const std::string& tempPath, const std::string& target) {
+// Reads from offset at until buffer is full or the file ends. Returns the count, or -1 with
+// errno set.
+ssize_t ReadAt(int fd, std::vector<std::uint8_t>& buffer, off_t at) {
+    std::size_t total = 0;
+    while (total < buffer.size()) {
+        const ssize_t got = ::pread(fd, buffer.data() + total, buffer.size() - total,
+                                    at + static_cast<off_t>(total));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        total += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(total);
+}
+
+// Whether the two files hold the same bytes, start to end. Sets err when one can't be read.
+bool SameContents(int a, int b, int& err) {
+    std::vector<std::uint8_t> x(1 << 16);
+    std::vector<std::uint8_t> y(1 << 16);
+    for (off_t at = 0;;) {
+        const ssize_t gotA = ReadAt(a, x, at);
+        const ssize_t gotB = ReadAt(b, y, at);
+        if (gotA < 0 || gotB < 0) {
+            err = errno;
+            return false;
+        }
+        if (gotA != gotB || !std::equal(x.begin(), x.begin() + gotA, y.begin())) {
+            return false;
+        }
+        if (gotA == 0) {
+            return true;
+        }
+        at += gotA;
+    }
+}
+
+// Same file, same size, same modification and change times.
+bool SameState(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// Whether source, opened afresh by its name, is still the file before describes and holds what
+// copy holds. Sets err when it can't be read.
+bool StillTheCopiedFile(const std::string& source, const struct stat& before, int copy, int& err) {
+    const int again = OpenRetrying(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (again < 0) {
+        err = errno;
+        return false;
+    }
+    struct stat now {};
+    bool same = false;
+    if (::fstat(again, &now) != 0) {
+        err = errno;
+    } else if (SameState(before, now) && SameContents(again, copy, err)) {
+        // Read once more after the comparison: a write during it shows in the times.
+        if (::fstat(again, &now) != 0) {
+            err = errno;
+        } else {
+            same = SameState(before, now);
+        }
+    }
+    ::close(again);
+    return same;
+}
+
+// Whether the file was written less than kCopyQuietTime ago. A time in the future, as a clock
+// set differently elsewhere gives, tells nothing and counts as quiet.
+bool WrittenJustNow(const struct stat& st) {
+    using namespace std::chrono;
+    const auto written = seconds(st.st_mtim.tv_sec) + nanoseconds(st.st_mtim.tv_nsec);
+    const auto age = system_clock::now().time_since_epoch() - written;
+    return age >= nanoseconds::zero() && age < kCopyQuietTime;
+}
+
+struct CopyAttempt {
+    int err = 0;           // an errno when the copy failed
+    bool changed = false;  // the source changed during the copy
+};
+
+// Copies source to a new temporary file in folder, checks it against the source, and leaves it
+// synced and closed in tempPath; on any failure or change removes it.
+CopyAttempt CopyOnce(const std::string& source, const std::string& folder, std::string& tempPath) {
+    const int in = OpenRetrying(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (in < 0) {
+        return {errno, false};
+    }
+    struct stat before {};
+    int err = 0;
+    if (::fstat(in, &before) != 0) {
+        err = errno;
+    } else if (!S_ISREG(before.st_mode)) {
+        err = S_ISDIR(before.st_mode) ? EISDIR : EACCES;
+    } else if (WrittenJustNow(before)) {
+        ::close(in);
+        return {0, true};
+    }
+    int out = -1;
+    if (err == 0 && (out = CreateTemporary(folder, tempPath)) < 0) {
+        err = errno;
+    }
+    if (err != 0) {
+        ::close(in);
+        return {err, false};
+    }
+    err = CopyContents(in, out);
+    bool changed = false;
+    if (err == 0) {
+        // A change shows only once it is complete: a file being emptied has its new size
+        // before its new time, for as long as the file system takes.
+        std::this_thread::sleep_for(kCopyQuietTime);
+        struct stat after {};
+        if (::fstat(in, &after) != 0) {
+            err = errno;
+        } else {
+            changed = !SameState(before, after) || !StillTheCopiedFile(source, before, out, err);
+        }
+    }
+    ::close(in);
+    changed = changed && err == 0;
+    // FinishTemporary removes the temporary on any error, and a changed source is one here.
+    err = FinishTemporary(out, tempPath, before.st_mode & 07777, changed ? EAGAIN : err);
+    return changed ? CopyAttempt{0, true} : CopyAttempt{err, false};
+}
+
+// Links tempPath to target unless something of target's name exists. Returns 0 or an errno,
+// EEXIST when target exists.
+int PlaceWithoutReplacing(const std::string& tempPath, const std::string& target) {
     // link() fails with EEXIST when the target appeared meanwhile, so an existing file is
     // never replaced.
     if (::link(tempPath.c_str(), target.c_str()) == 0) {
-        return true;
+        return 0;
     }
 #ifdef __linux__
     // For file systems without hard links.
-    if (errno != EEXIST) {
-        return ::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, target.c_str(),
-                           RENAME_NOREPLACE) == 0;
+    if (errno != EEXIST &&
+        ::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
     }
 #endif
-    return false;
+    return errno;
+}
+
+CopyResult NotCopied(CopyStatus status, std::string reason) {
+    return CopyResult{status, std::move(reason)};
+}
+
+CopyResult CopyFailed(int err) {
+    return NotCopied(CopyStatus::Failed, EInOutError::FromErrno(err).what());
 }
 
 }  // namespace
@@ -251,38 +420,64 @@ std::size_t ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer
     return total;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents) {
-    contents.clear();
+ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize) {
+    const auto failed = [](int err) {
+        return ReadResult{{}, ReadFailure{err == ENOENT, EInOutError::FromErrno(err).what()}};
+    };
+    const auto notRegular = [] { return ReadResult{{}, ReadFailure{false, kNotRegularFile}}; };
+    const auto tooLarge = [] { return ReadResult{{}, ReadFailure{false, kFileTooLarge}}; };
+    // Looked at before it is opened: opening a device may act on it.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return failed(errno);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return notRegular();
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxSize) {
+        return tooLarge();
+    }
+    // Non-blocking, should a named pipe have taken the name meanwhile.
     const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        return false;
+        return failed(errno);
     }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    char chunk[65536];
-    while (ok) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return notRegular();
+    }
+    ReadResult result;
+    result.bytes.reserve(static_cast<std::size_t>(st.st_size));
+    std::vector<char> chunk(1 << 16);
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
         if (got < 0 && errno == EINTR) {
             continue;
         }
-        if (got <= 0) {
-            ok = got == 0;
+        if (got < 0) {
+            result = failed(errno);
             break;
         }
-        contents.append(chunk, static_cast<std::size_t>(got));
+        if (got == 0) {
+            break;
+        }
+        // A file that grows while it is read is held to the same limit.
+        if (result.bytes.size() + static_cast<std::size_t>(got) > maxSize) {
+            result = tooLarge();
+            break;
+        }
+        result.bytes.append(chunk.data(), static_cast<std::size_t>(got));
     }
     ::close(fd);
-    if (!ok) {
-        contents.clear();
-    }
-    return ok;
+    return result;
 }
 
 void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     std::string target = path;
     mode_t mode = DefaultCreationMode();
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0) {
+    const bool exists = ::lstat(path.c_str(), &st) == 0;
+    if (exists) {
         char resolved[PATH_MAX];
         if (::realpath(path.c_str(), resolved) == nullptr) {
             ThrowErrno(errno);
@@ -307,7 +502,16 @@ void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes)
     }
 
     const std::string folder = FolderOf(target);
-    const std::string tempPath = WriteTemporary(folder, bytes, mode);
+    std::string tempPath;
+    if (const int err = WriteTemporary(folder, bytes, mode, tempPath); err != 0) {
+        // A folder without write permission for this user; a read-only file system (EROFS)
+        // has refused the file itself above.
+        if (exists && (err == EACCES || err == EPERM)) {
+            WriteInPlace(target, bytes);
+            return;
+        }
+        ThrowErrno(err);
+    }
     if (::lstat(target.c_str(), &st) == 0) {
         // Best effort: only root may give the file back to another owner.
         [[maybe_unused]] const int ignored = ::chown(tempPath.c_str(), st.st_uid, st.st_gid);
@@ -320,37 +524,36 @@ void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes)
     SyncFolder(folder);
 }
 
-bool CopyFileNew(const std::string& source, const std::string& target) {
-    if (FileExists(target)) {
-        return false;
-    }
-    const int in = OpenRetrying(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    if (in < 0) {
-        return false;
-    }
+CopyResult CopyFileNew(const std::string& source, const std::string& target) {
     struct stat st {};
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(in);
-        return false;
+    if (::lstat(target.c_str(), &st) == 0) {
+        return NotCopied(CopyStatus::TargetExists, kTargetExistsReason);
     }
     const std::string folder = FolderOf(target);
-    std::string tempPath;
-    const int out = CreateTemporary(folder, tempPath);
-    if (out < 0) {
-        ::close(in);
-        return false;
+    for (int attempt = 1;; ++attempt) {
+        std::string tempPath;
+        const CopyAttempt copy = CopyOnce(source, folder, tempPath);
+        if (copy.err != 0) {
+            return CopyFailed(copy.err);
+        }
+        if (!copy.changed) {
+            const int err = PlaceWithoutReplacing(tempPath, target);
+            ::unlink(tempPath.c_str());
+            if (err == EEXIST) {
+                return NotCopied(CopyStatus::TargetExists, kTargetExistsReason);
+            }
+            if (err != 0) {
+                return CopyFailed(err);
+            }
+            SyncFolder(folder);
+            return CopyResult{CopyStatus::Copied, {}};
+        }
+        if (attempt == kCopyAttempts) {
+            return NotCopied(CopyStatus::SourceChanged, kSourceChangedReason);
+        }
+        // Another program writing the file is usually done within moments.
+        std::this_thread::sleep_for(kCopyPause);
     }
-    const int err = FinishTemporary(out, tempPath, st.st_mode & 07777, CopyContents(in, out));
-    ::close(in);
-    if (err != 0) {
-        return false;
-    }
-    const bool placed = PlaceWithoutReplacing(tempPath, target);
-    ::unlink(tempPath.c_str());
-    if (placed) {
-        SyncFolder(folder);
-    }
-    return placed;
 }
 
 std::string SystemProgramPath() {

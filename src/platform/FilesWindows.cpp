@@ -1,7 +1,11 @@
 // Windows side of the file layer.
 #include <windows.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Errors.h"
 #include "Files.h"
@@ -36,6 +40,34 @@ std::string Narrow(const std::wstring& text) {
 }  // namespace tarnel::wintext
 
 namespace tarnel::files {
+
+namespace testing {
+
+namespace {
+WriteOps DefaultOps() {
+    return WriteOps{
+        [](void* handle, const void* buffer, unsigned long count, unsigned long* written,
+           void* overlapped) -> int {
+            return WriteFile(handle, buffer, count, written, static_cast<LPOVERLAPPED>(overlapped));
+        },
+        [](const wchar_t* name, unsigned long access, unsigned long share, void* security,
+           unsigned long disposition, unsigned long flags, void* templateFile) -> void* {
+            return CreateFileW(name, access, share, static_cast<LPSECURITY_ATTRIBUTES>(security),
+                               disposition, flags, templateFile);
+        }};
+}
+}  // namespace
+
+WriteOps& Ops() {
+    static WriteOps ops = DefaultOps();
+    return ops;
+}
+
+void ResetOps() {
+    Ops() = DefaultOps();
+}
+
+}  // namespace testing
 
 namespace {
 
@@ -93,8 +125,10 @@ HANDLE CreateTemporary(const std::wstring& folder, std::wstring& tempPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = folder + L".tarnel-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                    std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt) + L".tmp";
-        const HANDLE handle = CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Readable too, so that a copy can be compared with its source.
+        const HANDLE handle =
+            testing::Ops().createFile(tempPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
             return handle;
         }
@@ -103,41 +137,63 @@ HANDLE CreateTemporary(const std::wstring& folder, std::wstring& tempPath) {
     return INVALID_HANDLE_VALUE;
 }
 
-bool WriteAll(HANDLE handle, const std::uint8_t* data, std::size_t size) {
+// Writes all bytes. Returns 0 or the error number to report: the system's, or "Disk full" for a
+// write that wrote nothing.
+int WriteAll(HANDLE handle, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         const DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
         DWORD written = 0;
-        if (!WriteFile(handle, data, chunk, &written, nullptr)) {
-            return false;
+        if (!testing::Ops().writeFile(handle, data, chunk, &written, nullptr)) {
+            return static_cast<int>(GetLastError());
         }
         if (written == 0) {
-            SetLastError(ERROR_DISK_FULL);
-            return false;
+            return kDiskFull;
         }
         data += written;
         size -= written;
     }
-    return true;
+    return 0;
 }
 
-// Writes the temporary file and flushes it; on failure removes it and throws.
-std::wstring WriteTemporary(const std::wstring& folder, std::span<const std::uint8_t> bytes) {
-    std::wstring tempPath;
+// Writes the temporary file and flushes it. Returns 0 or the error number; on failure nothing
+// is left behind.
+int WriteTemporary(const std::wstring& folder, std::span<const std::uint8_t> bytes,
+                   std::wstring& tempPath) {
     Handle temp(CreateTemporary(folder, tempPath));
     if (!temp.valid()) {
+        return static_cast<int>(GetLastError());
+    }
+    int error = WriteAll(temp.get(), bytes.data(), bytes.size());
+    if (error == 0 && !FlushFileBuffers(temp.get())) {
+        error = static_cast<int>(GetLastError());
+    }
+    if (!temp.Close() && error == 0) {
+        error = static_cast<int>(GetLastError());
+    }
+    if (error != 0) {
+        DeleteFileW(tempPath.c_str());
+    }
+    return error;
+}
+
+// Where the folder refuses new files: the bytes go into the file itself. It is not truncated
+// before the write, so no moment leaves it empty; what lies beyond the new end is cut after.
+void WriteInPlace(const std::wstring& target, std::span<const std::uint8_t> bytes) {
+    Handle file(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
         ThrowLastError();
     }
-    bool ok = WriteAll(temp.get(), bytes.data(), bytes.size()) && FlushFileBuffers(temp.get());
-    DWORD error = ok ? 0 : GetLastError();
-    if (!temp.Close() && ok) {
-        ok = false;
-        error = GetLastError();
+    int error = WriteAll(file.get(), bytes.data(), bytes.size());
+    if (error == 0 && (!SetEndOfFile(file.get()) || !FlushFileBuffers(file.get()))) {
+        error = static_cast<int>(GetLastError());
     }
-    if (!ok) {
-        DeleteFileW(tempPath.c_str());
-        throw EInOutError(static_cast<int>(error));
+    if (!file.Close() && error == 0) {
+        error = static_cast<int>(GetLastError());
     }
-    return tempPath;
+    if (error != 0) {
+        throw EInOutError(error);
+    }
 }
 
 // Puts the temporary in the place of the existing target. The old file goes to a backup name
@@ -157,6 +213,180 @@ bool ReplaceExisting(const std::wstring& target, const std::wstring& tempPath) {
     }
     SetLastError(error);
     return false;
+}
+
+// Reads until buffer is full or the file ends. Returns false when a read fails.
+bool ReadFull(HANDLE file, std::vector<std::uint8_t>& buffer, std::size_t& got) {
+    got = 0;
+    while (got < buffer.size()) {
+        DWORD count = 0;
+        if (!ReadFile(file, buffer.data() + got, static_cast<DWORD>(buffer.size() - got), &count,
+                      nullptr)) {
+            return false;
+        }
+        if (count == 0) {
+            break;
+        }
+        got += count;
+    }
+    return true;
+}
+
+bool Rewind(HANDLE file) {
+    return SetFilePointer(file, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
+}
+
+// Copies everything readable from in to out. Returns 0 or a system error code.
+DWORD CopyContents(HANDLE in, HANDLE out) {
+    std::vector<std::uint8_t> chunk(1 << 16);
+    for (;;) {
+        std::size_t got = 0;
+        if (!ReadFull(in, chunk, got)) {
+            return GetLastError();
+        }
+        if (got == 0) {
+            return 0;
+        }
+        if (!WriteAll(out, chunk.data(), got)) {
+            return GetLastError();
+        }
+        if (const auto& hook = testing::CopyChunkHook()) {
+            hook();
+        }
+    }
+}
+
+// Whether the two files hold the same bytes, start to end. Sets error when one can't be read.
+bool SameContents(HANDLE a, HANDLE b, DWORD& error) {
+    if (!Rewind(a) || !Rewind(b)) {
+        error = GetLastError();
+        return false;
+    }
+    std::vector<std::uint8_t> x(1 << 16);
+    std::vector<std::uint8_t> y(1 << 16);
+    for (;;) {
+        std::size_t gotA = 0;
+        std::size_t gotB = 0;
+        if (!ReadFull(a, x, gotA) || !ReadFull(b, y, gotB)) {
+            error = GetLastError();
+            return false;
+        }
+        if (gotA != gotB ||
+            !std::equal(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(gotA), y.begin())) {
+            return false;
+        }
+        if (gotA == 0) {
+            return true;
+        }
+    }
+}
+
+// Same file, same size, same last write time.
+bool SameState(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow &&
+           a.nFileSizeHigh == b.nFileSizeHigh && a.nFileSizeLow == b.nFileSizeLow &&
+           a.ftLastWriteTime.dwHighDateTime == b.ftLastWriteTime.dwHighDateTime &&
+           a.ftLastWriteTime.dwLowDateTime == b.ftLastWriteTime.dwLowDateTime;
+}
+
+HANDLE OpenForReading(const std::wstring& path) {
+    return CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Whether source, opened afresh by its name, is still the file before describes and holds what
+// copy holds. Sets error when it can't be read.
+bool StillTheCopiedFile(const std::wstring& source, const BY_HANDLE_FILE_INFORMATION& before,
+                        HANDLE copy, DWORD& error) {
+    Handle again(OpenForReading(source));
+    BY_HANDLE_FILE_INFORMATION now{};
+    if (!again.valid() || !GetFileInformationByHandle(again.get(), &now)) {
+        error = GetLastError();
+        return false;
+    }
+    if (!SameState(before, now) || !SameContents(again.get(), copy, error)) {
+        return false;
+    }
+    // Looked at once more after the comparison: a write during it shows in the time.
+    if (!GetFileInformationByHandle(again.get(), &now)) {
+        error = GetLastError();
+        return false;
+    }
+    return SameState(before, now);
+}
+
+// Whether the file was written less than kCopyQuietTime ago. A time in the future, as a clock
+// set differently elsewhere gives, tells nothing and counts as quiet.
+bool WrittenJustNow(const BY_HANDLE_FILE_INFORMATION& info) {
+    using FileTimeTicks = std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>;
+    const auto ticks = [](const FILETIME& time) {
+        return FileTimeTicks((static_cast<std::int64_t>(time.dwHighDateTime) << 32) |
+                             time.dwLowDateTime);
+    };
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const FileTimeTicks age = ticks(now) - ticks(info.ftLastWriteTime);
+    return age >= FileTimeTicks::zero() && age < kCopyQuietTime;
+}
+
+struct CopyAttempt {
+    DWORD error = 0;       // a system error code when the copy failed
+    bool changed = false;  // the source changed during the copy
+};
+
+// Copies source to a new temporary file in folder, checks it against the source, and leaves it
+// flushed and closed in tempPath; on any failure or change removes it.
+CopyAttempt CopyOnce(const std::wstring& source, const std::wstring& folder,
+                     std::wstring& tempPath) {
+    Handle in(OpenForReading(source));
+    BY_HANDLE_FILE_INFORMATION before{};
+    if (!in.valid() || !GetFileInformationByHandle(in.get(), &before)) {
+        return {GetLastError(), false};
+    }
+    if (before.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        return {ERROR_ACCESS_DENIED, false};
+    }
+    if (WrittenJustNow(before)) {
+        return {0, true};
+    }
+    Handle out(CreateTemporary(folder, tempPath));
+    if (!out.valid()) {
+        return {GetLastError(), false};
+    }
+    DWORD error = CopyContents(in.get(), out.get());
+    bool changed = false;
+    if (error == 0) {
+        // A change shows only once it is complete: a file being emptied may have its new size
+        // before its new time, for as long as the file system takes.
+        Sleep(static_cast<DWORD>(kCopyQuietTime.count()));
+        BY_HANDLE_FILE_INFORMATION after{};
+        if (!GetFileInformationByHandle(in.get(), &after)) {
+            error = GetLastError();
+        } else {
+            changed =
+                !SameState(before, after) || !StillTheCopiedFile(source, before, out.get(), error);
+        }
+    }
+    changed = changed && error == 0;
+    if (error == 0 && !changed && !FlushFileBuffers(out.get())) {
+        error = GetLastError();
+    }
+    if (!out.Close() && error == 0 && !changed) {
+        error = GetLastError();
+    }
+    if (error != 0 || changed) {
+        DeleteFileW(tempPath.c_str());
+    }
+    return {error, changed};
+}
+
+CopyResult NotCopied(CopyStatus status, std::string reason) {
+    return CopyResult{status, std::move(reason)};
+}
+
+CopyResult CopyFailed(DWORD error) {
+    return NotCopied(CopyStatus::Failed, IoErrorMessage(static_cast<int>(error)));
 }
 
 bool IsSharingError(DWORD error) {
@@ -213,24 +443,52 @@ std::size_t ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer
     return total;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents) {
-    contents.clear();
+ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize) {
+    const auto failed = [](DWORD error) {
+        return ReadResult{{},
+                          ReadFailure{error == ERROR_FILE_NOT_FOUND,
+                                      EInOutError(static_cast<int>(error)).what()}};
+    };
+    const auto notRegular = [] { return ReadResult{{}, ReadFailure{false, kNotRegularFile}}; };
+    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return failed(GetLastError());
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        return notRegular();
+    }
     Handle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
-        return false;
+        return failed(GetLastError());
     }
-    char chunk[65536];
+    // Pipes, consoles and devices such as "NUL" are no files to read text from.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+        return notRegular();
+    }
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size)) {
+        return failed(GetLastError());
+    }
+    if (static_cast<unsigned long long>(size.QuadPart) > maxSize) {
+        return ReadResult{{}, ReadFailure{false, kFileTooLarge}};
+    }
+    ReadResult result;
+    result.bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+    std::vector<char> chunk(1 << 16);
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr)) {
-            contents.clear();
-            return false;
+        if (!ReadFile(file.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr)) {
+            return failed(GetLastError());
         }
         if (got == 0) {
-            return true;
+            return result;
         }
-        contents.append(chunk, got);
+        // A file that grows while it is read is held to the same limit.
+        if (result.bytes.size() + got > maxSize) {
+            return ReadResult{{}, ReadFailure{false, kFileTooLarge}};
+        }
+        result.bytes.append(chunk.data(), got);
     }
 }
 
@@ -252,7 +510,15 @@ void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes)
         ThrowLastError();
     }
 
-    const std::wstring tempPath = WriteTemporary(FolderOf(target), bytes);
+    std::wstring tempPath;
+    if (const int written = WriteTemporary(FolderOf(target), bytes, tempPath); written != 0) {
+        // A folder that lets this user change the file but not add one beside it.
+        if (exists && written == ERROR_ACCESS_DENIED) {
+            WriteInPlace(target, bytes);
+            return;
+        }
+        throw EInOutError(written);
+    }
     DWORD error = 0;
     for (int attempt = 0; attempt < 10; ++attempt) {
         const bool done =
@@ -271,33 +537,37 @@ void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes)
     throw EInOutError(static_cast<int>(error));
 }
 
-bool CopyFileNew(const std::string& source, const std::string& target) {
+CopyResult CopyFileNew(const std::string& source, const std::string& target) {
     const std::wstring wideTarget = FullPath(target);
     if (GetFileAttributesW(wideTarget.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        return false;
+        return NotCopied(CopyStatus::TargetExists, kTargetExistsReason);
     }
-    std::wstring tempPath;
-    {
-        Handle temp(CreateTemporary(FolderOf(wideTarget), tempPath));
-        if (!temp.valid()) {
-            return false;
+    const std::wstring wideSource = Widen(source);
+    for (int attempt = 1;; ++attempt) {
+        std::wstring tempPath;
+        const CopyAttempt copy = CopyOnce(wideSource, FolderOf(wideTarget), tempPath);
+        if (copy.error != 0) {
+            return CopyFailed(copy.error);
         }
+        if (!copy.changed) {
+            // Without MOVEFILE_REPLACE_EXISTING the move refuses a target that appeared
+            // meanwhile.
+            if (MoveFileExW(tempPath.c_str(), wideTarget.c_str(), MOVEFILE_WRITE_THROUGH)) {
+                return CopyResult{CopyStatus::Copied, {}};
+            }
+            const DWORD error = GetLastError();
+            DeleteFileW(tempPath.c_str());
+            if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+                return NotCopied(CopyStatus::TargetExists, kTargetExistsReason);
+            }
+            return CopyFailed(error);
+        }
+        if (attempt == kCopyAttempts) {
+            return NotCopied(CopyStatus::SourceChanged, kSourceChangedReason);
+        }
+        // Another program writing the file is usually done within moments.
+        Sleep(static_cast<DWORD>(kCopyPause.count()));
     }
-    // Copy over our own empty temporary, flush it, then move it into place without replacing.
-    bool ok = CopyFileW(Widen(source).c_str(), tempPath.c_str(), FALSE) != 0;
-    if (ok) {
-        // A read-only source makes a read-only copy, which could be neither flushed nor removed.
-        SetFileAttributesW(tempPath.c_str(), FILE_ATTRIBUTE_NORMAL);
-        Handle copied(CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-        ok = copied.valid() && FlushFileBuffers(copied.get()) && copied.Close();
-    }
-    ok = ok && MoveFileExW(tempPath.c_str(), wideTarget.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
-    if (!ok) {
-        SetFileAttributesW(tempPath.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(tempPath.c_str());
-    }
-    return ok;
 }
 
 std::string SystemProgramPath() {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <span>
 
+#include "CodePage.h"
 #include "Errors.h"
 #include "Files.h"
 
@@ -52,12 +53,13 @@ bool HeaderName(std::string_view text, std::string& name) {
     return true;
 }
 
-std::string ValueOf(std::string_view text) {
+// The value of a key line, as stored, before the length limit.
+std::string_view ValueOf(std::string_view text) {
     std::string_view value = Trim(text.substr(text.find('=') + 1));
     if (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
-    return std::string(value.substr(0, IniFile::kMaxValueLength));
+    return value;
 }
 
 // The text to write for a value so that ValueOf gives it back.
@@ -79,13 +81,36 @@ std::string EncodeValue(std::string_view value) {
 }
 
 const char kNewLine[] = "\r\n";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 
 }  // namespace
 
 IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
-    std::string contents;
-    files::ReadWholeFile(fileName_, contents);
-    Parse(contents);
+    files::ReadResult read = files::ReadWholeFile(fileName_, kMaxFileSize);
+    readFailure_ = std::move(read.failure);
+    std::string_view contents = read.bytes;
+    if (contents.starts_with(kUtf8Mark)) {
+        form_ = Form::Utf8;
+        Parse(std::string(contents.substr(kUtf8Mark.size())));
+    } else if (contents.starts_with(kUtf16LeMark)) {
+        form_ = Form::Utf16Le;
+        std::string text;
+        // Text that UTF-8 can't give back (a broken surrogate, an odd byte) is read, but the
+        // file is then never written.
+        writable_ = codepage::Utf16LeToUtf8(contents.substr(kUtf16LeMark.size()), text);
+        Parse(text);
+    } else {
+        Parse(read.bytes);
+    }
+}
+
+std::string IniFile::ToStored(std::string_view text) const {
+    return form_ == Form::Ansi ? std::string(text) : codepage::ToUtf8(text);
+}
+
+std::string IniFile::FromStored(std::string_view text) const {
+    return form_ == Form::Ansi ? std::string(text) : codepage::FromUtf8(text);
 }
 
 void IniFile::Parse(const std::string& contents) {
@@ -127,19 +152,22 @@ void IniFile::AddLine(Section& section, Line line) {
 }
 
 const IniFile::Line* IniFile::Find(std::string_view section, std::string_view key) const {
-    const auto s = sectionIndex_.find(Fold(section));
+    const auto s = sectionIndex_.find(Fold(ToStored(section)));
     if (s == sectionIndex_.end()) {
         return nullptr;
     }
     const Section& found = sections_[s->second];
-    const auto k = found.keys.find(Fold(key));
+    const auto k = found.keys.find(Fold(ToStored(key)));
     return k == found.keys.end() ? nullptr : &found.lines[k->second];
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view def) const {
     if (const Line* line = Find(section, key)) {
-        return ValueOf(line->text);
+        const std::string_view value = ValueOf(line->text);
+        // Cut before a copy where the text is stored as it reads.
+        return form_ == Form::Ansi ? std::string(value.substr(0, kMaxValueLength))
+                                   : FromStored(value).substr(0, kMaxValueLength);
     }
     while (!def.empty() && def.back() == ' ') {
         def.remove_suffix(1);
@@ -152,8 +180,7 @@ int IniFile::ReadInteger(std::string_view section, std::string_view key, int def
     if (line == nullptr) {
         return def;
     }
-    const std::string value = ValueOf(line->text);
-    std::string_view digits = Trim(value);
+    std::string_view digits = Trim(ValueOf(line->text));
     if (!digits.empty() && digits.front() == '+') {
         digits.remove_prefix(1);  // from_chars takes '-' but not '+'
         if (!digits.empty() && digits.front() == '-') {
@@ -169,8 +196,11 @@ int IniFile::ReadInteger(std::string_view section, std::string_view key, int def
     return static_cast<int>(parsed);
 }
 
-void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    const std::string encoded = EncodeValue(value);
+void IniFile::WriteString(std::string_view ansiSection, std::string_view ansiKey,
+                          std::string_view value) {
+    const std::string section = ToStored(ansiSection);
+    const std::string key = ToStored(ansiKey);
+    const std::string encoded = EncodeValue(ToStored(value));
     const std::string folded = Fold(section);
     auto s = sectionIndex_.find(folded);
     if (s == sectionIndex_.end()) {
@@ -183,7 +213,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
             last->eol = kNewLine;
         }
         Line header;
-        header.text = "[" + std::string(section) + "]";
+        header.text = "[" + section + "]";
         header.eol = kNewLine;
         s = sectionIndex_.emplace(folded, sections_.size()).first;
         sections_.push_back(Section{std::move(header), {}, {}});
@@ -209,7 +239,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         previous.eol = kNewLine;
     }
     Line line;
-    line.text = std::string(key) + "=" + encoded;
+    line.text = key + "=" + encoded;
     line.eol = at == target.lines.size() ? std::string(kNewLine) : previous.eol;
     line.isKey = true;
     line.key = Fold(key);
@@ -243,7 +273,21 @@ void IniFile::UpdateFile() {
     if (!dirty_) {
         return;
     }
-    const std::string contents = Serialize();
+    if ((readFailure_ && !readFailure_->absent) || !writable_) {
+        throw EIniFileException("Unable to write to " + fileName_);
+    }
+    std::string contents;
+    switch (form_) {
+        case Form::Ansi:
+            contents = Serialize();
+            break;
+        case Form::Utf8:
+            contents = std::string(kUtf8Mark) + Serialize();
+            break;
+        case Form::Utf16Le:
+            contents = std::string(kUtf16LeMark) + codepage::Utf8ToUtf16Le(Serialize());
+            break;
+    }
     try {
         files::SafeWriteFile(
             fileName_,

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "Files.h"
 
 namespace tarnel {
 
@@ -14,7 +17,10 @@ namespace tarnel {
 // - a line is split at its first '='; the value loses the blanks and tabs around it, then one
 //   matching outer pair of double or single quotes;
 // - the first matching section and its first matching key win;
-// - CR LF, LF and a lone CR end a line.
+// - CR LF, LF and a lone CR end a line;
+// - a file that starts with a UTF-8 or UTF-16LE byte-order mark holds Unicode text: its values
+//   read as Windows-1252 bytes (a character the code page lacks as '?'), and values written go
+//   in as Unicode; the file keeps its form and its mark. Other files are 8-bit text as they are.
 // The file is read when the object is made; writes change the text in memory and reach the
 // file on UpdateFile(). Every line a write does not change keeps its bytes.
 class IniFile {
@@ -22,6 +28,10 @@ class IniFile {
     explicit IniFile(std::string fileName);
 
     const std::string& FileName() const { return fileName_; }
+
+    // Why the file's text could not be read, when it couldn't; it then reads as empty. An
+    // absent file is a new one, so only its reason is marked absent.
+    const std::optional<files::ReadFailure>& ReadFailure() const { return readFailure_; }
 
     // The value of the key, or def (without its trailing spaces) when the section or key is
     // absent. Values longer than kMaxValueLength characters are cut.
@@ -38,10 +48,14 @@ class IniFile {
     void WriteInteger(std::string_view section, std::string_view key, int value);
 
     // Writes pending changes to the file, replacing it safely. Throws EIniFileException
-    // "Unable to write to <path>"; the file is then as it was.
+    // "Unable to write to <path>"; the file is then as it was. A file that exists but could not
+    // be read, or whose UTF-16 could not be written back as it was, is never written: that
+    // would drop what could not be read.
     void UpdateFile();
 
     static constexpr std::size_t kMaxValueLength = 2047;
+    // Larger files are not read: far above any file the editor writes or reads.
+    static constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
 
   private:
     struct Line {
@@ -56,7 +70,14 @@ class IniFile {
         std::unordered_map<std::string, std::size_t> keys;  // first line of each key
     };
 
+    // How the file's text is stored. The lines in memory are the file's own bytes for Ansi and
+    // UTF-8 for the others.
+    enum class Form { Ansi, Utf8, Utf16Le };
+
     void Parse(const std::string& contents);
+    // Between the callers' 1252 bytes and the text of the lines in memory.
+    std::string ToStored(std::string_view text) const;
+    std::string FromStored(std::string_view text) const;
     const Line* Find(std::string_view section, std::string_view key) const;
     void AddLine(Section& section, Line line);
     std::string Serialize() const;
@@ -66,6 +87,9 @@ class IniFile {
     std::vector<Section> sections_;
     std::unordered_map<std::string, std::size_t> sectionIndex_;  // first section of each name
     bool dirty_ = false;
+    Form form_ = Form::Ansi;
+    bool writable_ = true;
+    std::optional<files::ReadFailure> readFailure_;
 };
 
 }  // namespace tarnel

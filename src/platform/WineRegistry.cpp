@@ -16,6 +16,19 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kRegistryHeader = "WINE REGISTRY Version 2";
+// A prefix's system.reg runs to a few megabytes; anything far larger is not one to search.
+constexpr std::size_t kMaxConfigFileSize = 256u << 20;
+
+// The whole of a registry, library or game file; false when it can't be read, which the search
+// treats as a file that isn't there.
+bool ReadText(const fs::path& file, std::string& text) {
+    files::ReadResult result = files::ReadWholeFile(file.string(), kMaxConfigFileSize);
+    if (result.failure) {
+        return false;
+    }
+    text = std::move(result.bytes);
+    return true;
+}
 
 char FoldCase(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -273,7 +286,7 @@ std::optional<std::string> ReadRegistryString(std::string_view registryText,
 std::optional<std::string> ReadRegistryFileString(const fs::path& file, const std::string& keyPath,
                                                   const std::string& valueName) {
     std::string text;
-    if (!files::ReadWholeFile(file.string(), text)) {
+    if (!ReadText(file, text)) {
         return std::nullopt;
     }
     return ReadRegistryString(text, keyPath, valueName);
@@ -493,7 +506,7 @@ std::vector<fs::path> SteamLibraries() {
         }
         libraries.Add(root);
         std::string vdf;
-        if (files::ReadWholeFile((root / "steamapps/libraryfolders.vdf").string(), vdf)) {
+        if (ReadText(root / "steamapps/libraryfolders.vdf", vdf)) {
             for (const std::string& path : LibraryFolderPaths(vdf)) {
                 libraries.Add(path);
             }
@@ -532,7 +545,7 @@ std::vector<fs::path> Prefixes() {
     std::sort(lutrisGames.begin(), lutrisGames.end());
     for (const fs::path& game : lutrisGames) {
         std::string text;
-        if (files::ReadWholeFile(game.string(), text)) {
+        if (ReadText(game, text)) {
             if (const std::optional<std::string> prefix = LutrisPrefix(text)) {
                 prefixes.Add(ExpandHome(*prefix, homePath));
             }

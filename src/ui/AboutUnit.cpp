@@ -1,12 +1,13 @@
 #include "AboutUnit.h"
 
 #include <QDesktopServices>
-#include <QMouseEvent>
 #include <QPixmap>
 
+#include <initializer_list>
 #include <utility>
 
 #include "VersionInfo.h"
+#include "controls/LinkLabel.h"
 #include "ui_AboutUnit.h"
 
 #if !defined(TARNEL_HOMEPAGE_URL) || !defined(TARNEL_CONTACT_EMAIL)
@@ -45,12 +46,15 @@ TAboutBox::TAboutBox(QWidget* parent, AboutBoxSeams seams)
     ui_->UrlLabel->setText(QString::fromUtf8(kHomepageUrl));
     ui_->EmailLabel->setText(QStringLiteral("email: ") + QString::fromUtf8(kContactEmail));
     // Labels take the size of their text, whatever the font.
-    for (QLabel* label : {ui_->ProductName, ui_->Label1, ui_->Copyright, ui_->Comments,
-                          ui_->UrlLabel, ui_->EmailLabel}) {
+    for (QLabel* label :
+         std::initializer_list<QLabel*>{ui_->ProductName, ui_->Label1, ui_->Copyright,
+                                        ui_->Comments, ui_->UrlLabel, ui_->EmailLabel}) {
         label->adjustSize();
     }
-    ui_->UrlLabel->installEventFilter(this);
-    ui_->EmailLabel->installEventFilter(this);
+    // The web address opens on a click, the mailbox only on a double click.
+    connect(ui_->UrlLabel, &controls::LinkLabel::Clicked, this, &TAboutBox::UrlLabelClick);
+    connect(ui_->EmailLabel, &controls::LinkLabel::DoubleClicked, this,
+            &TAboutBox::EmailLabelDblClick);
     connect(ui_->OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
     FormCreate();
@@ -69,33 +73,6 @@ void TAboutBox::UrlLabelClick() {
 
 void TAboutBox::EmailLabelDblClick() {
     seams_.openUrl(QUrl(QStringLiteral("mailto:") + QString::fromUtf8(kContactEmail)));
-}
-
-// The links react as the labels of the original form did: UrlLabel to a click (left press and
-// release on the label; the second press of a double click is not one), EmailLabel only to a
-// left double click.
-bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if ((watched != ui_->UrlLabel && watched != ui_->EmailLabel) ||
-        (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
-         type != QEvent::MouseButtonDblClick)) {
-        return QDialog::eventFilter(watched, event);
-    }
-    const auto* mouse = static_cast<const QMouseEvent*>(event);
-    const bool left = mouse->button() == Qt::LeftButton;
-    if (watched == ui_->UrlLabel) {
-        if (type == QEvent::MouseButtonPress) {
-            urlPressed_ = left;
-        } else if (type == QEvent::MouseButtonDblClick) {
-            urlPressed_ = false;
-        } else if (left && std::exchange(urlPressed_, false) &&
-                   ui_->UrlLabel->rect().contains(mouse->position().toPoint())) {
-            UrlLabelClick();
-        }
-    } else if (type == QEvent::MouseButtonDblClick && left) {
-        EmailLabelDblClick();
-    }
-    return true;
 }
 
 }  // namespace tarnel::ui

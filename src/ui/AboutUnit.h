@@ -33,9 +33,6 @@ class TAboutBox : public QDialog {
     explicit TAboutBox(QWidget* parent = nullptr, AboutBoxSeams seams = {});
     ~TAboutBox() override;
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void FormCreate();
     void UrlLabelClick();
@@ -43,8 +40,6 @@ class TAboutBox : public QDialog {
 
     std::unique_ptr<Ui::TAboutBox> ui_;
     AboutBoxSeams seams_;
-    // A left press on UrlLabel whose release, on the label, is a click.
-    bool urlPressed_ = false;
 };
 
 }  // namespace tarnel::ui

@@ -54,7 +54,6 @@ constexpr MenuRow Swatch(const char* name, const char* caption, int index) {
             .radio = true,
             .groupIndex = 1,
             .barBreak = index == 10,  // opens the right-hand column
-            .ownerDraw = true,
             .click = MenuClick::ColorClick};
 }
 
@@ -142,7 +141,7 @@ constexpr MenuRow kSpellGemRows[] = {
     Action("Spell7", "Spell #7", 0x07000600), Action("Spell8", "Spell #8", 0x07000700),
 };
 
-// The top level is disabled in the form and enabled while a file is open. CombatHK carries 1,
+// The top level is disabled at start and enabled while a file is open. CombatHK carries 1,
 // so a slot holding the code 1 shows "&Combat".
 constexpr MenuRow kHotKeyRows[] = {
     Action("EmptyHK", "Empty", 65535, false),

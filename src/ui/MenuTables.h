@@ -7,7 +7,7 @@
 
 // The three popup menus of the main window as constant data. Designer cannot hold them, so the
 // window builds its QMenus from these rows; every row keeps the object name, caption ('&' marks
-// included) and Tag that the form code and the tag walks rely on.
+// included) and Tag that the window's code and the tag walks rely on.
 namespace tarnel::ui {
 
 // Which shared handler a row's click runs.
@@ -19,12 +19,11 @@ struct MenuRow {
     // Hotkey code, skill code or palette index. Wide enough for every 32-bit unsigned code
     // without ever reading as negative.
     std::int64_t tag = 0;
-    bool enabled = true;  // state in the form; the window may switch it later
+    bool enabled = true;  // state at start; the window may switch it later
     bool radio = false;
     int groupIndex = 0;
     bool separator = false;
-    bool barBreak = false;   // starts a new column
-    bool ownerDraw = false;  // drawn by the window (the colour swatches)
+    bool barBreak = false;  // starts a new column
     MenuClick click = MenuClick::None;
     const char* hint = nullptr;  // nullptr when the item has none
     std::span<const MenuRow> children = {};
@@ -42,31 +41,16 @@ std::span<const MenuRow> ColorMenuRows();
 // nullptr when there is none.
 const MenuRow* FindMenuRow(std::span<const MenuRow> rows, std::string_view name);
 
-// Hotkey code: category in bits 24..31, item number in bits 8..15.
-constexpr std::int64_t HotKeyCode(int category, int item) {
-    return std::int64_t{category} * 16777216 + std::int64_t{item} * 256;
-}
-
-inline constexpr int kMacroHotKeyCategory = 4;
 inline constexpr int kMacroPageCount = 10;
 inline constexpr int kMacrosPerPage = 12;
 // The caption of a macro item whose label is empty, in both macro menus.
 inline constexpr char kEmptyMacroCaption[] = "[Empty]";
-
-// The Tag of the hotkey menu item that binds a slot to macro index (0..119).
-constexpr std::int64_t MacroHotKeyCode(int macroIndex) {
-    return HotKeyCode(kMacroHotKeyCategory, macroIndex);
-}
 
 struct PaletteColor {
     std::uint8_t r;
     std::uint8_t g;
     std::uint8_t b;
 
-    // The colour as the window system's colour number, 0x00BBGGRR.
-    constexpr std::uint32_t ColorRef() const {
-        return std::uint32_t{r} | std::uint32_t{g} << 8 | std::uint32_t{b} << 16;
-    }
     bool operator==(const PaletteColor&) const = default;
 };
 

@@ -7,14 +7,17 @@
 #include <QStatusBar>
 
 #include "AboutUnit.h"
+#include "Backup.h"
 #include "Codec.h"
 #include "Discovery.h"
 #include "Files.h"
 #include "Glyphs.h"
 #include "ProgramIcon.h"
 #include "controls/DesignedFont.h"
+#include "controls/Dialogs.h"
 #include "controls/ExceptionGuard.h"
 #include "controls/HintTracker.h"
+#include "controls/ItemEnabled.h"
 #include "controls/RadioItems.h"
 #include "controls/Tag.h"
 #include "ui_Unit1.h"
@@ -24,6 +27,8 @@ namespace tarnel::ui {
 namespace {
 
 using controls::GuardedConnect;
+using controls::SetItemEnabled;
+using controls::ShowInformation;
 
 const QColor kMacroFieldColor(kMacroFieldBackground.r, kMacroFieldBackground.g,
                               kMacroFieldBackground.b);
@@ -35,25 +40,10 @@ std::string ToPath(const QString& path) {
     return path.toStdString();
 }
 
-std::string ProgramFolder() {
-    return files::ExtractFilePath(files::ProgramPath());
-}
-
 void SetBase(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, color);
     widget->setPalette(palette);
-}
-
-// Enables a plain item or a submenu; a submenu's own widget must follow, or it would open with
-// every item greyed.
-void SetItemEnabled(QObject* item, bool value) {
-    if (auto* menu = qobject_cast<QMenu*>(item)) {
-        menu->setEnabled(value);
-        menu->menuAction()->setEnabled(value);
-    } else if (auto* action = qobject_cast<QAction*>(item)) {
-        action->setEnabled(value);
-    }
 }
 
 // The controls of a container, by kind, in creation order.
@@ -156,8 +146,8 @@ void TForm1::ConnectHandlers() {
     GuardedConnect(ui_->About1, &QAction::triggered, this, [this] { About1Click(); });
     ConnectEditorHandlers();
     ConnectExchangeHandlers();
-    // The window description attaches the page selector's handler; the selector stays
-    // disabled until a file is open, so it can't fire before then.
+    // The page selector's handler is attached from the start; the selector stays disabled
+    // until a file is open, so it can't fire before then.
     spinEdit3Change_ = GuardedConnect(ui_->SpinEdit3, &controls::SpinEdit::Changed, this,
                                       [this] { SpinEdit3Change(); });
 }
@@ -173,7 +163,8 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::ListOptionFiles() {
-    const auto entries = discovery::ListOptFiles(discovery::GameFolder(), ProgramFolder());
+    const auto entries =
+        discovery::ListOptFiles(discovery::GameFolder(), discovery::ProgramFolder());
     if (entries.empty()) {
         return;  // File > Open keeps its dialog
     }
@@ -239,7 +230,8 @@ void TForm1::OptFileClick(QAction* sender) {
     ui_->SpinEdit3->setEnabled(true);
     ui_->ColorButton->setEnabled(true);
     EnableFileCommands(true);
-    const discovery::SplitName name = discovery::SplitOptFileName(Opts->FileName, ProgramFolder());
+    const discovery::SplitName name =
+        discovery::SplitOptFileName(Opts->FileName, discovery::ProgramFolder());
     setWindowTitle("Tarnel - " + FromPath(name.CharacterPart + " " + name.ServerDescription));
     ui_->Memo1->setFocus();
 }
@@ -263,16 +255,20 @@ void TForm1::DetachChangeHandlers() {
 }
 
 void TForm1::Save1Click() {
-    const std::string backup = files::ChangeFileExt(Opts->FileName, ".bak");
-    if (!files::FileExists(backup)) {
-        if (files::CopyFileNew(Opts->FileName, backup)) {
+    const BackupResult backup = MakeFirstSaveBackup(Opts->FileName);
+    switch (backup.Status) {
+        case BackupStatus::Made:
             ShowInformation(this, "Backup",
                             "Saved Backup copy of \"" + FromPath(Opts->FileName) + "\" as \"" +
-                                FromPath(backup) + "\"");
-        } else {
+                                FromPath(backup.BackupPath) + "\"");
+            break;
+        case BackupStatus::Failed:
             ui_->StatusBar1->showMessage("No backup copy was made of \"" +
-                                         FromPath(Opts->FileName) + "\"");
-        }
+                                         FromPath(Opts->FileName) +
+                                         "\": " + FromPath(backup.Reason));
+            break;
+        case BackupStatus::AlreadyKept:
+            break;
     }
     Opts->Save();
 }

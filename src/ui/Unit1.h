@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "Dialogs.h"
 #include "MenuTables.h"
 #include "Tarnels.h"
+#include "controls/Dialogs.h"
 
 class QAction;
 class QMenu;
@@ -30,14 +30,16 @@ class SpeedButton;
 namespace tarnel::ui {
 
 class TAboutBox;
+using controls::FileDialog;
 
 namespace test {
 class TForm1Probe;
 }
 
 // The main window: one open character file at a time, its editors, and the file commands.
-// Handlers keep the names the window's form gives them; each runs through the exception guard
-// that shows its message. The window is driven through its controls and menus only.
+// Each handler is named after the control and the event it serves (Save1Click, SpinEdit1Change)
+// and runs through the exception guard that shows its message. The window is driven through its
+// controls and menus only.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 

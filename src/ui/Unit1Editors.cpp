@@ -8,6 +8,7 @@
 #include "Codec.h"
 #include "ColorMenu.h"
 #include "Unit1.h"
+#include "controls/ColumnMenu.h"
 #include "controls/EditCommands.h"
 #include "controls/ExceptionGuard.h"
 #include "controls/Popup.h"
@@ -79,8 +80,7 @@ std::vector<QMenu*> TForm1::AddMenuRows(QMenu* menu, std::span<const MenuRow> ro
         if (row.hint != nullptr) {
             item->setStatusTip(row.hint);
         }
-        item->setProperty("barBreak", row.barBreak);
-        item->setProperty("ownerDraw", row.ownerDraw);
+        controls::SetColumnBreak(item, row.barBreak);
     }
     return emptyHeads;
 }
@@ -152,7 +152,7 @@ void TForm1::BuildMacroMenus() {
         auto* a = new QAction(caption, editPage);
         auto* b = new QAction(caption, hotKeyPage);
         SetTag(a, i);
-        SetTag(b, MacroHotKeyCode(i));
+        SetTag(b, MacroHotKey(i));
         controls::MakeRadioItem(editPage, a, 1);
         controls::MakeRadioItem(hotKeyPage, b, 1);
         GuardedConnect(a, &QAction::triggered, this, [this, a] { MacroMenuClick(a); });

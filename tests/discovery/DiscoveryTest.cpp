@@ -144,5 +144,26 @@ TEST(GameFolderTest, FollowsTheRegistryValue) {
     registry::testing::SetReader(nullptr);
 }
 
+TEST(ProgramFolderTest, IsTheFolderOfThisExecutableEndingInASeparator) {
+    const std::string folder = ProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), files::PathDelimiter());
+#ifdef _WIN32
+    EXPECT_TRUE(files::FileExists(folder + "tarnel_discovery_tests.exe")) << folder;
+#else
+    EXPECT_TRUE(files::FileExists(folder + "tarnel_discovery_tests")) << folder;
+#endif
+}
+
+// The server-names file is looked for beside the program, wherever that is.
+TEST_F(DiscoveryTest, TheServerNamesFileIsReadFromTheProgramFolder) {
+    WriteServerNames("[EQServerNames]\r\nalpha=Alpha Prime\r\n");
+    files::testing::SetProgramPath(programFolder.File("tarnel"));
+    const std::string folder = ProgramFolder();
+    files::testing::SetProgramPath({});
+    EXPECT_EQ(folder, programFolder.Path());
+    EXPECT_EQ(DisplayName("Bob_alpha.opt", folder), "Bob  (Alpha Prime)");
+}
+
 }  // namespace
 }  // namespace tarnel::discovery

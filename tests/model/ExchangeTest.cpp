@@ -1,3 +1,13 @@
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "Errors.h"
@@ -46,11 +56,11 @@ TEST_F(ExchangeTest, ExportThenImportGivesAnotherCharacterTheSameMacros) {
         bob->SetMacro(i, TrickyMacro(i));
     }
     const Bytes bobBefore = test::ToBytes(bob->Data);
-    ASSERT_TRUE(bob->ExportMacros(dir.File("m.tnm")));
+    bob->ExportMacros(dir.File("m.tnm"));
     EXPECT_EQ(test::ToBytes(bob->Data), bobBefore);
 
     auto alice = NewCharacter("Alice_alpha.opt", 0x55);
-    ASSERT_TRUE(alice->ImportMacros(dir.File("m.tnm")));
+    alice->ImportMacros(dir.File("m.tnm"));
     for (int i = 0; i < 120; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(alice->GetMacro(i), TrickyMacro(i));
@@ -123,7 +133,7 @@ TEST_F(ExchangeTest, ImportOverwritesEveryMacro) {
         SCOPED_TRACE(c.name);
         auto opts = NewCharacter("Bob_alpha.opt", 'q');
         test::WriteText(path, c.file);
-        EXPECT_TRUE(opts->ImportMacros(path));
+        opts->ImportMacros(path);
         EXPECT_EQ(opts->GetMacro(c.index), c.expected);
         EXPECT_EQ(opts->GetMacro(c.index == 0 ? 1 : 0), TMacro{}) << "other macros emptied";
     }
@@ -145,6 +155,107 @@ TEST_F(ExchangeTest, LineBreaksInATextCannotAddKeysOrSections) {
     EXPECT_EQ(alice->GetMacro(1).Label, "") << "macro 1 comes from its own section only";
     EXPECT_EQ(alice->GetMacro(0).Label, "x  ");
     EXPECT_EQ(alice->GetMacro(0).Lines[0], "a  [Macro1]  Label=Evil");
+}
+
+TEST_F(ExchangeTest, AnExchangeFileThatCannotBeReadChangesNoMacroAndSaysWhy) {
+    std::filesystem::create_directory(dir.File("folder.tnm"));
+    // Far larger than any export, so never read; sparse where the file system allows.
+    test::WriteText(dir.File("huge.tnm"), "[Macro0]\r\nLabel=Huge\r\n");
+    std::filesystem::resize_file(dir.File("huge.tnm"), 2'000'000'000);
+    struct Case {
+        std::string what;
+        std::string path;
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {"absent", dir.File("absent.tnm"), "File not found"},
+        {"a folder", dir.File("folder.tnm"), "Not a regular file"},
+        {"2 GB", dir.File("huge.tnm"), "File too large"},
+    };
+#ifndef _WIN32
+    // Opening a pipe to read must not wait for a writer.
+    ASSERT_EQ(mkfifo(dir.File("pipe.tnm").c_str(), 0600), 0);
+    cases.push_back({"a named pipe", dir.File("pipe.tnm"), "Not a regular file"});
+    cases.push_back({"a device", "/dev/zero", "Not a regular file"});
+    if (geteuid() != 0) {
+        test::WriteText(dir.File("locked.tnm"), "[Macro0]\r\nLabel=Locked\r\n");
+        chmod(dir.File("locked.tnm").c_str(), 0200);
+        cases.push_back({"not readable", dir.File("locked.tnm"), "File access denied"});
+    }
+#endif
+    auto bob = NewCharacter("Bob_alpha.opt", 0);
+    for (int i = 0; i < 120; ++i) {
+        bob->SetMacro(i, TrickyMacro(i));
+    }
+    const Bytes before = test::ToBytes(bob->Data);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            bob->ImportMacros(c.path);
+            ADD_FAILURE() << "imported";
+        } catch (const EIniFileException& error) {
+            EXPECT_EQ(std::string(error.what()), "Unable to read " + c.path + ": " + c.reason);
+        }
+        EXPECT_EQ(test::ToBytes(bob->Data), before);
+    }
+}
+
+TEST_F(ExchangeTest, ExportIntoAFileThatCannotBeReadLeavesItAsItWas) {
+    auto bob = NewCharacter("Bob_alpha.opt", 0);
+    std::vector<std::string> paths;
+    // Larger than any exchange file is read.
+    const std::string huge = dir.File("huge.tnm");
+    test::WriteText(huge, "[Other]\r\nkeep=me\r\n");
+    std::filesystem::resize_file(huge, 20'000'000);
+    paths.push_back(huge);
+#ifndef _WIN32
+    if (geteuid() != 0) {
+        const std::string locked = dir.File("locked.tnm");
+        test::WriteText(locked, "[Other]\r\nkeep=me\r\n");
+        chmod(locked.c_str(), 0200);  // may be written, not read
+        paths.push_back(locked);
+    }
+#endif
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const std::uintmax_t size = std::filesystem::file_size(path);
+        try {
+            bob->ExportMacros(path);
+            ADD_FAILURE() << "exported";
+        } catch (const EIniFileException& error) {
+            EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
+        }
+        EXPECT_EQ(std::filesystem::file_size(path), size);
+#ifndef _WIN32
+        chmod(path.c_str(), 0600);
+#endif
+        std::string head(20, '\0');
+        std::ifstream(path, std::ios::binary).read(head.data(), 20);
+        EXPECT_EQ(head, std::string("[Other]\r\nkeep=me\r\n\0", 20));
+    }
+}
+
+TEST_F(ExchangeTest, ExchangeFilesFromTextEditorsImport) {
+    auto bob = NewCharacter("Bob_alpha.opt", 0);
+    const std::string path = dir.File("edited.tnm");
+    const struct {
+        const char* what;
+        std::string file;
+        TMacro macro0;
+    } cases[] = {
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[Macro0]\r\nLabel=Bj\xC3\xB6rn\r\nColor=3\r\n",
+         TMacro{"Bj\xF6rn", {}, 3}},
+        {"UTF-16LE with its mark",
+         std::string(
+             "\xFF\xFE[\0M\0a\0c\0r\0o\0\x30\0]\0\n\0L\0i\0n\0e\0\x31\0=\0\xAC\x20\0\x65\n\0", 38),
+         TMacro{"", {"", "\x80?", "", "", ""}, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::WriteText(path, c.file);
+        bob->ImportMacros(path);
+        EXPECT_EQ(bob->GetMacro(0), c.macro0);
+    }
 }
 
 TEST_F(ExchangeTest, ExportThatCannotWriteRaisesAndChangesNothing) {

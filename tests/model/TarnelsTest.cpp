@@ -41,7 +41,7 @@ TEST_F(TarnelsTest, LoadAndSaveWithoutEditsGivesTheSameBytes) {
     auto opts = Load(image);
     EXPECT_EQ(opts->FileName, dir.File("Bob_alpha.opt"));
     EXPECT_EQ(ToBytes(opts->Data), image);
-    EXPECT_TRUE(opts->Save());
+    opts->Save();
     EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), image);
     EXPECT_EQ(test::FolderEntries(dir.Path()), std::vector<std::string>{"Bob_alpha.opt"});
 }
@@ -146,8 +146,8 @@ TEST_F(TarnelsTest, SaveAfterTheFileWasDeletedOrReplacedSinceLoading) {
     const Bytes edited = ToBytes(opts->Data);
 
     std::filesystem::remove(opts->FileName);
-    EXPECT_TRUE(opts->Save()) << "a deleted file is written anew";
-    EXPECT_EQ(test::ReadBytes(opts->FileName), edited);
+    opts->Save();
+    EXPECT_EQ(test::ReadBytes(opts->FileName), edited) << "a deleted file is written anew";
 
     std::filesystem::remove(opts->FileName);
     std::filesystem::create_directory(opts->FileName);
@@ -159,6 +159,77 @@ TEST_F(TarnelsTest, SaveAfterTheFileWasDeletedOrReplacedSinceLoading) {
     }
     EXPECT_TRUE(std::filesystem::is_directory(opts->FileName));
     EXPECT_EQ(ToBytes(opts->Data), edited);
+}
+
+// What another program may do to the file while it is open, and whether the model then sees
+// the file on disk as changed since it was loaded.
+TEST_F(TarnelsTest, ChangedOnDiskComparesTheFileWithTheBytesLastRead) {
+    const Bytes image = PatternImage();
+    Bytes theirs = image;
+    theirs[20000] ^= 0x01;
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> disturb;
+        bool changed;
+    } cases[] = {
+        {"nothing", [](const std::string&) {}, false},
+        {"the same bytes written again", [&](const std::string& p) { WriteBytes(p, image); },
+         false},
+        {"one byte changed, time kept",
+         [&](const std::string& p) {
+             const auto time = std::filesystem::last_write_time(p);
+             WriteBytes(p, theirs);
+             std::filesystem::last_write_time(p, time);
+         },
+         true},
+        {"cut short", [](const std::string& p) { std::filesystem::resize_file(p, 20000); }, true},
+        {"emptied", [](const std::string& p) { std::filesystem::resize_file(p, 0); }, true},
+        {"one byte longer",
+         [](const std::string& p) { std::filesystem::resize_file(p, TTarnels::kRecordSize + 1); },
+         true},
+        {"deleted", [](const std::string& p) { std::filesystem::remove(p); }, true},
+        {"replaced by a folder",
+         [](const std::string& p) {
+             std::filesystem::remove(p);
+             std::filesystem::create_directory(p);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir.File("Bob_alpha.opt"));
+        auto opts = Load(image);
+        opts->SetSkill(0, 7);  // edits in memory are not the file's change
+        c.disturb(opts->FileName);
+        EXPECT_EQ(opts->ChangedOnDisk(), c.changed);
+    }
+}
+
+TEST_F(TarnelsTest, ASaveMakesTheSavedBytesTheOnesCompared) {
+    auto opts = Load(PatternImage());
+    opts->SetSkill(0, 7);
+    test::WriteBytes(opts->FileName, test::SeededImage(0x55));
+    ASSERT_TRUE(opts->ChangedOnDisk());
+    opts->Save();
+    EXPECT_FALSE(opts->ChangedOnDisk());
+    EXPECT_EQ(test::ReadBytes(opts->FileName), ToBytes(opts->Data));
+
+    test::WriteBytes(opts->FileName, PatternImage());
+    EXPECT_TRUE(opts->ChangedOnDisk()) << "the bytes first read are no longer the ones compared";
+}
+
+// A longer file loads its first record; what lies beyond counts only as "more than a record".
+TEST_F(TarnelsTest, ALongerFileIsUnchangedUntilItsLengthOrFirstRecordChanges) {
+    const Bytes image = PatternImage(40000);
+    auto opts = Load(image);
+    EXPECT_FALSE(opts->ChangedOnDisk());
+    std::filesystem::resize_file(opts->FileName, TTarnels::kRecordSize);
+    EXPECT_TRUE(opts->ChangedOnDisk()) << "no longer holds more than a record";
+
+    opts->Save();
+    EXPECT_FALSE(opts->ChangedOnDisk());
+    std::filesystem::resize_file(opts->FileName, 40000);
+    EXPECT_TRUE(opts->ChangedOnDisk());
 }
 
 // Each accessor writes exactly its own bytes, and never the bytes nothing edits.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,9 @@ TEST(FilesTest, CopyFileNewCopiesBytesAndMode) {
 #ifndef _WIN32
     chmod(dir.File("src").c_str(), 0640);
 #endif
-    ASSERT_TRUE(CopyFileNew(dir.File("src"), dir.File("dst")));
+    const CopyResult result = CopyFileNew(dir.File("src"), dir.File("dst"));
+    ASSERT_EQ(result.Status, CopyStatus::Copied) << result.Reason;
+    EXPECT_EQ(result.Reason, "");
     EXPECT_EQ(test::ReadBytes(dir.File("dst")), bytes);
 #ifndef _WIN32
     struct stat st {};
@@ -152,14 +155,50 @@ TEST(FilesTest, CopyFileNewNeverReplacesAndLeavesNothingBehindOnFailure) {
     TempDir dir;
     test::WriteText(dir.File("src"), "new");
     test::WriteText(dir.File("dst"), "old");
-    EXPECT_FALSE(CopyFileNew(dir.File("src"), dir.File("dst")));
+    std::filesystem::create_directory(dir.File("folder"));
+    const struct {
+        const char* what;
+        std::string source;
+        std::string target;
+        CopyStatus status;
+        std::string reason;  // "" where the system's own error decides it
+    } cases[] = {
+        {"existing target", dir.File("src"), dir.File("dst"), CopyStatus::TargetExists,
+         kTargetExistsReason},
+        {"folder as target", dir.File("src"), dir.File("folder"), CopyStatus::TargetExists,
+         kTargetExistsReason},
+        {"missing source", dir.File("missing"), dir.File("dst2"), CopyStatus::Failed,
+         "File not found"},
+        {"folder as source", dir.Path(), dir.File("dst3"), CopyStatus::Failed,
+         "File access denied"},
+        {"missing target folder", dir.File("src"), dir.File("no/such/dst"), CopyStatus::Failed, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CopyResult result = CopyFileNew(c.source, c.target);
+        EXPECT_EQ(result.Status, c.status);
+        if (c.reason.empty()) {
+            EXPECT_NE(result.Reason, "");
+        } else {
+            EXPECT_EQ(result.Reason, c.reason);
+        }
+    }
     EXPECT_EQ(test::ReadText(dir.File("dst")), "old");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("folder")));
+    EXPECT_EQ(test::FolderEntries(dir.Path()), (std::vector<std::string>{"dst", "folder", "src"}));
+}
 
-    EXPECT_FALSE(CopyFileNew(dir.File("missing"), dir.File("dst2")));
-    EXPECT_FALSE(CopyFileNew(dir.Path(), dir.File("dst3"))) << "a folder is no source";
-    EXPECT_FALSE(CopyFileNew(dir.File("src"), dir.File("no/such/dst")));
+#ifndef _WIN32
+// A link that leads nowhere still holds the name: the copy must not go through it.
+TEST(FilesTest, CopyFileNewKeepsADanglingLinkOfTheTargetsName) {
+    TempDir dir;
+    test::WriteText(dir.File("src"), "new");
+    ASSERT_EQ(symlink(dir.File("nowhere").c_str(), dir.File("dst").c_str()), 0);
+    EXPECT_EQ(CopyFileNew(dir.File("src"), dir.File("dst")).Status, CopyStatus::TargetExists);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("nowhere")));
     EXPECT_EQ(test::FolderEntries(dir.Path()), (std::vector<std::string>{"dst", "src"}));
 }
+#endif
 
 TEST(FilesTest, ReadFileHeadReadsNoMoreThanAsked) {
     TempDir dir;
@@ -177,6 +216,74 @@ TEST(FilesTest, ReadFileHeadDoesNotHangOnAPipe) {
     ASSERT_EQ(mkfifo(dir.File("pipe_a.opt").c_str(), 0600), 0);
     std::vector<std::uint8_t> buffer(10);
     EXPECT_EQ(ReadFileHead(dir.File("pipe_a.opt"), buffer), 0u);
+}
+#endif
+
+TEST(FilesTest, ReadWholeFileGivesTheBytesOrWhyNot) {
+    TempDir dir;
+    test::WriteBytes(dir.File("f"), test::PatternImage(70000));  // more than one read's chunk
+    test::WriteBytes(dir.File("empty"), {});
+    test::WriteBytes(dir.File("limit"), test::PatternImage(100));
+    std::filesystem::create_directory(dir.File("folder"));
+    // Sparse where the file system allows: the size counts, not what is stored.
+    test::WriteBytes(dir.File("big"), {});
+    std::filesystem::resize_file(dir.File("big"), 3u << 30);
+
+    const struct {
+        const char* what;
+        std::string path;
+        std::size_t maxSize;
+        std::optional<std::string> reason;
+        bool absent;
+        std::size_t size;
+    } cases[] = {
+        {"a file", dir.File("f"), 1 << 20, std::nullopt, false, 70000},
+        {"an empty file", dir.File("empty"), 1 << 20, std::nullopt, false, 0},
+        {"exactly the limit", dir.File("limit"), 100, std::nullopt, false, 100},
+        {"one byte over the limit", dir.File("limit"), 99, "File too large", false, 0},
+        {"3 GB, not read", dir.File("big"), 1 << 20, "File too large", false, 0},
+        {"absent", dir.File("absent"), 1 << 20, "File not found", true, 0},
+        {"a folder", dir.File("folder"), 1 << 20, "Not a regular file", false, 0},
+#ifndef _WIN32
+        {"a device", "/dev/zero", 1 << 20, "Not a regular file", false, 0},
+#else
+        {"a device", "NUL", 1 << 20, "Not a regular file", false, 0},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReadResult read = ReadWholeFile(c.path, c.maxSize);
+        EXPECT_EQ(read.bytes.size(), c.size);
+        ASSERT_EQ(read.failure.has_value(), c.reason.has_value());
+        if (c.reason) {
+            EXPECT_EQ(read.failure->reason, *c.reason);
+            EXPECT_EQ(read.failure->absent, c.absent);
+        }
+    }
+    const ReadResult read = ReadWholeFile(dir.File("f"), 1 << 20);
+    EXPECT_EQ(test::Bytes(read.bytes.begin(), read.bytes.end()), test::PatternImage(70000));
+}
+
+#ifndef _WIN32
+TEST(FilesTest, ReadWholeFileRefusesAPipeWithoutWaitingForAWriter) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("m.tnm").c_str(), 0600), 0);
+    const ReadResult read = ReadWholeFile(dir.File("m.tnm"), 1 << 20);
+    ASSERT_TRUE(read.failure.has_value());
+    EXPECT_EQ(read.failure->reason, "Not a regular file");
+}
+
+TEST(FilesTest, ReadWholeFileNamesAFileItMayNotRead) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root reads whatever the permission bits say";
+    }
+    TempDir dir;
+    test::WriteBytes(dir.File("m.tnm"), test::PatternImage(10));
+    chmod(dir.File("m.tnm").c_str(), 0200);
+    const ReadResult read = ReadWholeFile(dir.File("m.tnm"), 1 << 20);
+    ASSERT_TRUE(read.failure.has_value());
+    EXPECT_EQ(read.failure->reason, "File access denied");
+    EXPECT_FALSE(read.failure->absent);
 }
 #endif
 

@@ -94,14 +94,16 @@ TEST(FilesWindowsTest, CopyFileNewOfAReadOnlySourceGivesAnOrdinaryCopy) {
     test::WriteBytes(dir.File("Bob_alpha.opt"), bytes);
     SetAttributes(dir.File("Bob_alpha.opt"), FILE_ATTRIBUTE_READONLY);
 
-    ASSERT_TRUE(CopyFileNew(dir.File("Bob_alpha.opt"), dir.File("Bob_alpha.bak")));
+    ASSERT_EQ(CopyFileNew(dir.File("Bob_alpha.opt"), dir.File("Bob_alpha.bak")).Status,
+              CopyStatus::Copied);
     EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.bak")), bytes);
     EXPECT_EQ(AttributesOf(dir.File("Bob_alpha.bak")) & FILE_ATTRIBUTE_READONLY, 0u);
     EXPECT_NE(AttributesOf(dir.File("Bob_alpha.opt")) & FILE_ATTRIBUTE_READONLY, 0u);
     EXPECT_EQ(test::FolderEntries(dir.Path()),
               (std::vector<std::string>{"Bob_alpha.bak", "Bob_alpha.opt"}));
 
-    EXPECT_FALSE(CopyFileNew(dir.File("Bob_alpha.opt"), dir.File("Bob_alpha.bak")));
+    EXPECT_EQ(CopyFileNew(dir.File("Bob_alpha.opt"), dir.File("Bob_alpha.bak")).Status,
+              CopyStatus::TargetExists);
 }
 
 }  // namespace

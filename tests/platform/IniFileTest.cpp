@@ -1,4 +1,7 @@
+#include <cstdint>
+#include <filesystem>
 #include <random>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +195,118 @@ TEST_F(IniFileTest, AFileThatCannotBeWrittenRaisesAndStaysAsItWas) {
     IniFile ini(noFolder);
     ini.WriteString("S", "k", "v");
     EXPECT_THROW(ini.UpdateFile(), EIniFileException);
+}
+
+// UTF-16LE bytes of a text, with the byte-order mark first.
+std::string Utf16Le(std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+TEST_F(IniFileTest, UnicodeFilesWithAByteOrderMarkReadAsWindows1252) {
+    const std::string utf8Mark = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        std::string file;
+        const char* section;
+        const char* key;
+        std::string expected;
+    } cases[] = {
+        {"UTF-8: the mark hides no section",
+         utf8Mark + "[EQServerNames]\r\nbristle=Bristlebane\r\n", "EQServerNames", "bristle",
+         "Bristlebane"},
+        {"UTF-8: letters of the code page",
+         utf8Mark + "[S]\nk=Bj\xC3\xB6rn \xE2\x82\xAC\xE2\x80\x94\n", "S", "k",
+         "Bj\xF6rn \x80\x97"},
+        {"UTF-8: others and broken bytes as ?",
+         utf8Mark + "[S]\nk=\xE6\x97\xA5\xF0\x9F\x98\x80|\xFF|\xC3\n", "S", "k", "??|?|?"},
+        {"UTF-16LE", Utf16Le(u"[Macro0]\r\nLabel=Heal\r\nLine0=/cast \u00C9t\u00E9 \u20AC\r\n"),
+         "Macro0", "Line0", "/cast \xC9t\xE9 \x80"},
+        {"UTF-16LE: others as ?", Utf16Le(u"[S]\nk=\u65E5\U0001F600\u0100\n"), "S", "k", "???"},
+        {"UTF-16LE: a broken surrogate as ?", Utf16Le(u"[S]\nk=a\xD800z\n"), "S", "k", "a?z"},
+        {"a mark alone", utf8Mark, "S", "k", "def"},
+        // Without a mark the bytes are the code page's own, as always.
+        {"no mark: 8-bit text", "[S]\nk=\xC3\xB6\n", "S", "k", "\xC3\xB6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(With(c.file).ReadString(c.section, c.key, "def"), c.expected);
+    }
+    EXPECT_EQ(With(Utf16Le(u"[S]\r\nn= -42 \r\n")).ReadInteger("s", "N", 0), -42);
+}
+
+TEST_F(IniFileTest, WritingAUnicodeFileKeepsItsFormAndItsOtherBytes) {
+    const std::string utf8Mark = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        std::string file;
+        std::string expected;
+    } cases[] = {
+        {"UTF-8", utf8Mark + "; \xE6\x97\xA5\n[Macro0]\nLabel=old\nLine0=\xE2\x82\xAC\n",
+         utf8Mark + "; \xE6\x97\xA5\n[Macro0]\nLabel=Bj\xC3\xB6rn\nLine0=\xE2\x82\xAC\nColor=7\r\n"
+                    "[Macro1]\r\nLabel=\xE2\x80\x94\r\n"},
+        {"UTF-16LE", Utf16Le(u"; \u65E5\U0001F600\n[Macro0]\nLabel=old\nLine0=\u20AC\n"),
+         Utf16Le(u"; \u65E5\U0001F600\n[Macro0]\nLabel=Bj\u00F6rn\nLine0=\u20AC\nColor=7\r\n"
+                 u"[Macro1]\r\nLabel=\u2014\r\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IniFile ini = With(c.file);
+        ini.WriteString("Macro0", "Label", "Bj\xF6rn");
+        ini.WriteInteger("Macro0", "Color", 7);
+        ini.WriteString("Macro1", "Label", "\x97");
+        ini.UpdateFile();
+        EXPECT_EQ(test::ReadText(path), c.expected);
+        EXPECT_EQ(IniFile(path).ReadString("Macro0", "Line0", ""), "\x80");
+    }
+}
+
+TEST_F(IniFileTest, UnreadableOrUnrepeatableFilesAreNeverWritten) {
+    const struct {
+        const char* what;
+        std::string file;
+        std::uintmax_t size;
+    } cases[] = {
+        // Writing would drop what could not be read.
+        {"larger than any exchange file", "[Keep]\nk=v\n", IniFile::kMaxFileSize + 1},
+        // UTF-8 could not give these bytes back.
+        {"UTF-16LE with a broken surrogate", Utf16Le(u"[S]\nk=\xDC00\n"), 0},
+        {"UTF-16LE with an odd byte", Utf16Le(u"[S]\nk=v\n") + "x", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::WriteText(path, c.file);
+        if (c.size != 0) {
+            std::filesystem::resize_file(path, c.size);
+        }
+        const test::Bytes before = test::ReadBytes(path);
+        IniFile ini(path);
+        ini.WriteString("Macro0", "Label", "x");
+        try {
+            ini.UpdateFile();
+            ADD_FAILURE() << "wrote";
+        } catch (const EIniFileException& error) {
+            EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
+        }
+        EXPECT_EQ(test::ReadBytes(path), before);
+    }
+}
+
+TEST_F(IniFileTest, AFileThatCannotBeReadSaysWhyAndAnAbsentOneIsNew) {
+    EXPECT_FALSE(With("[S]\n").ReadFailure().has_value());
+    const auto absent = IniFile(dir.File("absent.ini")).ReadFailure();
+    ASSERT_TRUE(absent.has_value());
+    EXPECT_TRUE(absent->absent);
+    EXPECT_EQ(absent->reason, "File not found");
+    std::filesystem::create_directory(dir.File("folder.ini"));
+    const auto folder = IniFile(dir.File("folder.ini")).ReadFailure();
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_FALSE(folder->absent);
+    EXPECT_EQ(folder->reason, "Not a regular file");
 }
 
 TEST_F(IniFileTest, GarbageReadsAsDefaultsOrValues) {

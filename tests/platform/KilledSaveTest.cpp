@@ -1,6 +1,7 @@
 // Saves and backup copies that die half-way, on the real file system: a child process saves in
 // a loop and is killed at a random moment, and copies meet a backup that another program makes
 // while ours is being written. POSIX only: it needs fork and the system-call seam.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -61,10 +62,13 @@ const Loop kLoops[] = {
      }},
     {"backup copies between saves", 100,
      [](const std::string& path, const std::string& backup, const Bytes* images) {
+         // A file written just now is waited for; dated back, each copy starts at once.
+         const timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
          for (unsigned i = 1;; ++i) {
              ::unlink(backup.c_str());
              CopyFileNew(path, backup);
              SafeWriteFile(path, images[i % 2]);
+             ::utimensat(AT_FDCWD, path.c_str(), times, 0);
          }
      }},
 };
@@ -166,9 +170,10 @@ TEST(KilledSaveTest, ABackupThatAppearsDuringTheCopyIsNeverReplaced) {
         }
         return ::write(fd, buffer, count);
     };
-    const bool copied = CopyFileNew(dir.File("Bob_alpha.opt"), racedTarget);
+    const CopyResult result = CopyFileNew(dir.File("Bob_alpha.opt"), racedTarget);
     testing::ResetOps();
-    EXPECT_FALSE(copied);
+    EXPECT_EQ(result.Status, CopyStatus::TargetExists);
+    EXPECT_EQ(result.Reason, kTargetExistsReason);
     EXPECT_EQ(test::ReadText(racedTarget), "theirs");
     EXPECT_EQ(test::FolderEntries(dir.Path()),
               (std::vector<std::string>{"Bob_alpha.bak", "Bob_alpha.opt"}));
@@ -178,6 +183,7 @@ TEST(KilledSaveTest, ACopyThatFailsLeavesNoBackupAndNoTemporary) {
     const struct {
         const char* what;
         void (*install)(testing::WriteOps&);
+        std::string reason;
     } cases[] = {
         {"disk full",
          [](testing::WriteOps& ops) {
@@ -185,7 +191,8 @@ TEST(KilledSaveTest, ACopyThatFailsLeavesNoBackupAndNoTemporary) {
                  errno = ENOSPC;
                  return -1;
              };
-         }},
+         },
+         "Disk full"},
         {"disk full half-way",
          [](testing::WriteOps& ops) {
              ops.write = [](int fd, const void* buffer, std::size_t count) -> ssize_t {
@@ -196,23 +203,26 @@ TEST(KilledSaveTest, ACopyThatFailsLeavesNoBackupAndNoTemporary) {
                  }
                  return ::write(fd, buffer, count / 2);
              };
-         }},
+         },
+         "Disk full"},
         {"sync fails",
          [](testing::WriteOps& ops) {
              ops.fsync = [](int) {
                  errno = EIO;
                  return -1;
              };
-         }},
+         },
+         "I/O error " + std::to_string(EIO)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         test::WriteBytes(dir.File("Bob_alpha.opt"), Image(0x44));
         c.install(testing::Ops());
-        const bool copied = CopyFileNew(dir.File("Bob_alpha.opt"), dir.File("Bob_alpha.bak"));
+        const CopyResult result = CopyFileNew(dir.File("Bob_alpha.opt"), dir.File("Bob_alpha.bak"));
         testing::ResetOps();
-        EXPECT_FALSE(copied);
+        EXPECT_EQ(result.Status, CopyStatus::Failed);
+        EXPECT_EQ(result.Reason, c.reason);
         EXPECT_EQ(test::FolderEntries(dir.Path()), std::vector<std::string>{"Bob_alpha.opt"});
         EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), Image(0x44));
     }

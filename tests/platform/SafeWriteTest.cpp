@@ -1,5 +1,6 @@
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -185,7 +186,7 @@ TEST_F(SafeWriteTest, ReadOnlyFileOrFolderIsRefused) {
         ExpectUntouched(dir.Path(), path, Image(0));
         chmod(path.c_str(), 0644);
         chmod(dir.Path().c_str(), 0555);
-        EXPECT_EQ(MessageOf(path, Image(1)), "File access denied");
+        EXPECT_EQ(MessageOf(dir.File("new.opt"), Image(1)), "File access denied");
         chmod(dir.Path().c_str(), 0755);
         ExpectUntouched(dir.Path(), path, Image(0));
         return;
@@ -200,6 +201,93 @@ TEST_F(SafeWriteTest, ReadOnlyFileOrFolderIsRefused) {
     ASSERT_TRUE(fs.MakeReadOnly());
     EXPECT_EQ(MessageOf(path, Image(1)), "File access denied");
     ExpectUntouched(dir.File("mnt"), path, Image(0));
+}
+
+TEST_F(SafeWriteTest, AFolderThatRefusesNewFilesGetsTheBytesWrittenInPlace) {
+    const std::string path = dir.File("Bob_alpha.opt");
+    const struct {
+        const char* what;
+        int createError;
+        std::size_t oldSize;
+        std::string message;  // "" when written in place
+    } cases[] = {
+        {"no write permission on the folder", EACCES, Image(0).size(), ""},
+        {"not permitted", EPERM, Image(0).size(), ""},
+        {"a longer file is cut after the write", EACCES, 50000, ""},
+        {"a shorter file grows", EACCES, 100, ""},
+        // Only a refusal of the folder's: other failures are reported.
+        {"disk full", ENOSPC, Image(0).size(), "Disk full"},
+        {"too many open files", EMFILE, Image(0).size(), "Too many open files"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes old = c.oldSize == Image(0).size() ? Image(0) : test::PatternImage(c.oldSize);
+        test::WriteBytes(path, old);
+        struct stat before {};
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        static int createError;
+        createError = c.createError;
+        testing::Ops().mkostemp = [](char*, int) {
+            errno = createError;
+            return -1;
+        };
+        EXPECT_EQ(MessageOf(path, Image(3)), c.message.empty() ? "no error" : c.message);
+        testing::ResetOps();
+        if (c.message.empty()) {
+            EXPECT_EQ(test::ReadBytes(path), Image(3));
+            struct stat after {};
+            ASSERT_EQ(stat(path.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, written in place";
+            EXPECT_EQ(test::FolderEntries(dir.Path()), std::vector<std::string>{"Bob_alpha.opt"});
+        } else {
+            ExpectUntouched(dir.Path(), path, old);
+        }
+    }
+    // A file that is not there can't be written in place.
+    testing::Ops().mkostemp = [](char*, int) {
+        errno = EACCES;
+        return -1;
+    };
+    EXPECT_EQ(MessageOf(dir.File("new.opt"), Image(3)), "File access denied");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("new.opt")));
+}
+
+// The same with real permission bits. Root passes them, so as root a child process that has
+// become nobody does the save.
+TEST_F(SafeWriteTest, AReadOnlyFolderWithAWritableFileSavesInPlace) {
+    std::filesystem::create_directory(dir.File("eq"));
+    const std::string path = dir.File("eq/Bob_alpha.opt");
+    test::WriteBytes(path, Image(0));
+    chmod(path.c_str(), 0666);
+    chmod(dir.Path().c_str(), 0755);
+    chmod(dir.File("eq").c_str(), 0555);
+    const auto save = [&path] {
+        try {
+            SafeWriteFile(path, Image(5));
+            return 0;
+        } catch (const EInOutError& error) {
+            return error.ErrorCode == 0 ? 1 : error.ErrorCode;
+        }
+    };
+    int result = 0;
+    if (geteuid() != 0) {
+        result = save();
+    } else {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool nobody = setgid(65534) == 0 && setuid(65534) == 0;
+            _exit(nobody ? save() : 99);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        result = WEXITSTATUS(status);
+    }
+    chmod(dir.File("eq").c_str(), 0755);
+    EXPECT_EQ(result, 0) << IoErrorMessage(result);
+    EXPECT_EQ(test::ReadBytes(path), Image(5));
+    EXPECT_EQ(test::FolderEntries(dir.File("eq")), std::vector<std::string>{"Bob_alpha.opt"});
 }
 
 TEST_F(SafeWriteTest, FullDiskLeavesTheOriginal) {

@@ -33,6 +33,8 @@ DWORD AttributesOf(const std::string& path) {
 
 class SafeWriteWindowsTest : public ::testing::Test {
   protected:
+    void TearDown() override { testing::ResetOps(); }
+
     std::string Target() const { return dir.File("Bob_alpha.opt"); }
 
     // A failed save leaves the old bytes and nothing beside them.
@@ -109,6 +111,68 @@ TEST_F(SafeWriteWindowsTest, AFileHeldOpenByAnotherProgramIsLeftAsItWas) {
         CloseHandle(holder);
         ExpectUntouched(Image(0));
     }
+}
+
+std::string MessageOf(const std::string& path, const Bytes& bytes) {
+    try {
+        SafeWriteFile(path, bytes);
+    } catch (const EInOutError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+TEST_F(SafeWriteWindowsTest, AWriteThatWritesNothingIsDiskFull) {
+    test::WriteBytes(Target(), Image(0));
+    testing::Ops().writeFile = [](void*, const void*, unsigned long, unsigned long* written,
+                                  void*) -> int {
+        *written = 0;
+        return TRUE;
+    };
+    EXPECT_EQ(MessageOf(Target(), Image(6)), "Disk full");
+    testing::ResetOps();
+    ExpectUntouched(Image(0));
+}
+
+TEST_F(SafeWriteWindowsTest, AShortWriteIsResumed) {
+    testing::Ops().writeFile = [](void* handle, const void* buffer, unsigned long count,
+                                  unsigned long* written, void*) -> int {
+        return WriteFile(handle, buffer, count < 1000 ? count : 1000, written, nullptr);
+    };
+    test::WriteBytes(Target(), Image(0));
+    SafeWriteFile(Target(), Image(7));
+    EXPECT_EQ(test::ReadBytes(Target()), Image(7));
+}
+
+// A folder whose permissions let the player change the file but not add one beside it.
+TEST_F(SafeWriteWindowsTest, AFolderThatRefusesNewFilesGetsTheBytesWrittenInPlace) {
+    const auto refuseCreating = [](const wchar_t*, unsigned long, unsigned long, void*,
+                                   unsigned long, unsigned long, void*) -> void* {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    };
+    const std::size_t oldSizes[] = {kRecordSize, 50000, 100};
+    for (const std::size_t oldSize : oldSizes) {
+        SCOPED_TRACE(oldSize);
+        test::WriteBytes(Target(), test::PatternImage(oldSize));
+        testing::Ops().createFile = refuseCreating;
+        EXPECT_EQ(MessageOf(Target(), Image(8)), "no error");
+        testing::ResetOps();
+        EXPECT_EQ(test::ReadBytes(Target()), Image(8));
+        EXPECT_EQ(test::FolderEntries(dir.Path()), std::vector<std::string>{"Bob_alpha.opt"});
+    }
+    // Not for a file that isn't there, nor for other failures.
+    testing::Ops().createFile = refuseCreating;
+    EXPECT_EQ(MessageOf(dir.File("new.opt"), Image(8)), "File access denied");
+    testing::Ops().createFile = [](const wchar_t*, unsigned long, unsigned long, void*,
+                                   unsigned long, unsigned long, void*) -> void* {
+        SetLastError(ERROR_DISK_FULL);
+        return INVALID_HANDLE_VALUE;
+    };
+    test::WriteBytes(Target(), Image(0));
+    EXPECT_EQ(MessageOf(Target(), Image(8)), "I/O error 112");
+    testing::ResetOps();
+    ExpectUntouched(Image(0));
 }
 
 }  // namespace

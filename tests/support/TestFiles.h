@@ -49,6 +49,10 @@ Bytes ToBytes(const std::array<std::uint8_t, N>& data) {
     return Bytes(data.begin(), data.end());
 }
 
+// Sets the file's last write time an hour back: a file at rest, which a backup copy takes at
+// once instead of waiting for a writer that may still be at work.
+void DateBack(const std::string& path);
+
 // Names of the entries of a folder, sorted.
 std::vector<std::string> FolderEntries(const std::string& folder);
 

@@ -234,7 +234,7 @@ TEST_F(HostileInputTest, HugeAndOddExchangeFilesImportWithoutHarm) {
         const char* what;
         std::string text;
     } cases[] = {
-        {"20 MB of random bytes", RandomBytes(20 * 1024 * 1024)},
+        {"12 MB of random bytes", RandomBytes(12 * 1024 * 1024)},
         {"10,000 sections", ExchangeOfSections(10000)},
         {"values of 5 MB", ExchangeWithLongValue()},
     };

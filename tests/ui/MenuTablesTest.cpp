@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HotKeyCode.h"
 #include "MenuTables.h"
 
 namespace tarnel::ui {
@@ -29,6 +30,11 @@ std::vector<Visit> Walk(std::span<const MenuRow> rows, int level = 1) {
         }
     }
     return out;
+}
+
+// The colour as the window system writes a colour number: 0x00BBGGRR, red in the low byte.
+constexpr std::uint32_t ColorRef(const PaletteColor& color) {
+    return std::uint32_t{color.r} | std::uint32_t{color.g} << 8 | std::uint32_t{color.b} << 16;
 }
 
 const MenuRow& Row(std::span<const MenuRow> rows, const char* name) {
@@ -61,10 +67,6 @@ const char* HotKeyCaptionOf(std::uint32_t code) {
 
 bool IsPick(const MenuRow& row) {
     return row.click != MenuClick::None;
-}
-
-std::int64_t Code(int category, int item) {
-    return (std::int64_t{category} << 24) | (std::int64_t{item} << 8);
 }
 
 // ---- the hotkey action menu ----
@@ -117,8 +119,11 @@ TEST(HotKeyMenuTest, SubmenusHoldTheListedNumberOfRows) {
 // categories, Inventory's only the worn slots from the bags.
 std::vector<int> CategoriesOf(const char* head) {
     static const std::map<std::string, std::vector<int>> categories = {
-        {"CombatHK", {1, 2}}, {"AbilitiesHK", {3}}, {"InventoryHK", {5, 5}},
-        {"MainHK", {6}},      {"SpellGemsHK", {7}},
+        {"CombatHK", {hotkey::kCombatActions, hotkey::kCombatSkills}},
+        {"AbilitiesHK", {hotkey::kAbilities}},
+        {"InventoryHK", {hotkey::kInventory, hotkey::kInventory}},
+        {"MainHK", {hotkey::kMainWindow}},
+        {"SpellGemsHK", {hotkey::kSpellGems}},
     };
     return categories.at(head);
 }
@@ -134,8 +139,8 @@ TEST(HotKeyMenuTest, EveryActionCarriesACodeOfItsSubmenusCategory) {
                 continue;
             }
             ASSERT_LT(section, categories.size());
-            const int item = static_cast<int>((row.tag >> 8) & 0xFF);
-            EXPECT_EQ(row.tag, Code(categories[section], item)) << std::hex << row.tag;
+            const int item = HotKeyItem(static_cast<std::uint32_t>(row.tag));
+            EXPECT_EQ(row.tag, MakeHotKeyCode(categories[section], item)) << std::hex << row.tag;
             EXPECT_TRUE(row.enabled);
             EXPECT_TRUE(row.radio);
             EXPECT_EQ(row.groupIndex, 1);
@@ -206,7 +211,8 @@ TEST(HotKeyMenuTest, InventoryActionsCarryTheGameSlotNumbers) {
         }
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(slots.contains(row.name));
-        EXPECT_EQ(row.tag, Code(5, slots.at(row.name))) << std::hex << row.tag;
+        EXPECT_EQ(row.tag, MakeHotKeyCode(hotkey::kInventory, slots.at(row.name)))
+            << std::hex << row.tag;
         seen.insert((row.tag >> 8) & 0xFF);
     }
     // Each of the game's slots 1..29 appears exactly once.
@@ -290,7 +296,7 @@ TEST(HotKeyMenuTest, CaptionWalkDecodesCodes) {
         {0x08000000, nullptr},
         {0x01000001, nullptr},  // a non-zero low byte is no action
         {0xFFFFFFFF, nullptr},
-        {static_cast<std::uint32_t>(MacroHotKeyCode(0)), nullptr},  // run-time items only
+        {MacroHotKey(0), nullptr},  // run-time items only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -304,14 +310,10 @@ TEST(HotKeyMenuTest, CaptionWalkDecodesCodes) {
     }
 }
 
-TEST(HotKeyMenuTest, MacroCodesStartAtCategoryFourAndStepByOneItem) {
-    EXPECT_EQ(MacroHotKeyCode(0), 67108864);
-    EXPECT_EQ(MacroHotKeyCode(1), 67108864 + 256);
-    EXPECT_EQ(MacroHotKeyCode(119), 67108864 + 119 * 256);
+TEST(HotKeyMenuTest, MacroPagesHoldEveryMacroAndNoFixedItemTakesAMacroCode) {
     EXPECT_EQ(kMacroPageCount * kMacrosPerPage, 120);
-    // No fixed item may collide with a macro item's code.
     for (const Visit& v : Walk(HotKeyMenuRows())) {
-        EXPECT_NE(v.row->tag >> 24, 4) << v.row->name;
+        EXPECT_NE(v.row->tag >> 24, hotkey::kMacros) << v.row->name;
     }
 }
 
@@ -322,7 +324,6 @@ TEST(SkillMenuTest, IsOneLevelOfGroupZeroItems) {
         SCOPED_TRACE(row.name);
         EXPECT_TRUE(row.children.empty());
         EXPECT_EQ(row.groupIndex, 0);
-        EXPECT_FALSE(row.ownerDraw);
         EXPECT_EQ(row.radio, !row.separator);
         EXPECT_EQ(row.click, row.separator ? MenuClick::None : MenuClick::CKMenuClick);
     }
@@ -407,7 +408,7 @@ TEST(SkillMenuTest, OnlyDragonPunchHasAHint) {
 
 // ---- the colour menu and palette ----
 
-TEST(ColorMenuTest, TwentyOwnerDrawnSwatchesInPaletteOrder) {
+TEST(ColorMenuTest, TwentySwatchesInPaletteOrder) {
     const auto rows = ColorMenuRows();
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(kPaletteSize));
     for (int i = 0; i < kPaletteSize; ++i) {
@@ -416,7 +417,6 @@ TEST(ColorMenuTest, TwentyOwnerDrawnSwatchesInPaletteOrder) {
         EXPECT_EQ(row.tag, i);
         EXPECT_EQ(row.name, "Color" + std::to_string(i) + "1");
         EXPECT_EQ(row.caption, "Color" + std::to_string(i));
-        EXPECT_TRUE(row.ownerDraw);
         EXPECT_TRUE(row.radio);
         EXPECT_TRUE(row.enabled);
         EXPECT_EQ(row.groupIndex, 1);
@@ -476,24 +476,24 @@ TEST(FindMenuRowTest, SearchesThreeLevelsDepthFirst) {
 
 TEST(MacroPaletteTest, HoldsTwentyDistinctColoursWithRedInTheLowByte) {
     ASSERT_EQ(MacroPalette.size(), 20u);
-    EXPECT_EQ(MacroPalette.front().ColorRef(), 0u);
-    EXPECT_EQ(MacroPalette.back().ColorRef(), 16317688u);  // 0xF8FCF8
+    EXPECT_EQ(ColorRef(MacroPalette.front()), 0u);
+    EXPECT_EQ(ColorRef(MacroPalette.back()), 16317688u);  // 0xF8FCF8
     // Asymmetric entries pin the component order.
-    EXPECT_EQ(MacroPalette[1].ColorRef(), 120u);
+    EXPECT_EQ(ColorRef(MacroPalette[1]), 120u);
     EXPECT_EQ(MacroPalette[1].r, 120);
-    EXPECT_EQ(MacroPalette[9].ColorRef(), 15255712u);  // 0xE8C8A0
+    EXPECT_EQ(ColorRef(MacroPalette[9]), 15255712u);  // 0xE8C8A0
     EXPECT_EQ(MacroPalette[9].b, 232);
-    EXPECT_EQ(MacroPalette[16].ColorRef(), 16252928u);  // 0xF80000
+    EXPECT_EQ(ColorRef(MacroPalette[16]), 16252928u);  // 0xF80000
     EXPECT_EQ(MacroPalette[16].b, 248);
     std::set<std::uint32_t> distinct;
     for (const PaletteColor& c : MacroPalette) {
-        distinct.insert(c.ColorRef());
+        distinct.insert(ColorRef(c));
     }
     EXPECT_EQ(distinct.size(), MacroPalette.size());
 }
 
 TEST(MacroPaletteTest, FieldBackgroundIsEntrySeventeen) {
-    EXPECT_EQ(kMacroFieldBackground.ColorRef(), 9416639u);
+    EXPECT_EQ(ColorRef(kMacroFieldBackground), 9416639u);
     EXPECT_EQ(MacroPalette[17], kMacroFieldBackground);
 }
 

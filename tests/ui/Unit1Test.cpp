@@ -71,7 +71,7 @@ TEST_F(WindowShellTest, OpenCloseAndOpenAnotherMoveBetweenTheTwoStates) {
     WriteServerNames("[EQServerNames]\r\nalpha=Alpha Prime\r\n");
     TForm1& window = Start();
     ExpectState(window, false);
-    EXPECT_TRUE(Probe().SpinEdit3ChangeAttached()) << "attached by the window description";
+    EXPECT_TRUE(Probe().SpinEdit3ChangeAttached()) << "attached from the start";
 
     Open("Bob  (Alpha Prime)");
     ExpectState(window, true);

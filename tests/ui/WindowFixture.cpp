@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "Files.h"
+#include "controls/Dialogs.h"
 #include "controls/ExceptionGuard.h"
 #include "controls/Popup.h"
 
@@ -11,10 +12,10 @@ void WindowTest::SetUp() {
     std::filesystem::current_path(game.Root());
     files::testing::SetProgramPath(program.File("tarnel"));
     controls::SetErrorSink([this](const QString& message) { errors << message; });
-    ui::testing::SetInformationSink([this](const QString& caption, const QString& text) {
+    controls::SetInformationSink([this](const QString& caption, const QString& text) {
         information << caption + "|" + text;
     });
-    ui::testing::SetFileDialogAnswer([this](const FileDialog& dialog) {
+    controls::SetFileDialogAnswer([this](const FileDialog& dialog) {
         dialogTitles.push_back(dialog.Title.toStdString());
         dialogs.push_back(dialog);
         return dialogAnswer;
@@ -25,8 +26,8 @@ void WindowTest::TearDown() {
     form_.reset();
     controls::SetErrorSink({});
     controls::SetPopupChooser({});
-    ui::testing::SetInformationSink({});
-    ui::testing::SetFileDialogAnswer({});
+    controls::SetInformationSink({});
+    controls::SetFileDialogAnswer({});
     files::testing::SetProgramPath({});
     std::filesystem::current_path(oldFolder_);
 }

@@ -9,10 +9,10 @@
 #include <memory>
 #include <optional>
 
-#include "Dialogs.h"
 #include "TestFiles.h"
 #include "Unit1.h"
 #include "WindowProbe.h"
+#include "controls/Dialogs.h"
 #include "ui_Unit1.h"
 
 QT_BEGIN_NAMESPACE

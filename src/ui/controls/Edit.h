@@ -22,8 +22,8 @@ class Edit : public QLineEdit, public EditCommands {
     int MaxLength() const { return max_length_; }
     void SetMaxLength(int length) { max_length_ = length; }
 
-    // They hide QLineEdit's versions, so that a window description or code holding an Edit sets
-    // the typing limit, not Qt's cutting one.
+    // They hide QLineEdit's versions, so that code generated from a .ui file, or any code holding
+    // an Edit, sets the typing limit, not Qt's cutting one.
     int maxLength() const { return MaxLength(); }
     void setMaxLength(int length) { SetMaxLength(length); }
 

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include <exception>
+#include <new>
 
 namespace tarnel::controls {
 namespace {
@@ -32,6 +33,9 @@ void ReportCurrentException() {
     QString message;
     try {
         throw;
+    } catch (const std::bad_alloc&) {
+        // Its own text ("std::bad_alloc") tells the player nothing.
+        message = QStringLiteral("Out of memory");
     } catch (const std::exception& e) {
         // The core writes its messages, paths included, in UTF-8.
         message = QString::fromUtf8(e.what());

@@ -24,8 +24,6 @@ class HintTracker : public QObject {
     explicit HintTracker(QObject* parent = nullptr);
     ~HintTracker() override;
 
-    const QString& Hint() const { return hint_; }
-
     // The widget's own hint, else that of its nearest parent with one, stopping at its window.
     static QString HintOf(const QWidget* widget);
 

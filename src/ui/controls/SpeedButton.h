@@ -9,7 +9,7 @@ namespace tarnel::controls {
 // A button that never takes the keyboard focus, so clicking it leaves the focus in the field the
 // user was editing, and is never a tab stop. A mnemonic in its caption ("&Color") still clicks
 // it. Its tag is set with SetTag. A drop-down button shows Qt's down arrow: setArrowType
-// (Qt::DownArrow), which a window description can set as the arrowType property.
+// (Qt::DownArrow), which a .ui file can set as the arrowType property.
 class SpeedButton : public QToolButton {
     Q_OBJECT
 

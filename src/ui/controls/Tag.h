@@ -13,7 +13,7 @@ class QString;
 // menu (a hotkey code, a skill code, a palette index, a macro index, a file index).
 namespace tarnel::controls {
 
-// The tag lives in the dynamic property "tag", so a window description can set it as well.
+// The tag lives in the dynamic property "tag", so a .ui file can set it as well.
 inline constexpr char kTagProperty[] = "tag";
 
 void SetTag(QObject* object, qint64 tag);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -71,6 +72,13 @@ TEST(ExceptionGuardTest, MessagesAreReadAsUtf8AndUnknownExceptionsAreStillReport
     EXPECT_EQ(errors.Messages(),
               QStringList({QString::fromUtf8(u8"File not found: /eq/Bj\u00f6rn_alpha.opt"),
                            "Unknown error"}));
+}
+
+TEST(ExceptionGuardTest, OutOfMemoryIsWordedForThePlayer) {
+    CapturedErrors errors;
+    RunGuarded([] { throw std::bad_alloc(); });
+    RunGuarded([] { throw std::bad_array_new_length(); });
+    EXPECT_EQ(errors.Messages(), QStringList({"Out of memory", "Out of memory"}));
 }
 
 TEST(ExceptionGuardTest, GuardKeepsTheSlotsResultlessCallableForConnections) {

@@ -25,6 +25,20 @@ void MoveOver(QWidget* target, QPoint offset = QPoint()) {
     QTest::mouseMove(window->windowHandle(), target->mapTo(window, local));
 }
 
+// What a status bar connected to the tracker shows: the last hint it reported, "" before any.
+class ShownHint {
+  public:
+    explicit ShownHint(HintTracker& tracker) {
+        QObject::connect(&tracker, &HintTracker::HintChanged, &context_,
+                         [this](const QString& hint) { text_ = hint; });
+    }
+    const QString& Text() const { return text_; }
+
+  private:
+    QObject context_;
+    QString text_;
+};
+
 // window
 // ├─ panel, hint "Panel"
 // │  ├─ selector: hint "Macro Selector", disabled
@@ -61,6 +75,7 @@ class HintTrackerTest : public ::testing::Test {
 
 TEST_F(HintTrackerTest, ShowsTheHintOfTheControlUnderThePointerOrOfItsNearestParent) {
     HintTracker tracker;
+    ShownHint shown(tracker);
     const struct {
         QWidget* over;
         const char* hint;
@@ -73,7 +88,7 @@ TEST_F(HintTrackerTest, ShowsTheHintOfTheControlUnderThePointerOrOfItsNearestPar
     };
     for (const auto& c : cases) {
         MoveOver(c.over);
-        EXPECT_EQ(tracker.Hint(), c.hint) << c.over->metaObject()->className();
+        EXPECT_EQ(shown.Text(), c.hint) << c.over->metaObject()->className();
     }
 }
 
@@ -93,18 +108,20 @@ TEST_F(HintTrackerTest, ReportsAHintOnlyWhenItChanges) {
 
 TEST_F(HintTrackerTest, AHintThatChangesUnderARestingPointerShowsWhenTheApplicationIdles) {
     HintTracker tracker;
+    ShownHint shown(tracker);
     MoveOver(spin_);
     spin_->setStatusTip("Hotkey #11");
     emit QAbstractEventDispatcher::instance()->aboutToBlock();
-    EXPECT_EQ(tracker.Hint(), "Hotkey #11");
+    EXPECT_EQ(shown.Text(), "Hotkey #11");
 }
 
 TEST_F(HintTrackerTest, LeavingTheWindowClearsTheHint) {
     HintTracker tracker;
+    ShownHint shown(tracker);
     MoveOver(selector_);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&window_, &leave);
-    EXPECT_EQ(tracker.Hint(), "");
+    EXPECT_EQ(shown.Text(), "");
 }
 
 TEST(HintTrackerMenuTest, ShowsTheHintOfTheMenuItemUnderThePointerDisabledOrNot) {
@@ -115,15 +132,16 @@ TEST(HintTrackerMenuTest, ShowsTheHintOfTheMenuItemUnderThePointerDisabledOrNot)
     QAction* kick = menu.addAction("Kick");
     menu.popup(QPoint(20, 20));
     HintTracker tracker;
+    ShownHint shown(tracker);
 
     QTest::mouseMove(menu.windowHandle(), menu.actionGeometry(punch).center());
-    EXPECT_EQ(tracker.Hint(), "Iksar get Tail Rake, everyone else gets Dragon Punch");
+    EXPECT_EQ(shown.Text(), "Iksar get Tail Rake, everyone else gets Dragon Punch");
     QTest::mouseMove(menu.windowHandle(), menu.actionGeometry(kick).center());
-    EXPECT_EQ(tracker.Hint(), "");
+    EXPECT_EQ(shown.Text(), "");
     QTest::mouseMove(menu.windowHandle(), menu.actionGeometry(punch).center());
     menu.close();
     emit QAbstractEventDispatcher::instance()->aboutToBlock();
-    EXPECT_EQ(tracker.Hint(), "");
+    EXPECT_EQ(shown.Text(), "");
 }
 
 TEST(HintTrackerStatusTipTest, QtsOwnStatusTipsDoNotReachTheStatusBarWhileATrackerExists) {

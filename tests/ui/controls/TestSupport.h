@@ -8,6 +8,7 @@
 #include <ostream>
 #include <utility>
 
+#include "Dialogs.h"
 #include "ExceptionGuard.h"
 #include "Popup.h"
 
@@ -55,6 +56,30 @@ class ScopedPopupChooser {
 
   private:
     PopupChooser previous_;
+};
+
+class ScopedFileDialogAnswer {
+  public:
+    explicit ScopedFileDialogAnswer(FileDialogAnswer answer)
+        : previous_(SetFileDialogAnswer(std::move(answer))) {}
+    ~ScopedFileDialogAnswer() { SetFileDialogAnswer(std::move(previous_)); }
+    ScopedFileDialogAnswer(const ScopedFileDialogAnswer&) = delete;
+    ScopedFileDialogAnswer& operator=(const ScopedFileDialogAnswer&) = delete;
+
+  private:
+    FileDialogAnswer previous_;
+};
+
+class ScopedInformationSink {
+  public:
+    explicit ScopedInformationSink(InformationSink sink)
+        : previous_(SetInformationSink(std::move(sink))) {}
+    ~ScopedInformationSink() { SetInformationSink(std::move(previous_)); }
+    ScopedInformationSink(const ScopedInformationSink&) = delete;
+    ScopedInformationSink& operator=(const ScopedInformationSink&) = delete;
+
+  private:
+    InformationSink previous_;
 };
 
 inline void SetClipboardText(const QString& text) {

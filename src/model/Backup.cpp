@@ -1,0 +1,37 @@
+#include "Backup.h"
+
+#include "Files.h"
+
+namespace tarnel {
+
+std::string BackupFileName(const std::string& optionFile) {
+    return files::ChangeFileExt(optionFile, ".bak");
+}
+
+BackupResult MakeFirstSaveBackup(const std::string& optionFile) {
+    BackupResult result;
+    result.BackupPath = BackupFileName(optionFile);
+    if (files::FileExists(result.BackupPath)) {
+        result.Status = BackupStatus::AlreadyKept;
+        return result;
+    }
+    const files::CopyResult copy = files::CopyFileNew(optionFile, result.BackupPath);
+    switch (copy.Status) {
+        case files::CopyStatus::Copied:
+            result.Status = BackupStatus::Made;
+            break;
+        case files::CopyStatus::TargetExists:
+            // Not a file (a folder, a link to nowhere), or one that appeared during the copy:
+            // either way not the copy of this file that this save would have made.
+            result.Reason =
+                "The name \"" + files::ExtractFileName(result.BackupPath) + "\" is already taken";
+            break;
+        case files::CopyStatus::SourceChanged:
+        case files::CopyStatus::Failed:
+            result.Reason = copy.Reason;
+            break;
+    }
+    return result;
+}
+
+}  // namespace tarnel

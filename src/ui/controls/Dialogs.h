@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace tarnel::controls {
+
+// A file dialog kept as a component of the window: its settings persist between runs, like
+// the initial folder that start-up sets once.
+struct FileDialog {
+    QString Title;
+    QString Filter;  // "Description|pattern" pairs, see QtNameFilters
+    QString DefaultExt;
+    QString InitialDir;
+    QString FileName;
+    bool ForSave = false;
+    bool MustExist = false;  // folder and file must exist
+    bool Resizable = true;
+
+    // Shows the dialog modally. On OK sets FileName to the chosen path and returns true.
+    bool Execute(QWidget* parent);
+};
+
+// A filter written as "Description|pattern", more pairs following after further bars, and
+// several patterns of one pair separated by ';', as Qt's name filters: "Description (pattern)",
+// one per pair, patterns separated by spaces. A description without a pattern stays as it is.
+QStringList QtNameFilters(const QString& filter);
+
+// Receives each file dialog about to run instead of showing it; returns the chosen path, or
+// nothing for Cancel.
+using FileDialogAnswer = std::function<std::optional<QString>(const FileDialog& dialog)>;
+
+// Replaces the answer and returns the one before; an empty answer shows the dialog again.
+FileDialogAnswer SetFileDialogAnswer(FileDialogAnswer answer);
+
+// A modal information box with an OK button.
+void ShowInformation(QWidget* parent, const QString& caption, const QString& text);
+
+// Receives each information box instead of showing it.
+using InformationSink = std::function<void(const QString& caption, const QString& text)>;
+
+// Replaces the sink and returns the one before; an empty sink shows the box again.
+InformationSink SetInformationSink(InformationSink sink);
+
+}  // namespace tarnel::controls

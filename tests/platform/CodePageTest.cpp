@@ -1,0 +1,69 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "CodePage.h"
+
+namespace tarnel::codepage {
+namespace {
+
+TEST(CodePageTest, EveryByteSurvivesTheWayThroughUnicode) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        all.push_back(static_cast<char>(b));
+    }
+    EXPECT_EQ(FromUtf8(ToUtf8(all)), all);
+    std::string utf16;
+    ASSERT_TRUE(Utf16LeToUtf8(Utf8ToUtf16Le(ToUtf8(all)), utf16));
+    EXPECT_EQ(FromUtf8(utf16), all);
+}
+
+TEST(CodePageTest, CharactersMapToTheirWindows1252Bytes) {
+    const struct {
+        char32_t code;
+        char byte;
+    } cases[] = {
+        {U'A', 'A'},      {0x20AC, '\x80'}, {0x2014, '\x97'}, {0x0178, '\x9F'}, {0x00E9, '\xE9'},
+        {0x0081, '\x81'}, {0x0080, '?'},    {0x0100, '?'},    {0x65E5, '?'},    {0x1F600, '?'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.code));
+        EXPECT_EQ(ByteOf(c.code), c.byte);
+        if (c.byte != '?') {
+            EXPECT_EQ(CodePointOf(static_cast<unsigned char>(c.byte)), c.code);
+        }
+    }
+}
+
+TEST(CodePageTest, MalformedUtf8IsOneUnmappableCharacterPerBadByte) {
+    const struct {
+        const char* what;
+        std::string utf8;
+        std::string bytes;
+    } cases[] = {
+        {"a cut sequence at the end", "a\xC3", "a?"},
+        {"a stray continuation byte", "\x80z", "?z"},
+        {"an overlong form", "\xC0\xAF", "??"},
+        {"an encoded surrogate", "\xED\xA0\x80", "???"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "????"},
+        {"a four-byte character", "\xF0\x9F\x98\x80", "?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FromUtf8(c.utf8), c.bytes);
+    }
+}
+
+TEST(CodePageTest, Utf16SaysWhetherItCanBeGivenBack) {
+    std::string utf8;
+    EXPECT_TRUE(Utf16LeToUtf8(std::string("\x3D\xD8\x00\xDE", 4), utf8));  // U+1F600
+    EXPECT_EQ(utf8, "\xF0\x9F\x98\x80");
+    EXPECT_EQ(Utf8ToUtf16Le(utf8), std::string("\x3D\xD8\x00\xDE", 4));
+    EXPECT_FALSE(Utf16LeToUtf8(std::string("\x00\xDC", 2), utf8));
+    EXPECT_EQ(utf8, "\xEF\xBF\xBD");
+    EXPECT_FALSE(Utf16LeToUtf8(std::string("a\0b", 3), utf8));
+    EXPECT_EQ(utf8, "a\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace tarnel::codepage

@@ -1,0 +1,219 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Dialogs.h"
+#include "TestSupport.h"
+
+namespace tarnel::controls {
+namespace {
+
+using testing::ScopedFileDialogAnswer;
+using testing::ScopedInformationSink;
+
+TEST(QtNameFiltersTest, TranslatesDescriptionBarPatternPairs) {
+    struct Case {
+        const char* filter;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"Tarnel Character Macro File|*.tnm", {"Tarnel Character Macro File (*.tnm)"}},
+        {"Everquest Character Opt File|*_*.opt", {"Everquest Character Opt File (*_*.opt)"}},
+        {"Macros|*.tnm|All files|*.*", {"Macros (*.tnm)", "All files (*.*)"}},
+        {"Texts|*.txt;*.log", {"Texts (*.txt *.log)"}},
+        {"Texts|*.txt;;*.log;", {"Texts (*.txt *.log)"}},
+        {"No pattern", {"No pattern"}},
+        {"Macros|*.tnm|Trailing", {"Macros (*.tnm)", "Trailing"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QtNameFilters(c.filter), c.expected) << c.filter;
+    }
+}
+
+FileDialog ExportDialog() {
+    return {"Save Macros to File",
+            "Tarnel Character Macro File|*.tnm",
+            "tnm",
+            {},
+            {},
+            true,
+            false,
+            true};
+}
+
+TEST(FileDialogTest, TheAnswerSeesTheDialogAndItsChoiceBecomesTheFileName) {
+    std::vector<FileDialog> seen;
+    std::optional<QString> answer = QStringLiteral("/games/macros.tnm");
+    ScopedFileDialogAnswer scoped([&](const FileDialog& dialog) {
+        seen.push_back(dialog);
+        return answer;
+    });
+    FileDialog dialog = ExportDialog();
+    dialog.FileName = "tarnel-macros.tnm";
+    EXPECT_TRUE(dialog.Execute(nullptr));
+    EXPECT_EQ(dialog.FileName, "/games/macros.tnm");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].Title, "Save Macros to File");
+    EXPECT_EQ(seen[0].FileName, "tarnel-macros.tnm") << "the answer sees the suggested name";
+
+    // Cancel keeps the name the dialog had.
+    answer.reset();
+    EXPECT_FALSE(dialog.Execute(nullptr));
+    EXPECT_EQ(dialog.FileName, "/games/macros.tnm");
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST(FileDialogTest, SetFileDialogAnswerHandsBackTheAnswerBefore) {
+    int first = 0;
+    const FileDialogAnswer previous = SetFileDialogAnswer([&](const FileDialog&) {
+        ++first;
+        return std::optional<QString>("a");
+    });
+    EXPECT_FALSE(previous) << "no answer is set outside a test's scope";
+    const FileDialogAnswer replaced = SetFileDialogAnswer({});
+    ASSERT_TRUE(replaced);
+    replaced(ExportDialog());
+    EXPECT_EQ(first, 1);
+}
+
+// Runs inspect on the file dialog once it is shown modally, then lets it finish; fails and
+// closes it should the dialog not show up.
+void WhenDialogShows(std::function<void(QFileDialog&)> inspect) {
+    QTimer::singleShot(0, [inspect = std::move(inspect)] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no file dialog is showing";
+            return;
+        }
+        inspect(*dialog);
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+    });
+}
+
+TEST(FileDialogTest, TheShownDialogTakesEverySetting) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString existing = folder.filePath("old.tnm");
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    struct Seen {
+        QString title;
+        QStringList filters;
+        QFileDialog::AcceptMode acceptMode;
+        QFileDialog::FileMode fileMode;
+        QString suffix;
+        bool confirmOverwrite;
+        bool sizeGrip;
+        QString folder;
+        QString typed;
+    };
+    std::optional<Seen> seen;
+    const auto record = [&](QFileDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        seen = Seen{dialog.windowTitle(),
+                    dialog.nameFilters(),
+                    dialog.acceptMode(),
+                    dialog.fileMode(),
+                    dialog.defaultSuffix(),
+                    !dialog.testOption(QFileDialog::DontConfirmOverwrite),
+                    dialog.isSizeGripEnabled(),
+                    QDir(dialog.directory()).canonicalPath(),
+                    name != nullptr ? name->text() : QString()};
+    };
+
+    FileDialog save = ExportDialog();
+    save.InitialDir = folder.path();
+    save.FileName = "tarnel-macros.tnm";
+    WhenDialogShows(record);
+    EXPECT_FALSE(save.Execute(nullptr)) << "rejected";
+    EXPECT_EQ(save.FileName, "tarnel-macros.tnm");
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->title, "Save Macros to File");
+    EXPECT_EQ(seen->filters, QStringList{"Tarnel Character Macro File (*.tnm)"});
+    EXPECT_EQ(seen->acceptMode, QFileDialog::AcceptSave);
+    EXPECT_EQ(seen->fileMode, QFileDialog::AnyFile);
+    EXPECT_EQ(seen->suffix, "tnm");
+    EXPECT_FALSE(seen->confirmOverwrite) << "export merges into an existing file";
+    EXPECT_TRUE(seen->sizeGrip);
+    EXPECT_EQ(seen->folder, QDir(folder.path()).canonicalPath());
+    EXPECT_EQ(seen->typed, "tarnel-macros.tnm");
+
+    FileDialog open = {"Load Macros to File",
+                       "Tarnel Character Macro File|*.tnm",
+                       "tnm",
+                       folder.path(),
+                       {},
+                       false,
+                       true,
+                       false};
+    seen.reset();
+    WhenDialogShows([&](QFileDialog& dialog) {
+        record(dialog);
+        dialog.selectFile(existing);
+        QMetaObject::invokeMethod(&dialog, "accept");  // as the Open button does
+    });
+    EXPECT_TRUE(open.Execute(nullptr));
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->acceptMode, QFileDialog::AcceptOpen);
+    EXPECT_EQ(seen->fileMode, QFileDialog::ExistingFile);
+    EXPECT_TRUE(seen->confirmOverwrite);
+    EXPECT_FALSE(seen->sizeGrip);
+    EXPECT_EQ(QFileInfo(open.FileName).canonicalFilePath(),
+              QFileInfo(existing).canonicalFilePath());
+}
+
+TEST(InformationTest, TheSinkGetsCaptionAndTextInsteadOfTheBox) {
+    QStringList shown;
+    {
+        ScopedInformationSink sink(
+            [&](const QString& caption, const QString& text) { shown << caption + "|" + text; });
+        ShowInformation(nullptr, "Backup", "Saved Backup copy");
+    }
+    EXPECT_EQ(shown, QStringList{"Backup|Saved Backup copy"});
+}
+
+TEST(InformationTest, WithoutASinkAModalInformationBoxWithOkShows) {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            ADD_FAILURE() << "no message box is showing";
+            return;
+        }
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ShowInformation(nullptr, "Backup", "Saved Backup copy");
+    EXPECT_EQ(caption, "Backup");
+    EXPECT_EQ(text, "Saved Backup copy");
+    EXPECT_EQ(icon, QMessageBox::Information);
+    EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+}  // namespace
+}  // namespace tarnel::controls
