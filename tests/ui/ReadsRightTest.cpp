@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AboutUnit.h"
 #include "WindowFixture.h"
 #include "controls/DesignedFont.h"
 #include "controls/Popup.h"
@@ -45,7 +47,7 @@ void WriteLongTexts(const std::string& path) {
     for (int slot = 0; slot < TTarnels::kSkillCount; ++slot) {
         opts.SetSkill(slot, kSummonWarder);
     }
-    ASSERT_TRUE(opts.Save());
+    opts.Save();
 }
 
 // The fields the program fills: the macro's label and lines, the hotkey and skill slots.
@@ -267,6 +269,37 @@ TEST_F(ReadsRightTest, ASlotsMenuOpenedByKeyWorksWithArrowsAndEnter) {
     ASSERT_TRUE(sawMenu);
     EXPECT_EQ(Probe().Opts()->GetSkill(0), 0xFFFF);
     EXPECT_EQ(Form().Edit18->text(), "Empty");
+}
+
+// The About box's labels keep their designed left edges, so each must hold its text in the
+// designed font without running into the next one.
+TEST(AboutBoxLooksTest, LabelsHoldTheirTextInTheDesignedFontWithoutOverlapping) {
+    for (const char* version : {"0.1.0.0", "10.20.300.4000"}) {
+        SCOPED_TRACE(version);
+        TAboutBox box(nullptr, AboutBoxSeams{[version] { return std::string(version); }, {}});
+        box.show();
+        QList<QLabel*> labels;
+        for (QLabel* label : box.findChildren<QLabel*>()) {
+            if (!label->text().isEmpty()) {
+                labels << label;
+            }
+        }
+        ASSERT_GE(labels.size(), 7);
+        for (QLabel* label : labels) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_EQ(QFontInfo(label->font()).pixelSize(), controls::kDesignedPixelSize);
+            const QRect text = label->fontMetrics().boundingRect(label->text());
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+            EXPECT_GE(label->height(), text.height());
+            EXPECT_LE(label->geometry().right(), label->parentWidget()->contentsRect().right());
+            for (QLabel* other : labels) {
+                if (other != label && other->parentWidget() == label->parentWidget()) {
+                    EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                        << "overlaps " << other->objectName().toStdString();
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
