@@ -5,10 +5,10 @@
 #include <random>
 #include <span>
 
-#include "Discovery.h"
-#include "Files.h"
-#include "Tarnels.h"
 #include "TestFiles.h"
+#include "discovery/Discovery.h"
+#include "model/Tarnels.h"
+#include "platform/Files.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "Discovery.h"
-#include "Files.h"
-#include "IniFile.h"
 #include "Scene.h"
-#include "Unit1.h"
+#include "discovery/Discovery.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "ui/Unit1.h"
 
 namespace tarnel::bench {
 

@@ -13,10 +13,10 @@
 
 #include <QAction>
 
-#include "Files.h"
 #include "Scene.h"
-#include "Tarnels.h"
-#include "Unit1.h"
+#include "model/Tarnels.h"
+#include "platform/Files.h"
+#include "ui/Unit1.h"
 
 namespace tarnel::bench {
 

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "AboutUnit.h"
-#include "ProgramIcon.h"
-#include "Unit1.h"
 #include "controls/ExceptionGuard.h"
+#include "ui/AboutUnit.h"
+#include "ui/ProgramIcon.h"
+#include "ui/Unit1.h"
 
 namespace {
 

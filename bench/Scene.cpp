@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Discovery.h"
-#include "Files.h"
-#include "HotKeyCode.h"
-#include "Tarnels.h"
-#include "Unit1.h"
 #include "controls/Dialogs.h"
 #include "controls/ExceptionGuard.h"
+#include "discovery/Discovery.h"
+#include "model/HotKeyCode.h"
+#include "model/Tarnels.h"
+#include "platform/Files.h"
+#include "ui/Unit1.h"
 
 namespace tarnel::bench {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "TestFiles.h"
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 class QAction;
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "IniFile.h"
 #include "ReferenceIni.h"
+#include "platform/IniFile.h"
 
 namespace tarnel::fuzz {
 namespace {

@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "CodePage.h"
-#include "Errors.h"
 #include "FuzzSupport.h"
-#include "IniFile.h"
 #include "ReferenceIni.h"
+#include "platform/CodePage.h"
+#include "platform/Errors.h"
+#include "platform/IniFile.h"
 
 namespace tarnel::fuzz {
 namespace {

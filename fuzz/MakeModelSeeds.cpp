@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Tarnels.h"
+#include "model/Tarnels.h"
 
 namespace {
 

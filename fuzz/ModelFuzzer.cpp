@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "Errors.h"
 #include "FuzzSupport.h"
 #include "ReferenceIni.h"
-#include "Tarnels.h"
+#include "model/Tarnels.h"
+#include "platform/Errors.h"
 
 namespace tarnel::fuzz {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "CodePage.h"
+#include "platform/CodePage.h"
 
 // A second, deliberately plain reading of an INI text by the rules IniFile documents, written
 // apart from it so that the fuzz targets can compare the two on any input:

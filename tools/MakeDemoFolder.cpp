@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Files.h"
-#include "HotKeyCode.h"
-#include "Tarnels.h"
+#include "model/HotKeyCode.h"
+#include "model/Tarnels.h"
+#include "platform/Files.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QTabWidget>
 #include <iostream>
 
-#include "AboutUnit.h"
-#include "Unit1.h"
+#include "ui/AboutUnit.h"
+#include "ui/Unit1.h"
 
 namespace {
 

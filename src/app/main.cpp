@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "AboutUnit.h"
-#include "ProgramIcon.h"
-#include "Unit1.h"
+#include "ui/AboutUnit.h"
+#include "ui/ProgramIcon.h"
+#include "ui/Unit1.h"
 
 #ifndef TARNEL_APP_ID
 #error "TARNEL_APP_ID must be defined by the build"

@@ -1,11 +1,12 @@
-#include "Discovery.h"
+#include "discovery/Discovery.h"
 
-#include "Files.h"
-#include "IniFile.h"
-#include "Registry.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+#include "platform/VersionInfo.h"
 
 #ifndef _WIN32
-#include "LinuxGameFolder.h"
+#include "discovery/LinuxGameFolder.h"
 #endif
 
 namespace tarnel::discovery {
@@ -74,6 +75,14 @@ std::string DisplayName(const std::string& fileName, const std::string& programF
 
 std::string ProgramFolder() {
     return files::ExtractFilePath(files::ProgramPath());
+}
+
+std::string ProgramFileVersion() {
+    return versioninfo::ProgramFileVersion();
+}
+
+bool FileExists(const std::string& path) {
+    return files::FileExists(path);
 }
 
 }  // namespace tarnel::discovery

@@ -1,12 +1,12 @@
-#include "LinuxGameFolder.h"
+#include "discovery/LinuxGameFolder.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 #include <system_error>
 
-#include "Environment.h"
-#include "WineRegistry.h"
+#include "platform/Environment.h"
+#include "platform/WineRegistry.h"
 
 namespace tarnel::discovery::linux_places {
 

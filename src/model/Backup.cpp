@@ -1,6 +1,6 @@
-#include "Backup.h"
+#include "model/Backup.h"
 
-#include "Files.h"
+#include "platform/Files.h"
 
 namespace tarnel {
 

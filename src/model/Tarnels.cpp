@@ -1,10 +1,11 @@
-#include "Tarnels.h"
+#include "model/Tarnels.h"
 
 #include <algorithm>
 #include <span>
 
-#include "Files.h"
-#include "IniFile.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
 
 namespace tarnel {
 

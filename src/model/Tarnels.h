@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Errors.h"
-#include "HotKeyCode.h"
+#include "model/HotKeyCode.h"
 
 namespace tarnel {
 

@@ -1,5 +1,5 @@
 // Parts of the file layer that are the same on every platform.
-#include "Files.h"
+#include "platform/Files.h"
 
 namespace tarnel::files {
 

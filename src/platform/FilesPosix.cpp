@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "Errors.h"
-#include "Files.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
 
 namespace tarnel::files {
 

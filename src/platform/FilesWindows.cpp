@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Errors.h"
-#include "Files.h"
-#include "WinText.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/WinText.h"
 
 namespace tarnel::wintext {
 

@@ -1,13 +1,13 @@
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 #include <charconv>
 #include <cstdint>
 #include <limits>
 #include <span>
 
-#include "CodePage.h"
-#include "Errors.h"
-#include "Files.h"
+#include "platform/CodePage.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
 
 namespace tarnel {
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Files.h"
+#include "platform/Files.h"
 
 namespace tarnel {
 

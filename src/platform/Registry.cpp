@@ -1,18 +1,18 @@
-#include "Registry.h"
+#include "platform/Registry.h"
 
-#include "Errors.h"
+#include "platform/Errors.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
 #include <vector>
 
-#include "WinText.h"
+#include "platform/WinText.h"
 #else
 #include <cctype>
 #include <filesystem>
 
-#include "WineRegistry.h"
+#include "platform/WineRegistry.h"
 #endif
 
 namespace tarnel::registry {

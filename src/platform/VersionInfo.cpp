@@ -1,4 +1,4 @@
-#include "VersionInfo.h"
+#include "platform/VersionInfo.h"
 
 #include <algorithm>
 #include <string_view>
@@ -9,8 +9,8 @@
 #include <cwchar>
 #include <optional>
 
-#include "Files.h"
-#include "WinText.h"
+#include "platform/Files.h"
+#include "platform/WinText.h"
 #else
 #ifndef TARNEL_FILE_VERSION
 #error "TARNEL_FILE_VERSION must name the build's four-number version, e.g. \"0.1.0.0\""

@@ -1,13 +1,13 @@
-#include "WineRegistry.h"
+#include "platform/WineRegistry.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <set>
 #include <system_error>
 
-#include "Environment.h"
-#include "Errors.h"
-#include "Files.h"
+#include "platform/Environment.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
 
 namespace tarnel::wine {
 

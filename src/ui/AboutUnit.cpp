@@ -1,4 +1,4 @@
-#include "AboutUnit.h"
+#include "ui/AboutUnit.h"
 
 #include <QDesktopServices>
 #include <QPixmap>
@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include <utility>
 
-#include "VersionInfo.h"
 #include "controls/DesignedFont.h"
 #include "controls/LinkLabel.h"
+#include "discovery/Discovery.h"
 #include "ui_AboutUnit.h"
 
 #if !defined(TARNEL_HOMEPAGE_URL) || !defined(TARNEL_CONTACT_EMAIL)
@@ -30,7 +30,7 @@ constexpr char kProgramIconResource[] = ":/tarnel/icon32.png";
 TAboutBox::TAboutBox(QWidget* parent, AboutBoxSeams seams)
     : QDialog(parent), ui_(std::make_unique<Ui::TAboutBox>()), seams_(std::move(seams)) {
     if (!seams_.readFileVersion) {
-        seams_.readFileVersion = &versioninfo::ProgramFileVersion;
+        seams_.readFileVersion = &discovery::ProgramFileVersion;
     }
     if (!seams_.openUrl) {
         // Failing to start a browser or mail program is not reported.

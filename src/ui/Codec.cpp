@@ -1,4 +1,4 @@
-#include "Codec.h"
+#include "ui/Codec.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "ColorMenu.h"
+#include "ui/ColorMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -6,8 +6,8 @@
 
 #include <cstddef>
 
-#include "MenuTables.h"
 #include "controls/Tag.h"
+#include "ui/MenuTables.h"
 
 namespace tarnel::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "MenuTables.h"
+#include "ui/MenuTables.h"
 
 namespace tarnel::ui {
 namespace {

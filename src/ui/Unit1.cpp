@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -6,13 +6,6 @@
 #include <QMenu>
 #include <QStatusBar>
 
-#include "AboutUnit.h"
-#include "Backup.h"
-#include "Codec.h"
-#include "Discovery.h"
-#include "Files.h"
-#include "Glyphs.h"
-#include "ProgramIcon.h"
 #include "controls/DesignedFont.h"
 #include "controls/Dialogs.h"
 #include "controls/ExceptionGuard.h"
@@ -20,6 +13,12 @@
 #include "controls/ItemEnabled.h"
 #include "controls/RadioItems.h"
 #include "controls/Tag.h"
+#include "discovery/Discovery.h"
+#include "model/Backup.h"
+#include "ui/AboutUnit.h"
+#include "ui/Codec.h"
+#include "ui/Glyphs.h"
+#include "ui/ProgramIcon.h"
 #include "ui_Unit1.h"
 
 namespace tarnel::ui {
@@ -190,7 +189,7 @@ void TForm1::ApplicationHint(const QString& hint) {
 
 void TForm1::Open1Click() {
     OpenDialog2.FileName.clear();
-    if (!OpenDialog2.Execute(this) || !files::FileExists(ToPath(OpenDialog2.FileName))) {
+    if (!OpenDialog2.Execute(this) || !discovery::FileExists(ToPath(OpenDialog2.FileName))) {
         return;
     }
     const QString path = OpenDialog2.FileName;

@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "MenuTables.h"
-#include "Tarnels.h"
 #include "controls/Dialogs.h"
+#include "model/Tarnels.h"
+#include "ui/MenuTables.h"
 
 class QAction;
 class QMenu;

@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "Codec.h"
-#include "ColorMenu.h"
-#include "Unit1.h"
 #include "controls/ColumnMenu.h"
 #include "controls/EditCommands.h"
 #include "controls/ExceptionGuard.h"
 #include "controls/Popup.h"
 #include "controls/RadioItems.h"
 #include "controls/Tag.h"
+#include "ui/Codec.h"
+#include "ui/ColorMenu.h"
+#include "ui/Unit1.h"
 #include "ui_Unit1.h"
 
 namespace tarnel::ui {

@@ -1,8 +1,8 @@
 // File > Export and File > Import: all 120 macros to and from a macro exchange file.
-#include "Codec.h"
-#include "Files.h"
-#include "Unit1.h"
 #include "controls/ExceptionGuard.h"
+#include "discovery/Discovery.h"
+#include "ui/Codec.h"
+#include "ui/Unit1.h"
 #include "ui_Unit1.h"
 
 namespace tarnel::ui {
@@ -25,7 +25,7 @@ void TForm1::AllMacros1Click() {
 
 void TForm1::AllMacros2Click() {
     OpenDialog1.FileName.clear();
-    if (OpenDialog1.Execute(this) && files::FileExists(OpenDialog1.FileName.toStdString())) {
+    if (OpenDialog1.Execute(this) && discovery::FileExists(OpenDialog1.FileName.toStdString())) {
         Opts->ImportMacros(OpenDialog1.FileName.toStdString());
         for (int i = 0; i < TTarnels::kMacroCount; ++i) {
             const QString caption = MacroCaption(Opts->GetMacro(i).Label);

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Discovery.h"
-#include "Errors.h"
-#include "Files.h"
-#include "Registry.h"
 #include "TestFiles.h"
+#include "discovery/Discovery.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Registry.h"
 #ifndef _WIN32
 #include "WinePrefix.h"
 #endif

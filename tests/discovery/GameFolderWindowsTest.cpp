@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Discovery.h"
-#include "Errors.h"
+#include "discovery/Discovery.h"
+#include "platform/Errors.h"
 
 namespace tarnel::discovery {
 namespace {

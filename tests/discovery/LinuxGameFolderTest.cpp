@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Discovery.h"
-#include "Errors.h"
 #include "TestFiles.h"
 #include "WinePrefix.h"
+#include "discovery/Discovery.h"
+#include "platform/Errors.h"
 
 namespace tarnel::discovery {
 namespace {

@@ -1,6 +1,6 @@
 // The backup a save makes first: once per missing backup, a whole copy of the file as it is on
 // disk, never over anything, and what happened said in words the window can show.
-#include "Backup.h"
+#include "model/Backup.h"
 
 #include <atomic>
 #include <chrono>
@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Files.h"
-#include "Tarnels.h"
 #include "TestFiles.h"
+#include "model/Tarnels.h"
+#include "platform/Files.h"
 
 namespace tarnel {
 namespace {

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Errors.h"
-#include "Tarnels.h"
 #include "TestFiles.h"
+#include "model/Tarnels.h"
+#include "platform/Errors.h"
 
 namespace tarnel {
 namespace {

@@ -1,9 +1,9 @@
-#include "HotKeyCode.h"
+#include "model/HotKeyCode.h"
 
 #include <gtest/gtest.h>
 
-#include "Tarnels.h"
 #include "TestFiles.h"
+#include "model/Tarnels.h"
 
 namespace tarnel {
 namespace {

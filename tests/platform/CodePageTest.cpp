@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CodePage.h"
+#include "platform/CodePage.h"
 
 namespace tarnel::codepage {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Errors.h"
+#include "platform/Errors.h"
 
 namespace tarnel {
 namespace {

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Files.h"
 #include "TestFiles.h"
+#include "platform/Files.h"
 
 namespace tarnel::files {
 namespace {

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Files.h"
 #include "TestFiles.h"
-#include "WinText.h"
+#include "platform/Files.h"
+#include "platform/WinText.h"
 
 namespace tarnel::files {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Errors.h"
-#include "IniFile.h"
 #include "TestFiles.h"
+#include "platform/Errors.h"
+#include "platform/IniFile.h"
 
 namespace tarnel {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Registry.h"
+#include "platform/Registry.h"
 #ifndef _WIN32
 #include "WinePrefix.h"
 #endif

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Errors.h"
-#include "Files.h"
 #include "TestFiles.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
 
 namespace tarnel::files {
 namespace {

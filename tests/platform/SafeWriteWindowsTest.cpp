@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Errors.h"
-#include "Files.h"
 #include "TestFiles.h"
-#include "WinText.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/WinText.h"
 
 namespace tarnel::files {
 namespace {

@@ -3,7 +3,7 @@
 #include <regex>
 #include <string>
 
-#include "VersionInfo.h"
+#include "platform/VersionInfo.h"
 
 namespace tarnel::versioninfo {
 namespace {

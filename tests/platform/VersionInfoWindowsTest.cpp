@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Files.h"
 #include "TestFiles.h"
-#include "VersionInfo.h"
+#include "platform/Files.h"
+#include "platform/VersionInfo.h"
 
 namespace tarnel::versioninfo {
 namespace {

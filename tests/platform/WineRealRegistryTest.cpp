@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Registry.h"
 #include "TestFiles.h"
 #include "WinePrefix.h"
-#include "WineRegistry.h"
+#include "platform/Registry.h"
+#include "platform/WineRegistry.h"
 
 namespace tarnel::wine {
 namespace {

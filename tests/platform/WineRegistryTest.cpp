@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Errors.h"
-#include "Registry.h"
 #include "TestFiles.h"
 #include "WinePrefix.h"
-#include "WineRegistry.h"
+#include "platform/Errors.h"
+#include "platform/Registry.h"
+#include "platform/WineRegistry.h"
 
 namespace tarnel::wine {
 namespace {

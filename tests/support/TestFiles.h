@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Tarnels.h"
+#include "model/Tarnels.h"
 
 namespace tarnel::test {
 

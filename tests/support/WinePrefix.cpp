@@ -1,7 +1,7 @@
 #include "WinePrefix.h"
 
-#include "Environment.h"
 #include "TestFiles.h"
+#include "platform/Environment.h"
 
 namespace tarnel::test {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "AboutUnit.h"
-#include "VersionInfo.h"
+#include "platform/VersionInfo.h"
+#include "ui/AboutUnit.h"
 
 namespace tarnel::ui {
 namespace {

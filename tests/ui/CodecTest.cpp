@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Codec.h"
+#include "ui/Codec.h"
 
 namespace tarnel::ui {
 namespace {

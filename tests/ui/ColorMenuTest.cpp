@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <functional>
 
-#include "ColorMenu.h"
-#include "Glyphs.h"
 #include "WindowFixture.h"
 #include "controls/Popup.h"
 #include "controls/RadioItems.h"
 #include "controls/Tag.h"
+#include "ui/ColorMenu.h"
+#include "ui/Glyphs.h"
 
 namespace tarnel::ui::test {
 namespace {

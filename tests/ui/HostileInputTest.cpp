@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "Codec.h"
-#include "IniFile.h"
 #include "WindowFixture.h"
 #include "controls/Popup.h"
 #include "controls/Tag.h"
+#include "platform/IniFile.h"
+#include "ui/Codec.h"
 
 namespace tarnel::ui::test {
 namespace {

@@ -2,9 +2,9 @@
 #include <QClipboard>
 #include <QTest>
 
-#include "Codec.h"
 #include "WindowFixture.h"
 #include "controls/Tag.h"
+#include "ui/Codec.h"
 
 namespace tarnel::ui::test {
 namespace {

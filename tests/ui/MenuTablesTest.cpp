@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "HotKeyCode.h"
-#include "MenuTables.h"
+#include "model/HotKeyCode.h"
+#include "ui/MenuTables.h"
 
 namespace tarnel::ui {
 namespace {

@@ -9,9 +9,9 @@
 
 #include <map>
 
-#include "AboutUnit.h"
-#include "ProgramIcon.h"
 #include "WindowFixture.h"
+#include "ui/AboutUnit.h"
+#include "ui/ProgramIcon.h"
 
 #ifndef TARNEL_WINDOWS_ICON
 #error "TARNEL_WINDOWS_ICON must name src/app/tarnel.ico"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "AboutUnit.h"
 #include "WindowFixture.h"
 #include "controls/DesignedFont.h"
 #include "controls/Popup.h"
 #include "controls/Tag.h"
+#include "ui/AboutUnit.h"
 
 namespace tarnel::ui::test {
 namespace {

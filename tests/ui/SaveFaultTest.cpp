@@ -8,8 +8,8 @@
 #include <QStatusBar>
 #include <QTest>
 
-#include "Files.h"
 #include "WindowFixture.h"
+#include "platform/Files.h"
 #include "ui_Unit1.h"
 
 namespace tarnel::ui::test {

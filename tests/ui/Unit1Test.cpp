@@ -4,11 +4,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "AboutUnit.h"
-#include "Errors.h"
-#include "Registry.h"
 #include "WindowFixture.h"
 #include "controls/Tag.h"
+#include "platform/Errors.h"
+#include "platform/Registry.h"
+#include "ui/AboutUnit.h"
 
 namespace tarnel::ui::test {
 namespace {

@@ -1,9 +1,9 @@
 #include "WindowFixture.h"
 
-#include "Files.h"
 #include "controls/Dialogs.h"
 #include "controls/ExceptionGuard.h"
 #include "controls/Popup.h"
+#include "platform/Files.h"
 
 namespace tarnel::ui::test {
 

@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "TestFiles.h"
-#include "Unit1.h"
 #include "WindowProbe.h"
 #include "controls/Dialogs.h"
+#include "ui/Unit1.h"
 #include "ui_Unit1.h"
 
 QT_BEGIN_NAMESPACE

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "AboutUnit.h"
-#include "Dialogs.h"
-#include "Tarnels.h"
-#include "Unit1.h"
+#include "controls/Dialogs.h"
 #include "controls/Edit.h"
 #include "controls/SpeedButton.h"
+#include "model/Tarnels.h"
+#include "ui/AboutUnit.h"
+#include "ui/Unit1.h"
 #include "ui_Unit1.h"
 
 namespace tarnel::ui::test {

@@ -1,4 +1,4 @@
-#include "ColumnMenu.h"
+#include "controls/ColumnMenu.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "DesignedFont.h"
+#include "controls/DesignedFont.h"
 
 #include <QFontDatabase>
 

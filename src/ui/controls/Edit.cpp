@@ -1,4 +1,4 @@
-#include "Edit.h"
+#include "controls/Edit.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -10,8 +10,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-#include "TextLimit.h"
-#include "TypedText.h"
+#include "controls/TextLimit.h"
+#include "controls/TypedText.h"
 
 namespace tarnel::controls {
 

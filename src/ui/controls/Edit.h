@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "EditCommands.h"
+#include "controls/EditCommands.h"
 
 class QMenu;
 

@@ -1,4 +1,4 @@
-#include "ExceptionGuard.h"
+#include "controls/ExceptionGuard.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "HintTracker.h"
+#include "controls/HintTracker.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "ItemEnabled.h"
+#include "controls/ItemEnabled.h"
 
 #include <QAction>
 #include <QMenu>

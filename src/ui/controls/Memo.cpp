@@ -1,4 +1,4 @@
-#include "Memo.h"
+#include "controls/Memo.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -8,8 +8,8 @@
 
 #include <utility>
 
-#include "TextLimit.h"
-#include "TypedText.h"
+#include "controls/TextLimit.h"
+#include "controls/TypedText.h"
 
 namespace tarnel::controls {
 

@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 #include <QString>
 
-#include "EditCommands.h"
+#include "controls/EditCommands.h"
 
 namespace tarnel::controls {
 

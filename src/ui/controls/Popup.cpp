@@ -1,4 +1,4 @@
-#include "Popup.h"
+#include "controls/Popup.h"
 
 #include <QAction>
 #include <QList>

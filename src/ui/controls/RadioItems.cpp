@@ -1,4 +1,4 @@
-#include "RadioItems.h"
+#include "controls/RadioItems.h"
 
 #include <QAction>
 #include <QActionGroup>

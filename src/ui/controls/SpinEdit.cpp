@@ -1,4 +1,4 @@
-#include "SpinEdit.h"
+#include "controls/SpinEdit.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -8,7 +8,7 @@
 
 #include <limits>
 
-#include "TypedText.h"
+#include "controls/TypedText.h"
 
 namespace tarnel::controls {
 

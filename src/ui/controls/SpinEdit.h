@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "EditCommands.h"
+#include "controls/EditCommands.h"
 
 namespace tarnel::controls {
 

@@ -1,4 +1,4 @@
-#include "Tag.h"
+#include "controls/Tag.h"
 
 #include <QAction>
 #include <QMenu>

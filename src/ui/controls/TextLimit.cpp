@@ -1,4 +1,4 @@
-#include "TextLimit.h"
+#include "controls/TextLimit.h"
 
 #include <algorithm>
 #include <limits>

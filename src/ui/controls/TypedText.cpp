@@ -1,4 +1,4 @@
-#include "TypedText.h"
+#include "controls/TypedText.h"
 
 #include <QKeyEvent>
 

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ColumnMenu.h"
-#include "Popup.h"
-#include "RadioItems.h"
 #include "TestSupport.h"
+#include "controls/ColumnMenu.h"
+#include "controls/Popup.h"
+#include "controls/RadioItems.h"
 
 namespace tarnel::controls {
 namespace {

@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Dialogs.h"
 #include "TestSupport.h"
+#include "controls/Dialogs.h"
 
 namespace tarnel::controls {
 namespace {

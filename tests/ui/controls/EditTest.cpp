@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "Edit.h"
 #include "TestSupport.h"
+#include "controls/Edit.h"
 
 namespace tarnel::controls {
 namespace {

@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "ExceptionGuard.h"
 #include "TestSupport.h"
+#include "controls/ExceptionGuard.h"
 
 namespace tarnel::controls {
 namespace {

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "HintTracker.h"
-#include "SpinEdit.h"
+#include "controls/HintTracker.h"
+#include "controls/SpinEdit.h"
 
 namespace tarnel::controls {
 namespace {

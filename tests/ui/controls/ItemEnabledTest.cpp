@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ItemEnabled.h"
+#include "controls/ItemEnabled.h"
 
 namespace tarnel::controls {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LinkLabel.h"
+#include "controls/LinkLabel.h"
 
 namespace tarnel::controls {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Memo.h"
 #include "TestSupport.h"
+#include "controls/Memo.h"
 
 namespace tarnel::controls {
 namespace {

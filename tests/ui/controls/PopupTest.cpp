@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Popup.h"
 #include "TestSupport.h"
+#include "controls/Popup.h"
 
 namespace tarnel::controls {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "RadioItems.h"
+#include "controls/RadioItems.h"
 
 namespace tarnel::controls {
 namespace {

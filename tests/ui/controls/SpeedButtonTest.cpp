@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Edit.h"
-#include "SpeedButton.h"
+#include "controls/Edit.h"
+#include "controls/SpeedButton.h"
 
 namespace tarnel::controls {
 namespace {

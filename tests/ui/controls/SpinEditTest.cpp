@@ -14,9 +14,9 @@
 #include <optional>
 #include <vector>
 
-#include "Edit.h"
-#include "SpinEdit.h"
 #include "TestSupport.h"
+#include "controls/Edit.h"
+#include "controls/SpinEdit.h"
 
 namespace tarnel::controls {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <limits>
 
-#include "SpeedButton.h"
-#include "Tag.h"
+#include "controls/SpeedButton.h"
+#include "controls/Tag.h"
 
 namespace tarnel::controls {
 namespace {

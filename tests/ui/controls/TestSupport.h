@@ -8,9 +8,9 @@
 #include <ostream>
 #include <utility>
 
-#include "Dialogs.h"
-#include "ExceptionGuard.h"
-#include "Popup.h"
+#include "controls/Dialogs.h"
+#include "controls/ExceptionGuard.h"
+#include "controls/Popup.h"
 
 // Failure messages show texts as texts.
 inline void PrintTo(const QString& text, std::ostream* out) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TextLimit.h"
+#include "controls/TextLimit.h"
 
 namespace tarnel::controls {
 namespace {
