@@ -1,21 +1,38 @@
-// Writes a picture of the main window with a character open, for the README:
-//   tarnel-screenshot <output.png>
+// Writes pictures of the main window with a character open on its HotKeys page, and of the
+// About box, for the README:
+//   tarnel-screenshot <window.png> [<about.png>]
 // Run it in a game folder (tools/run's demo folder will do); it opens the first listed file.
+// QT_SCALE_FACTOR chooses the scale the pictures are taken at.
 #include <QApplication>
 #include <QMenu>
 #include <QPixmap>
+#include <QTabWidget>
 #include <iostream>
 
+#include "ui/AboutUnit.h"
 #include "ui/Unit1.h"
 
+namespace {
+
+bool Save(QWidget& widget, const char* path) {
+    QApplication::processEvents();
+    if (!widget.grab().save(QString::fromLocal8Bit(path))) {
+        std::cerr << "tarnel-screenshot: cannot write " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: tarnel-screenshot <output.png>\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: tarnel-screenshot <window.png> [<about.png>]\n";
         return 2;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tarnel");
-    // The picture needs no About box.
+    // The About box is pictured on its own below.
     tarnel::ui::TForm1 form1(tarnel::ui::TForm1::AboutBoxFactory{});
     form1.show();
     auto* entries = form1.findChild<QMenu*>("OpenEntries");
@@ -24,10 +41,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     entries->actions().constFirst()->trigger();
-    QApplication::processEvents();
-    if (!form1.grab().save(QString::fromLocal8Bit(argv[1]))) {
-        std::cerr << "tarnel-screenshot: cannot write " << argv[1] << "\n";
+    if (auto* pages = form1.findChild<QTabWidget*>("PageControl1")) {
+        pages->setCurrentIndex(pages->count() - 1);
+    }
+    if (!Save(form1, argv[1])) {
         return 1;
+    }
+    if (argc == 3) {
+        tarnel::ui::TAboutBox about;
+        about.show();
+        if (!Save(about, argv[2])) {
+            return 1;
+        }
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "controls/DesignedFont.h"
 #include "controls/LinkLabel.h"
 #include "discovery/Discovery.h"
 #include "ui_AboutUnit.h"
@@ -38,6 +39,16 @@ TAboutBox::TAboutBox(QWidget* parent, AboutBoxSeams seams)
 
     ui_->setupUi(this);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    // The labels stand at their designed left edges, which leave room for their text only in
+    // the font the box was laid out in.
+    setFont(controls::DesignedFont());
+    // The links are blue through their palette: a style sheet would keep them in the font they
+    // had before the one above.
+    for (QLabel* link : std::initializer_list<QLabel*>{ui_->UrlLabel, ui_->EmailLabel}) {
+        QPalette palette = link->palette();
+        palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+        link->setPalette(palette);
+    }
 
     const QPixmap icon(QString::fromLatin1(kProgramIconResource));
     if (!icon.isNull()) {

@@ -131,6 +131,8 @@ class TForm1 : public QMainWindow {
     void CKDropDown(QWidget* sender);
     void PopupMenu2Popup();
     void CKMenuClick(QAction* sender);
+    // The hidden button beside the macro selector.
+    void SpeedButton1Click();
 
     // Inspection text.
     void Memo1Change();

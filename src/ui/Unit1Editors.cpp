@@ -55,7 +55,7 @@ std::vector<QMenu*> TForm1::AddMenuRows(QMenu* menu, std::span<const MenuRow> ro
         if (row.separator) {
             // A separator keeps its caption: the walk that names a code can land on it.
             item = menu->addSeparator();
-            item->setText(row.caption);
+            controls::SetCaption(item, row.caption);
         } else if (row.click == MenuClick::None) {
             // A submenu head; the macro page heads get their items while a file is open.
             QMenu* submenu = menu->addMenu(row.caption);
@@ -114,6 +114,16 @@ void TForm1::ConnectEditorHandlers() {
     }
     for (controls::SpeedButton* button : skillButtons_) {
         GuardedConnect(button, &QToolButton::clicked, this, [this, button] { CKDropDown(button); });
+    }
+    GuardedConnect(ui_->SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    // A slot's drop-down keys press its button, so a pick from the keyboard takes the mouse's way.
+    for (int i = 0; i < kHotKeysPerPage; ++i) {
+        connect(hotKeyFields_[i], &controls::Edit::DropDownRequested, hotKeyButtons_[i],
+                &QToolButton::click);
+    }
+    for (int slot = 0; slot < TTarnels::kSkillCount; ++slot) {
+        connect(skillFields_[slot], &controls::Edit::DropDownRequested, skillButtons_[slot],
+                &QToolButton::click);
     }
     const std::pair<QAction*, void (controls::EditCommands::*)()> commands[] = {
         {ui_->Cut1, &controls::EditCommands::CutToClipboard},
@@ -176,9 +186,9 @@ void TForm1::SpinEdit1Change() {
             return;
         }
         const TMacro macro = Opts->GetMacro(index);
-        ui_->Edit6->setText(FromAnsi(macro.Label));
+        ui_->Edit6->SetText(FromAnsi(macro.Label));
         for (int k = 0; k < TMacro::kLineCount; ++k) {
-            macroLines_[k]->setText(FromAnsi(macro.Lines[k]));
+            macroLines_[k]->SetText(FromAnsi(macro.Lines[k]));
         }
         SetTag(PopupMenu3, macro.Color);
         ShowMacroColor(macro.Color);
@@ -237,7 +247,7 @@ void TForm1::ColorClick(QAction* sender) {
 QString TForm1::HotKeyCaption(int slot) const {
     const std::uint32_t code = Opts->GetHotKey(slot);
     if (const QAction* item = controls::FindItemWithCode(*PopupMenu1, code)) {
-        return item->text();
+        return controls::Caption(item);
     }
     return QString("%1").arg(code, 8, 16, QChar('0')).toUpper();
 }
@@ -245,7 +255,7 @@ QString TForm1::HotKeyCaption(int slot) const {
 void TForm1::ShowHotKeyPage(int page) {
     for (int i = 0; i < kHotKeysPerPage; ++i) {
         const int slot = page * kHotKeysPerPage + i;
-        hotKeyFields_[i]->setText(HotKeyCaption(slot));
+        hotKeyFields_[i]->SetText(HotKeyCaption(slot));
         controls::SpeedButton* button = hotKeyButtons_[i];
         SetTag(button, slot);
         button->setStatusTip(QString("Hotkey #%1").arg(slot + 1));
@@ -279,12 +289,13 @@ QString TForm1::SkillCaption(int slot) const {
     const std::uint16_t code = Opts->GetSkill(slot);
     const QAction* item = controls::FindMenuItem(
         *PopupMenu2, [code](const QAction* candidate) { return Tag(candidate) == code; });
-    return item != nullptr ? item->text() : QString("%1").arg(code, 4, 16, QChar('0')).toUpper();
+    return item != nullptr ? controls::Caption(item)
+                           : QString("%1").arg(code, 4, 16, QChar('0')).toUpper();
 }
 
 void TForm1::ShowSkills() {
     for (int slot = 0; slot < TTarnels::kSkillCount; ++slot) {
-        skillFields_[slot]->setText(SkillCaption(slot));
+        skillFields_[slot]->SetText(SkillCaption(slot));
         SetTag(skillButtons_[slot], slot);
     }
 }
@@ -292,6 +303,11 @@ void TForm1::ShowSkills() {
 void TForm1::CKDropDown(QWidget* sender) {
     SkillSlot = static_cast<int>(Tag(sender));
     controls::PopupAt(*PopupMenu2, sender->mapToGlobal(QPoint(0, sender->height())));
+}
+
+void TForm1::SpeedButton1Click() {
+    // The hidden button's click: the window never shows or enables the button, and gives it
+    // nothing to do.
 }
 
 void TForm1::PopupMenu2Popup() {

@@ -71,15 +71,21 @@ TEST_F(KeyboardTest, TabWalksTheEditorsInTheirOrderAndWrapsAround) {
         bool backwards;
         QStringList expected;
     };
-    // Only the HotKeys sheet has a tab stop of its own (the page selector); the slot fields are
-    // read-only and their drop-down buttons take no focus.
-    const QStringList plain = kEditorOrder + QStringList{"Memo1"};
-    const QStringList hotKeys = kEditorOrder + QStringList{"SpinEdit3", "Memo1"};
+    // Each sheet's slot fields are tab stops in slot order (their drop-down keys open the
+    // menus); the drop-down buttons take no focus. The HotKeys sheet's page selector comes first.
+    const QStringList abilities =
+        kEditorOrder + QStringList{"Edit18", "Edit19", "Edit20", "Edit21", "Edit22", "Edit23"} +
+        QStringList{"Memo1"};
+    const QStringList combat =
+        kEditorOrder + QStringList{"Edit24", "Edit25", "Edit26", "Edit27", "Memo1"};
+    const QStringList hotKeys =
+        kEditorOrder + QStringList{"SpinEdit3", "Edit8",  "Edit9",  "Edit10", "Edit11", "Edit12",
+                                   "Edit13",    "Edit14", "Edit15", "Edit16", "Edit17", "Memo1"};
     const Case cases[] = {
-        {"Abilities, Tab", 0, false, plain},
-        {"Combat, Tab", 1, false, plain},
+        {"Abilities, Tab", 0, false, abilities},
+        {"Combat, Tab", 1, false, combat},
         {"HotKeys, Tab", 2, false, hotKeys},
-        {"Abilities, Shift+Tab", 0, true, Reversed(plain)},
+        {"Abilities, Shift+Tab", 0, true, Reversed(abilities)},
         {"HotKeys, Shift+Tab", 2, true, Reversed(hotKeys)},
     };
     WriteCharacter("Bob_alpha.opt", SampleImage());

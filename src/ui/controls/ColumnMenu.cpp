@@ -17,6 +17,14 @@ namespace {
 
 constexpr char kColumnBreakProperty[] = "columnBreak";
 
+// The room the items leave round them for the menu's frame. Some styles (Fusion among them)
+// report no panel width and draw the panel's outline on its outermost pixels, which items that
+// fill their cells would cover; one pixel at least stays clear, so the popup keeps the frame
+// the style's other menus show.
+int FrameWidth(const QWidget& menu) {
+    return std::max(1, menu.style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &menu));
+}
+
 }  // namespace
 
 void SetColumnBreak(QAction* item, bool value) {
@@ -52,7 +60,7 @@ QSize ColumnMenu::MeasureItem(const QAction& item) const {
 
 std::vector<ColumnMenu::Cell> ColumnMenu::Layout() const {
     const QMargins margins = contentsMargins();
-    const int frame = style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, this);
+    const int frame = FrameWidth(*this);
     const int left =
         margins.left() + frame + style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, this);
     const int top =
@@ -105,7 +113,7 @@ QSize ColumnMenu::sizeHint() const {
     QStyleOption option;
     option.initFrom(this);
     const QMargins margins = contentsMargins();
-    const int frame = style()->pixelMetric(QStyle::PM_MenuPanelWidth, &option, this);
+    const int frame = FrameWidth(*this);
     const QSize size(
         used.right() + 1 + style()->pixelMetric(QStyle::PM_MenuHMargin, &option, this) + frame +
             margins.right(),

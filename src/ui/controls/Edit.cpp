@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -30,6 +31,11 @@ void Edit::InsertAsUser(const QString& text) {
         return;
     }
     insert(fitted);
+}
+
+void Edit::SetText(const QString& text) {
+    setText(text);
+    setCursorPosition(0);
 }
 
 void Edit::CutToClipboard() {
@@ -86,7 +92,26 @@ QMenu* Edit::CreateContextMenu() {
     return menu;
 }
 
+void Edit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    // Tabbing in selects the whole text with the cursor at its end, which would scroll a text
+    // wider than the field to its end; the same selection with the cursor at the start keeps
+    // the first character in view.
+    const auto length = static_cast<int>(text().size());
+    if (hasSelectedText() && selectionStart() == 0 && selectedText().size() == length &&
+        cursorPosition() == length) {
+        setSelection(length, -length);
+    }
+}
+
 void Edit::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Down && modifiers == Qt::AltModifier) ||
+        (event->key() == Qt::Key_F4 && modifiers == Qt::NoModifier)) {
+        event->accept();
+        emit DropDownRequested();
+        return;
+    }
     if (!isReadOnly()) {
         if (event->matches(QKeySequence::Paste)) {
             PasteFromClipboard();

@@ -27,6 +27,10 @@ class Edit : public QLineEdit, public EditCommands {
     int maxLength() const { return MaxLength(); }
     void setMaxLength(int length) { SetMaxLength(length); }
 
+    // Sets the text as the program fills the field: shown from its first character, as the
+    // form toolkit shows it. QLineEdit::setText leaves the cursor, and so the view, at the end.
+    void SetText(const QString& text);
+
     void CutToClipboard() override;
     void CopyToClipboard() override;
     void PasteFromClipboard() override;
@@ -37,7 +41,12 @@ class Edit : public QLineEdit, public EditCommands {
     // the limit too. The caller owns the menu.
     QMenu* CreateContextMenu();
 
+  signals:
+    // Alt+Down or F4 asks for the field's drop-down list, as in a combo box.
+    void DropDownRequested();
+
   protected:
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

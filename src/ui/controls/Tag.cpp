@@ -8,6 +8,7 @@ namespace tarnel::controls {
 namespace {
 
 constexpr int kMenuDepth = 3;
+constexpr char kSeparatorCaptionProperty[] = "separatorCaption";
 
 // Returns the first item at or below level that matches, going no deeper than kMenuDepth.
 template <typename Matches>
@@ -54,6 +55,20 @@ QAction* FindMenuItem(const QMenu& menu, const std::function<bool(const QAction*
 
 QAction* FindItemWithCode(const QMenu& menu, quint32 code) {
     return Walk(menu, 1, [code](const QAction* item) { return TagMatchesCode(Tag(item), code); });
+}
+
+void SetCaption(QAction* item, const QString& caption) {
+    if (item->isSeparator()) {
+        item->setText({});
+        item->setProperty(kSeparatorCaptionProperty, caption);
+    } else {
+        item->setText(caption);
+    }
+}
+
+QString Caption(const QAction* item) {
+    return item->isSeparator() ? item->property(kSeparatorCaptionProperty).toString()
+                               : item->text();
 }
 
 }  // namespace tarnel::controls

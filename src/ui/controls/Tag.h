@@ -7,6 +7,7 @@
 class QAction;
 class QMenu;
 class QObject;
+class QString;
 
 // Every menu item, speed button and menu carries an integer tag; what it means depends on the
 // menu (a hotkey code, a skill code, a palette index, a macro index, a file index).
@@ -32,8 +33,14 @@ void ForEachMenuItem(const QMenu& menu, const std::function<void(QAction*)>& vis
 // The first item, in the order of ForEachMenuItem, that matches; nullptr when none does.
 QAction* FindMenuItem(const QMenu& menu, const std::function<bool(const QAction*)>& matches);
 
-// The first item whose tag matches code by TagMatchesCode. Its caption is item->text(), '&'
+// The first item whose tag matches code by TagMatchesCode. Its caption is Caption(item), '&'
 // marks included.
 QAction* FindItemWithCode(const QMenu& menu, quint32 code);
+
+// A menu item's caption as the menu's table gives it. A separator keeps its caption ("-") apart
+// from its text: a code look-up can land on it, but Qt's styles would draw its text beside the
+// line, where the form toolkit draws the line alone.
+void SetCaption(QAction* item, const QString& caption);
+QString Caption(const QAction* item);
 
 }  // namespace tarnel::controls

@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <QTimer>
 
@@ -185,6 +187,44 @@ TEST_F(ColumnMenuTest, ThePainterDrawsEachShownItemInItsPlaceAndAnEtchedLineSpli
         EXPECT_EQ(shot.pixel(x + 1, y), menu_.palette().color(QPalette::Light).rgb()) << y;
     }
     EXPECT_EQ(menu_.ItemAt(QPoint(x, Rect(left[0]).center().y())), nullptr);
+    menu_.close();
+}
+
+// Items that fill their cells leave the outline the style draws round its menus in view.
+TEST_F(ColumnMenuTest, ItemsLeaveThePanelOutlineOtherMenusHave) {
+    Column("A", 3);
+    Column("B", 2);
+    Show();
+    const QImage shot = Shot();
+    QImage panel(shot.size(), QImage::Format_ARGB32);
+    panel.fill(Qt::transparent);
+    {
+        QPainter painter(&panel);
+        QStyleOptionMenuItem option;
+        option.initFrom(&menu_);
+        option.state = QStyle::State_None;
+        menu_.style()->drawPrimitive(QStyle::PE_PanelMenu, &option, &painter, &menu_);
+        if (menu_.style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &menu_) > 0) {
+            QStyleOptionFrame frame;
+            frame.initFrom(&menu_);
+            frame.state = QStyle::State_None;
+            frame.lineWidth =
+                menu_.style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &menu_);
+            menu_.style()->drawPrimitive(QStyle::PE_FrameMenu, &frame, &painter, &menu_);
+        }
+    }
+    const int right = shot.width() - 1;
+    const int bottom = shot.height() - 1;
+    for (int x = 0; x <= right; ++x) {
+        for (int y : {0, bottom}) {
+            ASSERT_EQ(shot.pixel(x, y), panel.pixel(x, y)) << x << "," << y;
+        }
+    }
+    for (int y = 0; y <= bottom; ++y) {
+        for (int x : {0, right}) {
+            ASSERT_EQ(shot.pixel(x, y), panel.pixel(x, y)) << x << "," << y;
+        }
+    }
     menu_.close();
 }
 

@@ -224,5 +224,40 @@ TEST(EditTest, AReadOnlyFieldCopiesButNeverChangesItsText) {
     EXPECT_EQ(changes.count(), 0);
 }
 
+TEST(EditTest, TextTheProgramSetsStartsAtItsFirstCharacter) {
+    Edit edit;
+    edit.resize(40, 21);
+    edit.setText("something typed");
+    edit.SetText(QString(60, 'W'));
+    EXPECT_EQ(edit.text(), QString(60, 'W'));
+    EXPECT_EQ(edit.cursorPosition(), 0);
+    EXPECT_FALSE(edit.hasSelectedText());
+}
+
+TEST(EditTest, AltDownAndF4AskForTheDropDownAndNoOtherKeyDoes) {
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int requests;
+    } cases[] = {
+        {Qt::Key_Down, Qt::AltModifier, 1},
+        {Qt::Key_F4, Qt::NoModifier, 1},
+        {Qt::Key_Down, Qt::NoModifier, 0},
+        {Qt::Key_F4, Qt::AltModifier, 0},
+        {Qt::Key_F4, Qt::ControlModifier, 0},
+        {Qt::Key_Up, Qt::AltModifier, 0},
+        {Qt::Key_Down, Qt::AltModifier | Qt::KeypadModifier, 1},
+    };
+    for (const auto& c : cases) {
+        Edit edit;
+        edit.setReadOnly(true);
+        edit.SetText("Melee Attack");
+        QSignalSpy requests(&edit, &Edit::DropDownRequested);
+        QTest::keyClick(&edit, c.key, c.modifiers);
+        EXPECT_EQ(requests.count(), c.requests) << c.key << " " << c.modifiers;
+        EXPECT_EQ(edit.text(), "Melee Attack");
+    }
+}
+
 }  // namespace
 }  // namespace tarnel::controls

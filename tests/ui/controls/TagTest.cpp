@@ -79,7 +79,7 @@ class MenuWalkTest : public ::testing::Test {
         Item(a1, "A1b", 13);
         Item(a, "A2", 14);
         QAction* separator = top_.addSeparator();
-        separator->setText("-");
+        SetCaption(separator, "-");
         separator->setObjectName("separator");
         QMenu* b = Add(&top_, "B", 20);
         Item(b, "B1", 12);
@@ -121,8 +121,19 @@ TEST_F(MenuWalkTest, FindsTheFirstMatchOfTheWalkWithItsCaptionAsStored) {
         const QAction* found = FindItemWithCode(top_, c.code);
         ASSERT_NE(found, nullptr) << c.code;
         EXPECT_EQ(found->objectName(), c.name);
-        EXPECT_EQ(found->text(), c.caption);
+        EXPECT_EQ(Caption(found), c.caption);
     }
+}
+
+TEST_F(MenuWalkTest, ASeparatorKeepsItsCaptionOutOfTheTextItsLineIsDrawnWith) {
+    const QAction* separator = top_.findChild<QAction*>("separator");
+    ASSERT_NE(separator, nullptr);
+    EXPECT_EQ(Caption(separator), "-");
+    EXPECT_TRUE(separator->text().isEmpty()) << "a style draws a separator's text beside its line";
+    QAction item("&Plain");
+    SetCaption(&item, "&Other");
+    EXPECT_EQ(item.text(), "&Other");
+    EXPECT_EQ(Caption(&item), "&Other");
 }
 
 TEST_F(MenuWalkTest, ItemsBelowTheThirdLevelAndUnknownCodesAreNotFound) {

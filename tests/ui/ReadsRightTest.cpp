@@ -1,0 +1,306 @@
+// The window reads as it was designed: its font, fields filled by the program shown from their
+// first character, the separators of the slot menus, and keyboard reach to every slot's menu.
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "WindowFixture.h"
+#include "controls/DesignedFont.h"
+#include "controls/Popup.h"
+#include "controls/Tag.h"
+#include "ui/AboutUnit.h"
+
+namespace tarnel::ui::test {
+namespace {
+
+using controls::Tag;
+using ReadsRightTest = WindowTest;
+
+constexpr std::uint32_t kCombatSkill1 = 0x02000000;
+constexpr std::uint32_t kRangeAttack = 0x01000100;
+constexpr std::uint16_t kSummonWarder = 29184;
+constexpr std::uint16_t kSenseHeading = 10240;
+
+// A character whose slots and macros hold texts wider than their fields.
+void WriteLongTexts(const std::string& path) {
+    tarnel::test::WriteBytes(path, Bytes(TTarnels::kRecordSize, 0));
+    TTarnels opts(path);
+    for (int i = 0; i < TTarnels::kMacroCount; ++i) {
+        TMacro macro;
+        macro.Label = "Wwwwwww";
+        for (std::string& line : macro.Lines) {
+            line = "/say " + std::string(54, 'W');
+        }
+        opts.SetMacro(i, macro);
+    }
+    for (int slot = 0; slot < 100; ++slot) {
+        opts.SetHotKey(slot, slot % 2 == 0 ? kCombatSkill1 : kRangeAttack);
+    }
+    for (int slot = 0; slot < TTarnels::kSkillCount; ++slot) {
+        opts.SetSkill(slot, kSummonWarder);
+    }
+    opts.Save();
+}
+
+// The fields the program fills: the macro's label and lines, the hotkey and skill slots.
+std::vector<controls::Edit*> FilledFields(Ui::TForm1& f) {
+    return {f.Edit6,  f.Edit1,  f.Edit2,  f.Edit3,  f.Edit4,  f.Edit5,  f.Edit8,
+            f.Edit9,  f.Edit10, f.Edit11, f.Edit12, f.Edit13, f.Edit14, f.Edit15,
+            f.Edit16, f.Edit17, f.Edit18, f.Edit19, f.Edit20, f.Edit21, f.Edit22,
+            f.Edit23, f.Edit24, f.Edit25, f.Edit26, f.Edit27};
+}
+
+// Each field shows its text from the first character: the cursor at the start, and after a
+// paint (which is when a line edit scrolls to its cursor) the cursor at the left edge.
+void ExpectFirstCharacterShown(Ui::TForm1& f, const char* fill) {
+    SCOPED_TRACE(fill);
+    for (controls::Edit* field : FilledFields(f)) {
+        EXPECT_EQ(field->cursorPosition(), 0)
+            << field->objectName().toStdString() << " holds " << field->text().toStdString();
+        field->grab();
+        EXPECT_LE(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(),
+                  field->contentsRect().left() + 4)
+            << field->objectName().toStdString() << " is scrolled";
+    }
+}
+
+TEST_F(ReadsRightTest, FieldsShowTheirFirstCharacterAfterEveryKindOfFill) {
+    WriteLongTexts(game.File("Bob_alpha.opt"));
+    Start();
+    Window().show();
+    Open("Bob_alpha.opt");
+    ExpectFirstCharacterShown(Form(), "open");
+
+    Form().SpinEdit3->SetValue(2);
+    ExpectFirstCharacterShown(Form(), "hotkey page change");
+
+    Form().SpinEdit1->SetValue(2);
+    ExpectFirstCharacterShown(Form(), "macro selector change");
+    Probe().MacroItem(5)->trigger();
+    ExpectFirstCharacterShown(Form(), "macro picked from the Edit menu");
+
+    controls::SetPopupChooser([](QMenu& menu, const QPoint&) -> QAction* {
+        if (menu.objectName() == "PopupMenu1") {
+            return controls::FindItemWithCode(menu, kCombatSkill1);
+        }
+        return menu.findChild<QAction*>("SenseHeading1");
+    });
+    Form().SpeedButton3->click();
+    ASSERT_EQ(Probe().Opts()->GetHotKey(11), kCombatSkill1);
+    ExpectFirstCharacterShown(Form(), "hotkey pick");
+    Form().SpeedButton13->click();
+    ASSERT_EQ(Probe().Opts()->GetSkill(1), kSenseHeading);
+    ExpectFirstCharacterShown(Form(), "skill pick");
+
+    dialogAnswer = QString::fromStdString(game.File("m.tnm"));
+    Form().AllMacros1->trigger();
+    Form().AllMacros2->trigger();
+    ExpectFirstCharacterShown(Form(), "import");
+
+    Form().Close1->trigger();
+    ExpectFirstCharacterShown(Form(), "close");
+}
+
+TEST_F(ReadsRightTest, TabbingIntoASlotSelectsItsTextWithTheFirstCharacterInView) {
+    WriteLongTexts(game.File("Bob_alpha.opt"));
+    Start();
+    Window().show();
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    Open("Bob_alpha.opt");
+    Form().PageControl1->setCurrentIndex(2);
+    Form().SpinEdit3->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Form().Edit8);
+    EXPECT_EQ(Form().Edit8->selectedText(), Form().Edit8->text());
+    EXPECT_EQ(Form().Edit8->cursorPosition(), 0);
+}
+
+TEST_F(ReadsRightTest, EveryControlUsesTheDesignedFontAndTheWindowKeepsItsSize) {
+    Start();
+    const bool designedFamilyInstalled = !controls::ChooseDesignedFamily([](const QString& f) {
+                                              return QFontDatabase::hasFamily(f);
+                                          }).isEmpty();
+    for (QWidget* control : Form().ClientArea->findChildren<QWidget*>()) {
+        if (control->objectName().isEmpty() || control->objectName().startsWith("qt_")) {
+            continue;
+        }
+        SCOPED_TRACE(control->objectName().toStdString());
+        const QFontInfo info(control->font());
+        EXPECT_EQ(info.pixelSize(), controls::kDesignedPixelSize);
+        if (designedFamilyInstalled) {
+            EXPECT_TRUE(controls::DesignedFamilies().contains(info.family()))
+                << info.family().toStdString();
+        }
+        EXPECT_EQ(control->font().bold(), control == Form().Edit6);
+    }
+    EXPECT_EQ(QFontInfo(Form().StatusBar1->font()).pixelSize(), controls::kDesignedPixelSize);
+    Window().show();
+    EXPECT_EQ(Window().minimumSize(), Window().maximumSize());
+    EXPECT_FALSE(Window().windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+TEST(DesignedFontTest, TakesTheFirstUsableFamilyClosestFirst) {
+    const struct {
+        const char* name;
+        QStringList usable;
+        QString chosen;
+    } cases[] = {
+        {"the designed family", {"Arial", "MS Sans Serif"}, "MS Sans Serif"},
+        {"its outline twin", {"Liberation Sans", "Microsoft Sans Serif"}, "Microsoft Sans Serif"},
+        {"a metric match", {"Arimo", "Liberation Sans"}, "Liberation Sans"},
+        {"the last one", {"Arimo", "DejaVu Sans"}, "Arimo"},
+        {"none", {"DejaVu Sans"}, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(controls::ChooseDesignedFamily(
+                      [&c](const QString& family) { return c.usable.contains(family); }),
+                  c.chosen)
+            << c.name;
+    }
+    const QFont font = controls::DesignedFont();
+    EXPECT_EQ(font.pixelSize(), controls::kDesignedPixelSize);
+    EXPECT_EQ(font.styleHint(), QFont::SansSerif);
+}
+
+TEST_F(ReadsRightTest, SlotMenuSeparatorsAreDrawnAsPlainLines) {
+    WriteCharacter("Bob_alpha.opt", Bytes(TTarnels::kRecordSize, 0));
+    Start();
+    Open("Bob_alpha.opt");
+    int separators = 0;
+    for (QMenu* menu : {Probe().PopupMenu1(), Probe().PopupMenu2()}) {
+        controls::ForEachMenuItem(*menu, [&separators](QAction* item) {
+            if (item->isSeparator()) {
+                ++separators;
+                EXPECT_TRUE(item->text().isEmpty()) << item->objectName().toStdString();
+            }
+        });
+    }
+    EXPECT_GT(separators, 2);
+    // A zero skill slot still names the first separator.
+    EXPECT_EQ(Form().Edit18->text(), "-");
+}
+
+// Alt+Down or F4 in a slot's field opens the slot's menu under its button, as a click does.
+TEST_F(ReadsRightTest, DropDownKeysOpenASlotsMenuAndThePickIsStored) {
+    struct Case {
+        const char* name;
+        int sheet;
+        controls::Edit* Ui::TForm1::*field;
+        controls::SpeedButton* Ui::TForm1::*button;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* menu;
+        std::function<bool(const TTarnels&)> stored;
+    };
+    const Case cases[] = {
+        {"hotkey slot 1, Alt+Down", 2, &Ui::TForm1::Edit8, &Ui::TForm1::SpeedButton2, Qt::Key_Down,
+         Qt::AltModifier, "PopupMenu1",
+         [](const TTarnels& o) { return o.GetHotKey(0) == kRangeAttack; }},
+        {"hotkey slot 10, F4", 2, &Ui::TForm1::Edit17, &Ui::TForm1::SpeedButton11, Qt::Key_F4,
+         Qt::NoModifier, "PopupMenu1",
+         [](const TTarnels& o) { return o.GetHotKey(9) == kRangeAttack; }},
+        {"ability slot 6, F4", 0, &Ui::TForm1::Edit23, &Ui::TForm1::SpeedButton17, Qt::Key_F4,
+         Qt::NoModifier, "PopupMenu2",
+         [](const TTarnels& o) { return o.GetSkill(5) == kSenseHeading; }},
+        {"combat slot 1, Alt+Down", 1, &Ui::TForm1::Edit24, &Ui::TForm1::SpeedButton18,
+         Qt::Key_Down, Qt::AltModifier, "PopupMenu2",
+         [](const TTarnels& o) { return o.GetSkill(6) == kSenseHeading; }},
+    };
+    WriteCharacter("Bob_alpha.opt", Bytes(TTarnels::kRecordSize, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        Window().show();
+        Open("Bob_alpha.opt");
+        Form().PageControl1->setCurrentIndex(c.sheet);
+        QString opened;
+        QPoint at;
+        controls::SetPopupChooser([&](QMenu& menu, const QPoint& pos) -> QAction* {
+            opened = menu.objectName();
+            at = pos;
+            return menu.objectName() == "PopupMenu1"
+                       ? controls::FindItemWithCode(menu, kRangeAttack)
+                       : menu.findChild<QAction*>("SenseHeading1");
+        });
+        controls::Edit* field = Form().*c.field;
+        QTest::keyClick(field, c.key, c.modifiers);
+        EXPECT_EQ(opened, c.menu);
+        const controls::SpeedButton* button = Form().*c.button;
+        EXPECT_EQ(at, button->mapToGlobal(QPoint(0, button->height())));
+        EXPECT_TRUE(c.stored(*Probe().Opts()));
+        EXPECT_EQ(field->cursorPosition(), 0);
+        opened.clear();
+        QTest::keyClick(field, Qt::Key_Down);
+        QTest::keyClick(field, Qt::Key_F4, Qt::ShiftModifier);
+        EXPECT_TRUE(opened.isEmpty()) << "only Alt+Down and F4 open the menu";
+        controls::SetPopupChooser({});
+    }
+}
+
+// The real menu, driven by keys: the first Down lands on "Empty", Enter picks it.
+TEST_F(ReadsRightTest, ASlotsMenuOpenedByKeyWorksWithArrowsAndEnter) {
+    WriteLongTexts(game.File("Bob_alpha.opt"));
+    Start();
+    Window().show();
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    Open("Bob_alpha.opt");
+    Form().PageControl1->setCurrentIndex(0);
+    Form().Edit18->setFocus();
+    bool sawMenu = false;
+    QTimer::singleShot(0, [&sawMenu] {
+        QWidget* popup = QApplication::activePopupWidget();
+        sawMenu = popup != nullptr;
+        if (popup != nullptr) {
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Return);
+        }
+    });
+    QTest::keyClick(Form().Edit18, Qt::Key_F4);
+    ASSERT_TRUE(sawMenu);
+    EXPECT_EQ(Probe().Opts()->GetSkill(0), 0xFFFF);
+    EXPECT_EQ(Form().Edit18->text(), "Empty");
+}
+
+// The About box's labels keep their designed left edges, so each must hold its text in the
+// designed font without running into the next one.
+TEST(AboutBoxLooksTest, LabelsHoldTheirTextInTheDesignedFontWithoutOverlapping) {
+    for (const char* version : {"0.1.0.0", "10.20.300.4000"}) {
+        SCOPED_TRACE(version);
+        TAboutBox box(nullptr, AboutBoxSeams{[version] { return std::string(version); }, {}});
+        box.show();
+        QList<QLabel*> labels;
+        for (QLabel* label : box.findChildren<QLabel*>()) {
+            if (!label->text().isEmpty()) {
+                labels << label;
+            }
+        }
+        ASSERT_GE(labels.size(), 7);
+        for (QLabel* label : labels) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_EQ(QFontInfo(label->font()).pixelSize(), controls::kDesignedPixelSize);
+            const QRect text = label->fontMetrics().boundingRect(label->text());
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+            EXPECT_GE(label->height(), text.height());
+            EXPECT_LE(label->geometry().right(), label->parentWidget()->contentsRect().right());
+            for (QLabel* other : labels) {
+                if (other != label && other->parentWidget() == label->parentWidget()) {
+                    EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                        << "overlaps " << other->objectName().toStdString();
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarnel::ui::test
