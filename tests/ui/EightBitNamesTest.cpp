@@ -99,7 +99,9 @@ Bytes PlayersImage() {
         std::copy(line.begin(), line.end(), stored + 9);
         stored[309] = static_cast<std::uint8_t>(i % 20);
     }
-    const std::string inspection = "A ranger\nof the woods\n\nask me\xb7" "about tracking";
+    const std::string inspection =
+        "A ranger\nof the woods\n\nask me\xb7"
+        "about tracking";
     std::fill_n(image.begin() + TTarnels::kInspectionOffset, TTarnels::kInspectionSize, 0);
     std::copy(inspection.begin(), inspection.end(), image.begin() + TTarnels::kInspectionOffset);
     return image;
