@@ -247,8 +247,8 @@ DWORD CopyContents(HANDLE in, HANDLE out) {
         if (got == 0) {
             return 0;
         }
-        if (!WriteAll(out, chunk.data(), got)) {
-            return GetLastError();
+        if (const int error = WriteAll(out, chunk.data(), got); error != 0) {
+            return static_cast<DWORD>(error);
         }
         if (const auto& hook = testing::CopyChunkHook()) {
             hook();
