@@ -24,10 +24,11 @@ void StrToField(const std::string& text, std::uint8_t* field, std::size_t fieldS
     std::copy_n(text.begin(), count, field);
 }
 
-// A field's text ends at its first zero byte, or at the field's end when it holds none.
+// A field's text ends at its first zero byte, or at the field's end when it holds none. Built
+// from a char range so that the copy is one block, not a loop over bytes.
 std::string FieldToStr(const std::uint8_t* field, std::size_t fieldSize) {
     const std::uint8_t* end = std::find(field, field + fieldSize, std::uint8_t{0});
-    return std::string(field, end);
+    return std::string(reinterpret_cast<const char*>(field), static_cast<std::size_t>(end - field));
 }
 
 void StrToLabelField(const std::string& text, std::uint8_t* field) {
@@ -61,11 +62,19 @@ void MacroToOptMacro(const TMacro& macro, std::uint8_t* stored) {
     stored[kColorOffset] = macro.Color;
 }
 
+// At most capacity characters of text, cut in place rather than copied.
+std::string Cut(std::string text, std::size_t capacity) {
+    if (text.size() > capacity) {
+        text.resize(capacity);
+    }
+    return text;
+}
+
 TMacro OptMacroToMacro(const std::uint8_t* stored) {
     TMacro macro;
-    macro.Label = LabelFieldToStr(stored).substr(0, TMacro::kLabelCapacity);
+    macro.Label = Cut(LabelFieldToStr(stored), TMacro::kLabelCapacity);
     for (int k = 0; k < TMacro::kLineCount; ++k) {
-        macro.Lines[k] = LineFieldToStr(stored + LineOffset(k)).substr(0, TMacro::kLineCapacity);
+        macro.Lines[k] = Cut(LineFieldToStr(stored + LineOffset(k)), TMacro::kLineCapacity);
     }
     macro.Color = stored[kColorOffset];
     return macro;
