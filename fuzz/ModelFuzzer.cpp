@@ -5,6 +5,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -80,8 +81,8 @@ bool IsMacroOf(const TMacro& macro, const Image& image, int index) {
 // characters, then zeros.
 void Fill(std::uint8_t* field, std::size_t size, const std::string& text, std::size_t capacity) {
     std::fill_n(field, size, std::uint8_t{0});
-    const std::string kept = text.substr(0, std::min(text.find('\0'), capacity));
-    std::copy(kept.begin(), kept.end(), field);
+    const std::size_t kept = std::min({text.find('\0'), text.size(), capacity});
+    std::memcpy(field, text.data(), kept);
 }
 
 void StoreMacro(Image& image, int index, const TMacro& macro) {

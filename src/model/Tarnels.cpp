@@ -1,6 +1,7 @@
 #include "model/Tarnels.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "platform/Errors.h"
@@ -21,14 +22,17 @@ void StrToField(const std::string& text, std::uint8_t* field, std::size_t fieldS
                 std::size_t maxChars) {
     std::fill_n(field, fieldSize, std::uint8_t{0});
     const std::size_t count = std::min({text.find('\0'), text.size(), maxChars});
-    std::copy_n(text.begin(), count, field);
+    std::memcpy(field, text.data(), count);
 }
 
-// A field's text ends at its first zero byte, or at the field's end when it holds none. Built
-// from a char range so that the copy is one block, not a loop over bytes.
+// A field's text ends at its first zero byte, or at the field's end when it holds none. Found
+// and copied as blocks rather than byte by byte: every macro read builds six of these.
 std::string FieldToStr(const std::uint8_t* field, std::size_t fieldSize) {
-    const std::uint8_t* end = std::find(field, field + fieldSize, std::uint8_t{0});
-    return std::string(reinterpret_cast<const char*>(field), static_cast<std::size_t>(end - field));
+    const void* zero = std::memchr(field, 0, fieldSize);
+    const std::size_t count =
+        zero == nullptr ? fieldSize
+                        : static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - field);
+    return std::string(reinterpret_cast<const char*>(field), count);
 }
 
 void StrToLabelField(const std::string& text, std::uint8_t* field) {
