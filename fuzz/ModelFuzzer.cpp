@@ -5,6 +5,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -51,28 +52,37 @@ void ExpectOutOfRange(const TTarnels& opts, const Image& before, Call call) {
     Fail("an index out of range was accepted");
 }
 
-std::string FieldText(const std::uint8_t* field, std::size_t size) {
-    return std::string(field, std::find(field, field + size, std::uint8_t{0}));
+// A field's text up to its first NUL, at most capacity characters; a view, so that checking
+// 120 macros a run builds no strings of its own.
+std::string_view FieldText(const std::uint8_t* field, std::size_t size,
+                           std::size_t capacity = SIZE_MAX) {
+    const auto* text = reinterpret_cast<const char*>(field);
+    const std::size_t end = std::min({std::string_view(text, size).find('\0'), size, capacity});
+    return std::string_view(text, end);
 }
 
-TMacro MacroFromBytes(const Image& image, int index) {
+// Whether macro is what the macro at index of image reads as.
+bool IsMacroOf(const TMacro& macro, const Image& image, int index) {
     const std::uint8_t* stored = &image[TTarnels::kMacroOffset + TTarnels::kMacroSize * index];
-    TMacro macro;
-    macro.Label = FieldText(stored, kLabelField).substr(0, TMacro::kLabelCapacity);
-    for (int k = 0; k < TMacro::kLineCount; ++k) {
-        macro.Lines[k] = FieldText(stored + kLabelField + kLineField * k, kLineField)
-                             .substr(0, TMacro::kLineCapacity);
+    if (macro.Label != FieldText(stored, kLabelField, TMacro::kLabelCapacity) ||
+        macro.Color != stored[kColorAt]) {
+        return false;
     }
-    macro.Color = stored[kColorAt];
-    return macro;
+    for (int k = 0; k < TMacro::kLineCount; ++k) {
+        if (macro.Lines[k] !=
+            FieldText(stored + kLabelField + kLineField * k, kLineField, TMacro::kLineCapacity)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // A text field as a filler must leave it: the text up to its first NUL and at most capacity
 // characters, then zeros.
 void Fill(std::uint8_t* field, std::size_t size, const std::string& text, std::size_t capacity) {
     std::fill_n(field, size, std::uint8_t{0});
-    const std::string kept = text.substr(0, std::min(text.find('\0'), capacity));
-    std::copy(kept.begin(), kept.end(), field);
+    const std::size_t kept = std::min({text.find('\0'), text.size(), capacity});
+    std::memcpy(field, text.data(), kept);
 }
 
 void StoreMacro(Image& image, int index, const TMacro& macro) {
@@ -98,8 +108,7 @@ bool Same(const Image& expected, const TTarnels& opts) {
 std::string Slice(const Image& image, std::size_t offset, std::size_t count) {
     offset %= image.size();
     count = std::min(count, image.size() - offset);
-    return std::string(image.begin() + static_cast<std::ptrdiff_t>(offset),
-                       image.begin() + static_cast<std::ptrdiff_t>(offset + count));
+    return std::string(reinterpret_cast<const char*>(image.data()) + offset, count);
 }
 
 void CheckReads(const TTarnels& opts, const Image& image) {
@@ -121,7 +130,7 @@ void CheckReads(const TTarnels& opts, const Image& image) {
     }
     for (const int index : Probes(TTarnels::kMacroCount)) {
         if (index >= 0 && index < TTarnels::kMacroCount) {
-            TARNEL_FUZZ_CHECK(opts.GetMacro(index) == MacroFromBytes(image, index));
+            TARNEL_FUZZ_CHECK(IsMacroOf(opts.GetMacro(index), image, index));
         } else {
             ExpectOutOfRange(opts, image, [&] { (void)opts.GetMacro(index); });
         }
@@ -172,7 +181,7 @@ Image CheckWrites(TTarnels& opts, const Image& image) {
         if (index >= 0 && index < TTarnels::kMacroCount) {
             opts.SetMacro(index, macro);
             StoreMacro(expected, index, macro);
-            TARNEL_FUZZ_CHECK(opts.GetMacro(index) == MacroFromBytes(expected, index));
+            TARNEL_FUZZ_CHECK(IsMacroOf(opts.GetMacro(index), expected, index));
         } else {
             ExpectOutOfRange(opts, expected, [&] { opts.SetMacro(index, macro); });
         }

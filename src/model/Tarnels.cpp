@@ -1,6 +1,7 @@
 #include "model/Tarnels.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "platform/Errors.h"
@@ -21,13 +22,17 @@ void StrToField(const std::string& text, std::uint8_t* field, std::size_t fieldS
                 std::size_t maxChars) {
     std::fill_n(field, fieldSize, std::uint8_t{0});
     const std::size_t count = std::min({text.find('\0'), text.size(), maxChars});
-    std::copy_n(text.begin(), count, field);
+    std::memcpy(field, text.data(), count);
 }
 
-// A field's text ends at its first zero byte, or at the field's end when it holds none.
+// A field's text ends at its first zero byte, or at the field's end when it holds none. Found
+// and copied as blocks rather than byte by byte: every macro read builds six of these.
 std::string FieldToStr(const std::uint8_t* field, std::size_t fieldSize) {
-    const std::uint8_t* end = std::find(field, field + fieldSize, std::uint8_t{0});
-    return std::string(field, end);
+    const void* zero = std::memchr(field, 0, fieldSize);
+    const std::size_t count =
+        zero == nullptr ? fieldSize
+                        : static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - field);
+    return std::string(reinterpret_cast<const char*>(field), count);
 }
 
 void StrToLabelField(const std::string& text, std::uint8_t* field) {
@@ -61,11 +66,19 @@ void MacroToOptMacro(const TMacro& macro, std::uint8_t* stored) {
     stored[kColorOffset] = macro.Color;
 }
 
+// At most capacity characters of text, cut in place rather than copied.
+std::string Cut(std::string text, std::size_t capacity) {
+    if (text.size() > capacity) {
+        text.resize(capacity);
+    }
+    return text;
+}
+
 TMacro OptMacroToMacro(const std::uint8_t* stored) {
     TMacro macro;
-    macro.Label = LabelFieldToStr(stored).substr(0, TMacro::kLabelCapacity);
+    macro.Label = Cut(LabelFieldToStr(stored), TMacro::kLabelCapacity);
     for (int k = 0; k < TMacro::kLineCount; ++k) {
-        macro.Lines[k] = LineFieldToStr(stored + LineOffset(k)).substr(0, TMacro::kLineCapacity);
+        macro.Lines[k] = Cut(LineFieldToStr(stored + LineOffset(k)), TMacro::kLineCapacity);
     }
     macro.Color = stored[kColorOffset];
     return macro;
