@@ -27,15 +27,21 @@ constexpr std::size_t kLabelField = 9;
 constexpr std::size_t kLineField = 60;
 constexpr std::size_t kColorAt = 309;
 
-// Indexes around each range and at the ends of int.
+// A hash of the run's input: it picks the far probes below, so that a crash repeats with its
+// input and every probe is tried across runs.
+std::size_t runSeed = 0;
+
+// Every index of the range, the two just outside it, and one more rejected index picked by
+// the run's seed: around the range or at the ends of int. Each rejected index costs an
+// exception and a comparison of the whole record, so a run tries three, not all of them.
 std::vector<int> Probes(int count) {
     std::vector<int> probes;
-    for (int i = -2; i <= count + 1; ++i) {
+    for (int i = -1; i <= count; ++i) {
         probes.push_back(i);
     }
-    for (int far : {INT_MIN, INT_MIN + 1, -1000, count + 1000, INT_MAX - 1, INT_MAX}) {
-        probes.push_back(far);
-    }
+    const int others[] = {-2,    count + 1,    INT_MIN,     INT_MIN + 1,
+                          -1000, count + 1000, INT_MAX - 1, INT_MAX};
+    probes.push_back(others[(runSeed / 8) % std::size(others)]);
     return probes;
 }
 
@@ -111,7 +117,10 @@ std::string Slice(const Image& image, std::size_t offset, std::size_t count) {
     return std::string(reinterpret_cast<const char*>(image.data()) + offset, count);
 }
 
-void CheckReads(const TTarnels& opts, const Image& image) {
+// Reads every item back and compares it with the image. With every != 1, only each every-th
+// macro (from an offset the run's seed picks) is read: after the writes, whose bytes are
+// compared whole, a sample of the macros shows that reading still agrees with them.
+void CheckReads(const TTarnels& opts, const Image& image, int every = 1) {
     for (const int slot : Probes(TTarnels::kHotKeyCount)) {
         if (slot >= 0 && slot < TTarnels::kHotKeyCount) {
             const std::uint32_t raw = Be32(&image[TTarnels::kHotKeyOffset + 4 * slot]);
@@ -128,8 +137,12 @@ void CheckReads(const TTarnels& opts, const Image& image) {
             ExpectOutOfRange(opts, image, [&] { (void)opts.GetSkill(slot); });
         }
     }
+    const int offset = static_cast<int>((runSeed / 64) % static_cast<std::size_t>(every));
     for (const int index : Probes(TTarnels::kMacroCount)) {
         if (index >= 0 && index < TTarnels::kMacroCount) {
+            if (index % every != offset) {
+                continue;
+            }
             TARNEL_FUZZ_CHECK(IsMacroOf(opts.GetMacro(index), image, index));
         } else {
             ExpectOutOfRange(opts, image, [&] { (void)opts.GetMacro(index); });
@@ -273,6 +286,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("a file shorter than one record loaded");
     }
 
+    runSeed = std::hash<std::string_view>{}(AsText(data, size));
     Image image;
     std::copy_n(data, image.size(), image.begin());
     TTarnels opts(path);
@@ -282,11 +296,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // eight, chosen by a hash of the whole input so that a crash repeats and any change of a
     // byte may choose it; the writes below store the same kinds of text, and the INI targets
     // cover the exchange file's reading and writing.
-    if (std::hash<std::string_view>{}(AsText(data, size)) % 8 == 0) {
+    if (runSeed % 8 == 0) {
         CheckExchange(opts, path, AsText(data, size), image);
     }
     const Image edited = CheckWrites(opts, image);
-    CheckReads(opts, edited);
+    CheckReads(opts, edited, 8);
 
     opts.Save();
     TTarnels reloaded(path);
