@@ -40,6 +40,9 @@ class Session : public QObject {
   private:
     void Open() {
         auto* entries = window_.findChild<QMenu*>("OpenEntries");
+        if (entries != nullptr) {
+            emit entries->aboutToShow();  // the entries are made when the submenu is shown
+        }
         if (entries == nullptr || entries->actions().isEmpty()) {
             std::fprintf(stderr, "tarnel_open_session: no character file in this folder\n");
             std::exit(1);

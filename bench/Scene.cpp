@@ -145,7 +145,9 @@ void Scene::Stop() {
 }
 
 QAction* Scene::Entry(int index) const {
-    return window_->findChild<QMenu*>("OpenEntries")->actions().at(index);
+    auto* entries = window_->findChild<QMenu*>("OpenEntries");
+    emit entries->aboutToShow();  // the entries are made when the submenu is shown
+    return entries->actions().at(index);
 }
 
 QAction* Scene::Action(const char* name) const {

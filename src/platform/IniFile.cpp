@@ -28,15 +28,23 @@ std::string_view Trim(std::string_view s) {
 }
 
 // The form names are compared in: blanks around removed, ASCII letters folded.
-std::string Fold(std::string_view name) {
-    std::string folded(Trim(name));
+void FoldInto(std::string_view name, std::string& folded) {
+    folded.assign(Trim(name));
     for (char& c : folded) {
         if (c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
         }
     }
+}
+
+std::string Fold(std::string_view name) {
+    std::string folded;
+    FoldInto(name, folded);
     return folded;
 }
+
+// Sections with up to this many keys are searched line by line: quicker than hashing.
+constexpr std::size_t kScannedKeys = 16;
 
 bool IsQuote(char c) {
     return c == '"' || c == '\'';
@@ -49,7 +57,7 @@ bool HeaderName(std::string_view text, std::string& name) {
         return false;
     }
     const std::string_view inner = trimmed.substr(1);
-    name = Fold(inner.substr(0, inner.find(']')));
+    FoldInto(inner.substr(0, inner.find(']')), name);
     return true;
 }
 
@@ -114,25 +122,26 @@ std::string IniFile::FromStored(std::string_view text) const {
 }
 
 void IniFile::Parse(const std::string& contents) {
+    const std::string_view text = contents;
+    std::string name;  // reused, so that a header costs no allocation of its own
     std::size_t pos = 0;
-    while (pos < contents.size()) {
-        const std::size_t end = contents.find_first_of("\r\n", pos);
+    while (pos < text.size()) {
+        std::size_t end = pos;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
+            ++end;
+        }
         Line line;
-        if (end == std::string::npos) {
-            line.text = contents.substr(pos);
-            pos = contents.size();
-        } else {
-            line.text = contents.substr(pos, end - pos);
-            const bool crlf =
-                contents[end] == '\r' && end + 1 < contents.size() && contents[end + 1] == '\n';
-            line.eol = contents.substr(end, crlf ? 2 : 1);
+        line.text.assign(text.substr(pos, end - pos));
+        pos = end;
+        if (end < text.size()) {
+            const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+            line.eol.assign(text.substr(end, crlf ? 2 : 1));
             pos = end + line.eol.size();
         }
 
-        std::string name;
         if (HeaderName(line.text, name)) {
             sectionIndex_.try_emplace(name, sections_.size());
-            sections_.push_back(Section{std::move(line), {}, {}});
+            sections_.push_back(Section{std::move(line), {}, 0, {}});
         } else if (sections_.empty()) {
             prelude_.push_back(std::move(line));
         } else {
@@ -145,20 +154,57 @@ void IniFile::AddLine(Section& section, Line line) {
     const std::size_t equals = line.text.find('=');
     if (equals != std::string::npos) {
         line.isKey = true;
-        line.key = Fold(std::string_view(line.text).substr(0, equals));
-        section.keys.try_emplace(line.key, section.lines.size());
+        FoldInto(std::string_view(line.text).substr(0, equals), line.key);
     }
     section.lines.push_back(std::move(line));
+    if (section.lines.back().isKey) {
+        IndexKey(section, section.lines.size() - 1);
+    }
+}
+
+void IniFile::IndexKey(Section& section, std::size_t at) {
+    ++section.keyCount;
+    if (section.keyCount <= kScannedKeys) {
+        return;
+    }
+    if (section.keys.empty()) {
+        // In line order, so that each key's first line is the one kept.
+        for (std::size_t line = 0; line < section.lines.size(); ++line) {
+            if (section.lines[line].isKey) {
+                section.keys.try_emplace(section.lines[line].key, line);
+            }
+        }
+    } else {
+        section.keys.try_emplace(section.lines[at].key, at);
+    }
+}
+
+std::size_t IniFile::FindKey(const Section& section, std::string_view folded) {
+    if (section.keys.empty()) {
+        for (std::size_t at = 0; at < section.lines.size(); ++at) {
+            const Line& line = section.lines[at];
+            if (line.isKey && line.key == folded) {
+                return at;
+            }
+        }
+        return section.lines.size();
+    }
+    const auto k = section.keys.find(folded);
+    return k == section.keys.end() ? section.lines.size() : k->second;
+}
+
+std::string IniFile::FoldName(std::string_view name) const {
+    return form_ == Form::Ansi ? Fold(name) : Fold(ToStored(name));
 }
 
 const IniFile::Line* IniFile::Find(std::string_view section, std::string_view key) const {
-    const auto s = sectionIndex_.find(Fold(ToStored(section)));
+    const auto s = sectionIndex_.find(std::string_view(FoldName(section)));
     if (s == sectionIndex_.end()) {
         return nullptr;
     }
     const Section& found = sections_[s->second];
-    const auto k = found.keys.find(Fold(ToStored(key)));
-    return k == found.keys.end() ? nullptr : &found.lines[k->second];
+    const std::size_t at = FindKey(found, FoldName(key));
+    return at == found.lines.size() ? nullptr : &found.lines[at];
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
@@ -216,14 +262,14 @@ void IniFile::WriteString(std::string_view ansiSection, std::string_view ansiKey
         header.text = "[" + section + "]";
         header.eol = kNewLine;
         s = sectionIndex_.emplace(folded, sections_.size()).first;
-        sections_.push_back(Section{std::move(header), {}, {}});
+        sections_.push_back(Section{std::move(header), {}, 0, {}});
     }
     Section& target = sections_[s->second];
     dirty_ = true;
 
-    const auto k = target.keys.find(Fold(key));
-    if (k != target.keys.end()) {
-        Line& line = target.lines[k->second];
+    const std::size_t existing = FindKey(target, Fold(key));
+    if (existing != target.lines.size()) {
+        Line& line = target.lines[existing];
         line.text = line.text.substr(0, line.text.find('=') + 1) + encoded;
         return;
     }
@@ -243,8 +289,8 @@ void IniFile::WriteString(std::string_view ansiSection, std::string_view ansiKey
     line.eol = at == target.lines.size() ? std::string(kNewLine) : previous.eol;
     line.isKey = true;
     line.key = Fold(key);
-    target.keys.emplace(line.key, at);
     target.lines.insert(target.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    IndexKey(target, at);
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {

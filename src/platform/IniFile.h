@@ -64,10 +64,21 @@ class IniFile {
         std::string key;  // folded name, when isKey
         bool isKey = false;
     };
+    // Finds a folded name given as a view without copying it.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>()(name);
+        }
+    };
+    using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
     struct Section {
         Line header;
         std::vector<Line> lines;
-        std::unordered_map<std::string, std::size_t> keys;  // first line of each key
+        std::size_t keyCount = 0;
+        // The first line of each key, once the section holds more keys than a scan of its
+        // lines finds quickly; empty before then.
+        NameIndex keys;
     };
 
     // How the file's text is stored. The lines in memory are the file's own bytes for Ansi and
@@ -79,13 +90,19 @@ class IniFile {
     std::string ToStored(std::string_view text) const;
     std::string FromStored(std::string_view text) const;
     const Line* Find(std::string_view section, std::string_view key) const;
+    // The index of the key's first line in the section, or lines.size().
+    static std::size_t FindKey(const Section& section, std::string_view folded);
+    // The folded form of a caller's name, as stored.
+    std::string FoldName(std::string_view name) const;
     void AddLine(Section& section, Line line);
+    // Counts the key on line at of the section, and indexes it once the section is large.
+    static void IndexKey(Section& section, std::size_t at);
     std::string Serialize() const;
 
     std::string fileName_;
     std::vector<Line> prelude_;  // lines before the first section, kept as they are
     std::vector<Section> sections_;
-    std::unordered_map<std::string, std::size_t> sectionIndex_;  // first section of each name
+    NameIndex sectionIndex_;  // first section of each name
     bool dirty_ = false;
     Form form_ = Form::Ansi;
     bool writable_ = true;

@@ -182,14 +182,27 @@ void TForm1::ListOptionFiles() {
     ui_->Open1->setMenu(openEntries_);
     for (const discovery::OptFileEntry& entry : entries) {
         OptFiles.push_back(entry.Path);
+        openCaptions_.push_back(entry.Caption);
+    }
+    // The entries are made when the submenu is first about to show: a menu's every added item
+    // is checked against all it holds, which thousands of files would make slow to start.
+    GuardedConnect(openEntries_, &QMenu::aboutToShow, this, [this] { FillOpenEntries(); });
+}
+
+void TForm1::FillOpenEntries() {
+    QList<QAction*> items;
+    items.reserve(static_cast<qsizetype>(openCaptions_.size()));
+    for (std::size_t index = 0; index < openCaptions_.size(); ++index) {
         // A caption is text of the code page, as the server names in it are.
-        auto* item = new QAction(FromAnsi(entry.Caption), openEntries_);
+        auto* item = new QAction(FromAnsi(openCaptions_[index]), openEntries_);
         // The entry's own index: a look-up ignoring case would give two files whose names
         // differ only in case the same entry on a case-sensitive file system.
-        controls::SetTag(item, OptFiles.size() - 1);
+        controls::SetTag(item, static_cast<qint64>(index));
         GuardedConnect(item, &QAction::triggered, this, [this, item] { OptFileClick(item); });
-        openEntries_->addAction(item);
+        items.push_back(item);
     }
+    openCaptions_ = {};
+    openEntries_->addActions(items);
 }
 
 void TForm1::ApplicationHint(const QString& hint) {
@@ -337,6 +350,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormClose() {
+    openCaptions_ = {};
     if (openEntries_ != nullptr) {
         const QList<QAction*> entries = openEntries_->actions();
         for (auto it = entries.rbegin(); it != entries.rend(); ++it) {

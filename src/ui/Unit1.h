@@ -146,6 +146,7 @@ class TForm1 : public QMainWindow {
     void ConnectEditorHandlers();
     void ConnectExchangeHandlers();
     void ListOptionFiles();
+    void FillOpenEntries();  // the File > Open entries, made when the submenu is first shown
     void AttachSelectorHandlers();
     void DetachChangeHandlers();
     void ClearFields();
@@ -169,6 +170,8 @@ class TForm1 : public QMainWindow {
     QMetaObject::Connection memo1Change_;
     QMetaObject::Connection open1Click_;
     QMenu* openEntries_ = nullptr;  // File > Open's submenu, once discovery lists a file
+    // The captions of the listed files, until their entries are made in the submenu.
+    std::vector<std::string> openCaptions_;
 };
 
 }  // namespace tarnel::ui

@@ -63,6 +63,44 @@ TEST_F(IniFileTest, ReadingFollowsTheProfileRules) {
     EXPECT_EQ(IniFile(dir.File("absent.ini")).ReadString("S", "k", "d"), "d");
 }
 
+// Sections of a few keys and of many keys (a server list) follow the same rules, and keep
+// following them as writes add keys to them.
+TEST_F(IniFileTest, SectionsOfAnySizeFindTheirFirstKeys) {
+    for (const int count : {1, 15, 16, 17, 40}) {
+        SCOPED_TRACE(count);
+        std::string file = "[S]\r\n";
+        for (int i = 0; i < count; ++i) {
+            file += " Key" + std::to_string(i) + " =v" + std::to_string(i) + "\r\n";
+        }
+        // A later line of the first key, in other case, is passed over.
+        file += "KEY0=later\r\n\r\n[T]\r\nkey0=t\r\n";
+        IniFile ini = With(file);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(ini.ReadString("s", "kEy" + std::to_string(i), "d"), "v" + std::to_string(i));
+        }
+        EXPECT_EQ(ini.ReadString("S", "key" + std::to_string(count), "d"), "d");
+        EXPECT_EQ(ini.ReadString("T", "key0", "d"), "t");
+
+        // Two new keys take the section past any size it held; the first key is still the
+        // one a write changes.
+        ini.WriteString("S", "New1", "a");
+        ini.WriteString("S", "new2", "b");
+        ini.WriteString("S", "KEY0", "first");
+        EXPECT_EQ(ini.ReadString("S", "new1", "d"), "a");
+        EXPECT_EQ(ini.ReadString("S", "NEW2", "d"), "b");
+        EXPECT_EQ(ini.ReadString("S", "key0", "d"), "first");
+        if (count > 1) {
+            EXPECT_EQ(ini.ReadString("S", "key" + std::to_string(count - 1), "d"),
+                      "v" + std::to_string(count - 1));
+        }
+        ini.UpdateFile();
+        const IniFile reread(path);
+        EXPECT_EQ(reread.ReadString("S", "key0", "d"), "first");
+        EXPECT_EQ(reread.ReadString("S", "new2", "d"), "b");
+        EXPECT_EQ(reread.ReadString("T", "key0", "d"), "t");
+    }
+}
+
 TEST_F(IniFileTest, DefaultLosesOnlyTrailingSpaces) {
     EXPECT_EQ(With("").ReadString("S", "k", "  Server:  beta  "), "  Server:  beta");
 }

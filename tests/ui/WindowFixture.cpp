@@ -57,6 +57,7 @@ void WindowTest::WriteServerNames(const std::string& text) {
 QAction* WindowTest::Entry(const QString& caption) {
     auto* entries = form_->findChild<QMenu*>("OpenEntries");
     if (entries != nullptr) {
+        emit entries->aboutToShow();  // the entries are made when the submenu is shown
         for (QAction* entry : entries->actions()) {
             if (entry->text() == caption) {
                 return entry;

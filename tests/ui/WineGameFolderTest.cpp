@@ -40,6 +40,7 @@ TEST_F(WineGameFolderTest, FileOpenListsTheCharactersOfTheGameFolderAWinePrefixN
     }
     ASSERT_NE(open, nullptr);
     ASSERT_NE(open->menu(), nullptr);
+    emit open->menu()->aboutToShow();  // the entries are made when the submenu is shown
     QStringList captions;
     for (const QAction* entry : open->menu()->actions()) {
         captions << entry->text();
