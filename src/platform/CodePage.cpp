@@ -1,19 +1,13 @@
 #include "platform/CodePage.h"
 
+#include "text/CodePage1252.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
 namespace tarnel::codepage {
 namespace {
-
-// Bytes 0x80..0x9F; every other byte is the Latin-1 code point of the same value.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 0x88
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 0x98
-};
 
 constexpr char32_t kReplacement = 0xFFFD;
 
@@ -85,24 +79,11 @@ char32_t NextUtf8(std::string_view text, std::size_t& pos) {
 }  // namespace
 
 char32_t CodePointOf(unsigned char byte) {
-    if (byte >= 0x80 && byte < 0xA0) {
-        return kHighControls[byte - 0x80];
-    }
-    return byte;
+    return cp1252::CharOf(byte);
 }
 
 char ByteOf(char32_t codePoint) {
-    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
-        return static_cast<char>(codePoint);
-    }
-    // C1 code points other than the five undefined bytes' are not in the code page: their
-    // slots hold other characters, so the search rejects them.
-    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-        if (kHighControls[i] == codePoint) {
-            return static_cast<char>(0x80 + i);
-        }
-    }
-    return kUnmappable;
+    return cp1252::ByteOf(codePoint);
 }
 
 std::string FromUtf8(std::string_view utf8) {
