@@ -21,7 +21,7 @@ constexpr std::size_t kColorOffset = 309;
 void StrToField(const std::string& text, std::uint8_t* field, std::size_t fieldSize,
                 std::size_t maxChars) {
     std::fill_n(field, fieldSize, std::uint8_t{0});
-    const std::size_t count = std::min({text.find('\0'), text.size(), maxChars});
+    const std::size_t count = std::min(std::min(text.find('\0'), text.size()), maxChars);
     std::memcpy(field, text.data(), count);
 }
 
