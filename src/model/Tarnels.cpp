@@ -1,6 +1,7 @@
 #include "model/Tarnels.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <span>
 
@@ -25,14 +26,15 @@ void StrToField(const std::string& text, std::uint8_t* field, std::size_t fieldS
     std::memcpy(field, text.data(), count);
 }
 
-// A field's text ends at its first zero byte, or at the field's end when it holds none. Found
-// and copied as blocks rather than byte by byte: every macro read builds six of these.
-std::string FieldToStr(const std::uint8_t* field, std::size_t fieldSize) {
+// A field's text ends at its first zero byte, or at the field's end when it holds none, and
+// reads as at most capacity characters. Found as a block rather than byte by byte: every
+// macro read takes six of these.
+std::string_view FieldText(const std::uint8_t* field, std::size_t fieldSize, std::size_t capacity) {
     const void* zero = std::memchr(field, 0, fieldSize);
     const std::size_t count =
         zero == nullptr ? fieldSize
                         : static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - field);
-    return std::string(reinterpret_cast<const char*>(field), count);
+    return std::string_view(reinterpret_cast<const char*>(field), std::min(count, capacity));
 }
 
 void StrToLabelField(const std::string& text, std::uint8_t* field) {
@@ -44,14 +46,11 @@ void StrToLineField(const std::string& text, std::uint8_t* field) {
 void StrToInspectionField(const std::string& text, std::uint8_t* field) {
     StrToField(text, field, TTarnels::kInspectionSize, TTarnels::kInspectionCapacity);
 }
-std::string LabelFieldToStr(const std::uint8_t* field) {
-    return FieldToStr(field, kLabelFieldSize);
-}
-std::string LineFieldToStr(const std::uint8_t* field) {
-    return FieldToStr(field, kLineFieldSize);
+std::string_view LabelText(const std::uint8_t* stored) {
+    return FieldText(stored, kLabelFieldSize, TMacro::kLabelCapacity);
 }
 std::string InspectionFieldToStr(const std::uint8_t* field) {
-    return FieldToStr(field, TTarnels::kInspectionSize);
+    return std::string(FieldText(field, TTarnels::kInspectionSize, SIZE_MAX));
 }
 
 std::size_t LineOffset(int line) {
@@ -66,19 +65,15 @@ void MacroToOptMacro(const TMacro& macro, std::uint8_t* stored) {
     stored[kColorOffset] = macro.Color;
 }
 
-// At most capacity characters of text, cut in place rather than copied.
-std::string Cut(std::string text, std::size_t capacity) {
-    if (text.size() > capacity) {
-        text.resize(capacity);
-    }
-    return text;
+std::string_view LineText(const std::uint8_t* stored, int line) {
+    return FieldText(stored + LineOffset(line), kLineFieldSize, TMacro::kLineCapacity);
 }
 
 TMacro OptMacroToMacro(const std::uint8_t* stored) {
     TMacro macro;
-    macro.Label = Cut(LabelFieldToStr(stored), TMacro::kLabelCapacity);
+    macro.Label = LabelText(stored);
     for (int k = 0; k < TMacro::kLineCount; ++k) {
-        macro.Lines[k] = Cut(LineFieldToStr(stored + LineOffset(k)), TMacro::kLineCapacity);
+        macro.Lines[k] = LineText(stored, k);
     }
     macro.Color = stored[kColorOffset];
     return macro;
@@ -87,9 +82,8 @@ TMacro OptMacroToMacro(const std::uint8_t* stored) {
 std::string SectionName(int index) {
     return "Macro" + std::to_string(index);
 }
-std::string LineKey(int line) {
-    return "Line" + std::to_string(line);
-}
+constexpr std::string_view kLineKeys[TMacro::kLineCount] = {"Line0", "Line1", "Line2", "Line3",
+                                                            "Line4"};
 
 }  // namespace
 
@@ -175,13 +169,14 @@ void TTarnels::SetInspection(const std::string& text) {
 
 void TTarnels::ExportMacros(const std::string& path) const {
     IniFile ini(path);
+    // The texts are taken from the record as they read, without a copy of each macro.
     for (int i = 0; i < kMacroCount; ++i) {
-        const TMacro macro = GetMacro(i);
+        const std::uint8_t* stored = &Data[kMacroOffset + kMacroSize * static_cast<std::size_t>(i)];
         const std::string section = SectionName(i);
-        ini.WriteString(section, "Label", macro.Label);
-        ini.WriteInteger(section, "Color", macro.Color);
+        ini.WriteString(section, "Label", LabelText(stored));
+        ini.WriteInteger(section, "Color", stored[kColorOffset]);
         for (int j = 0; j < TMacro::kLineCount; ++j) {
-            ini.WriteString(section, LineKey(j), macro.Lines[j]);
+            ini.WriteString(section, kLineKeys[j], LineText(stored, j));
         }
     }
     ini.UpdateFile();
@@ -196,13 +191,13 @@ void TTarnels::ImportMacros(const std::string& path) {
     for (int i = 0; i < kMacroCount; ++i) {
         const std::string section = SectionName(i);
         TMacro macro;
-        macro.Label = ini.ReadString(section, "Label", "").substr(0, TMacro::kLabelCapacity);
+        macro.Label = ini.ReadString(section, "Label", "");
         // Keeps the low 8 bits, as the stored byte does: 256 gives 0 and -1 gives 255.
         macro.Color = static_cast<std::uint8_t>(ini.ReadInteger(section, "Color", 0));
         for (int j = 0; j < TMacro::kLineCount; ++j) {
-            macro.Lines[j] =
-                ini.ReadString(section, LineKey(j), "").substr(0, TMacro::kLineCapacity);
+            macro.Lines[j] = ini.ReadString(section, kLineKeys[j], "");
         }
+        // The fields take only what fits.
         SetMacro(i, macro);
     }
 }

@@ -1,7 +1,9 @@
 #include "platform/IniFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
 
@@ -27,13 +29,15 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+char FoldChar(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // The form names are compared in: blanks around removed, ASCII letters folded.
 void FoldInto(std::string_view name, std::string& folded) {
     folded.assign(Trim(name));
     for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
+        c = FoldChar(c);
     }
 }
 
@@ -70,47 +74,113 @@ std::string_view ValueOf(std::string_view text) {
     return value;
 }
 
-// The text to write for a value so that ValueOf gives it back.
-std::string EncodeValue(std::string_view value) {
-    std::string encoded(value);
-    for (char& c : encoded) {
-        if (c == '\r' || c == '\n') {
-            c = ' ';
+// Appends the text to write for a value so that ValueOf gives it back.
+void AppendValue(std::string_view value, std::string& out) {
+    const auto plain = [](char c) { return c == '\r' || c == '\n' ? ' ' : c; };
+    const bool blankAround =
+        !value.empty() && (IsBlank(plain(value.front())) || IsBlank(plain(value.back())));
+    const bool quotedLook =
+        value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front();
+    const bool quoted = blankAround || quotedLook;
+    if (quoted) {
+        out += '"';
+    }
+    const std::size_t from = out.size();
+    out += value;
+    // Line breaks are rare in a value: looked for by blocks before any byte is looked at.
+    if (!value.empty() && (std::memchr(value.data(), '\r', value.size()) != nullptr ||
+                           std::memchr(value.data(), '\n', value.size()) != nullptr)) {
+        for (std::size_t i = from; i < out.size(); ++i) {
+            out[i] = plain(out[i]);
         }
     }
-    const bool blankAround =
-        !encoded.empty() && (IsBlank(encoded.front()) || IsBlank(encoded.back()));
-    const bool quotedLook =
-        encoded.size() >= 2 && IsQuote(encoded.front()) && encoded.back() == encoded.front();
-    if (blankAround || quotedLook) {
-        encoded = '"' + encoded + '"';
+    if (quoted) {
+        out += '"';
     }
-    return encoded;
 }
 
-const char kNewLine[] = "\r\n";
+// Whether two names match.
+bool SameName(std::string_view a, std::string_view b) {
+    a = Trim(a);
+    b = Trim(b);
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldChar(a[i]) != FoldChar(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A hash of a name as it matches; key lines keep theirs, so that a search passes over the
+// lines of other keys without comparing names.
+std::uint32_t HashName(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : Trim(name)) {
+        hash = (hash ^ static_cast<unsigned char>(FoldChar(c))) * 16777619u;
+    }
+    return hash;
+}
+
+// Where the next line end at or after pos is; found by blocks, as the text can be megabytes.
+class LineEnds {
+  public:
+    explicit LineEnds(std::string_view text)
+        : text_(text), cr_(Next('\r', 0)), lf_(Next('\n', 0)) {}
+    std::size_t From(std::size_t pos) {
+        if (cr_ < pos) {
+            cr_ = Next('\r', pos);
+        }
+        if (lf_ < pos) {
+            lf_ = Next('\n', pos);
+        }
+        return std::min(cr_, lf_);
+    }
+
+  private:
+    std::size_t Next(char c, std::size_t pos) const {
+        const void* found = std::memchr(text_.data() + pos, c, text_.size() - pos);
+        return found == nullptr
+                   ? text_.size()
+                   : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+    }
+    std::string_view text_;
+    std::size_t cr_;
+    std::size_t lf_;
+};
+
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 
 }  // namespace
 
+std::size_t IniFile::NameHash::operator()(std::string_view name) const {
+    return HashName(name);
+}
+
+bool IniFile::NameEqual::operator()(std::string_view a, std::string_view b) const {
+    return SameName(a, b);
+}
+
 IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
     files::ReadResult read = files::ReadWholeFile(fileName_, kMaxFileSize);
     readFailure_ = std::move(read.failure);
-    std::string_view contents = read.bytes;
+    const std::string_view contents = read.bytes;
     if (contents.starts_with(kUtf8Mark)) {
         form_ = Form::Utf8;
-        Parse(std::string(contents.substr(kUtf8Mark.size())));
+        read.bytes.erase(0, kUtf8Mark.size());
+        text_ = std::move(read.bytes);
     } else if (contents.starts_with(kUtf16LeMark)) {
         form_ = Form::Utf16Le;
-        std::string text;
         // Text that UTF-8 can't give back (a broken surrogate, an odd byte) is read, but the
         // file is then never written.
-        writable_ = codepage::Utf16LeToUtf8(contents.substr(kUtf16LeMark.size()), text);
-        Parse(text);
+        writable_ = codepage::Utf16LeToUtf8(contents.substr(kUtf16LeMark.size()), text_);
     } else {
-        Parse(read.bytes);
+        text_ = std::move(read.bytes);
     }
+    Parse();
 }
 
 std::string IniFile::ToStored(std::string_view text) const {
@@ -121,96 +191,125 @@ std::string IniFile::FromStored(std::string_view text) const {
     return form_ == Form::Ansi ? std::string(text) : codepage::FromUtf8(text);
 }
 
-void IniFile::Parse(const std::string& contents) {
-    const std::string_view text = contents;
-    std::string name;  // reused, so that a header costs no allocation of its own
+void IniFile::Parse() {
+    // The lines are split first and then given to their sections, so that each section's
+    // lines are allocated once.
+    const std::string_view text = text_;
+    LineEnds ends(text);
+    std::vector<Line> lines;
+    std::vector<std::size_t> headers;  // where in lines each section starts
+    std::string name;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        std::size_t end = pos;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
-            ++end;
-        }
+        const std::size_t end = ends.From(pos);
         Line line;
-        line.text.assign(text.substr(pos, end - pos));
+        line.at = pos;
+        line.size = end - pos;
         pos = end;
         if (end < text.size()) {
             const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-            line.eol.assign(text.substr(end, crlf ? 2 : 1));
-            pos = end + line.eol.size();
+            line.eol = crlf ? Eol::CrLf : text[end] == '\r' ? Eol::Cr : Eol::Lf;
+            pos = end + (crlf ? 2 : 1);
         }
-
-        if (HeaderName(line.text, name)) {
+        if (HeaderName(TextOf(line), name)) {
+            headers.push_back(lines.size());
             sectionIndex_.try_emplace(name, sections_.size());
-            sections_.push_back(Section{std::move(line), {}, 0, {}});
-        } else if (sections_.empty()) {
-            prelude_.push_back(std::move(line));
-        } else {
-            AddLine(sections_.back(), std::move(line));
+            sections_.push_back(Section{line, {}, 0, {}});
+        }
+        lines.push_back(line);
+    }
+    headers.push_back(lines.size());
+    prelude_.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(headers.front()));
+    for (std::size_t k = 0; k < sections_.size(); ++k) {
+        Section& section = sections_[k];
+        section.lines.reserve(headers[k + 1] - headers[k] - 1);
+        for (std::size_t at = headers[k] + 1; at < headers[k + 1]; ++at) {
+            AddLine(section, lines[at]);
         }
     }
 }
 
 void IniFile::AddLine(Section& section, Line line) {
-    const std::size_t equals = line.text.find('=');
-    if (equals != std::string::npos) {
-        line.isKey = true;
-        FoldInto(std::string_view(line.text).substr(0, equals), line.key);
+    const std::string_view text = TextOf(line);
+    const std::size_t equals = text.find('=');
+    if (equals != std::string_view::npos) {
+        line.equals = static_cast<std::uint32_t>(equals);
+        line.nameHash = HashName(text.substr(0, equals));
     }
-    section.lines.push_back(std::move(line));
-    if (section.lines.back().isKey) {
+    section.lines.push_back(line);
+    if (line.IsKey()) {
         IndexKey(section, section.lines.size() - 1);
     }
 }
 
-void IniFile::IndexKey(Section& section, std::size_t at) {
+void IniFile::IndexKey(Section& section, std::size_t at) const {
     ++section.keyCount;
     if (section.keyCount <= kScannedKeys) {
         return;
     }
+    const auto index = [&](std::size_t line) {
+        section.keys.try_emplace(Fold(NameOf(section.lines[line])), line);
+    };
     if (section.keys.empty()) {
         // In line order, so that each key's first line is the one kept.
         for (std::size_t line = 0; line < section.lines.size(); ++line) {
-            if (section.lines[line].isKey) {
-                section.keys.try_emplace(section.lines[line].key, line);
+            if (section.lines[line].IsKey()) {
+                index(line);
             }
         }
     } else {
-        section.keys.try_emplace(section.lines[at].key, at);
+        index(at);
     }
 }
 
-std::size_t IniFile::FindKey(const Section& section, std::string_view folded) {
+std::size_t IniFile::FindKey(const Section& section, std::string_view name) const {
     if (section.keys.empty()) {
+        const std::uint32_t hash = HashName(name);
         for (std::size_t at = 0; at < section.lines.size(); ++at) {
             const Line& line = section.lines[at];
-            if (line.isKey && line.key == folded) {
+            if (line.nameHash == hash && line.IsKey() && SameName(NameOf(line), name)) {
                 return at;
             }
         }
         return section.lines.size();
     }
-    const auto k = section.keys.find(folded);
+    const auto k = section.keys.find(name);
     return k == section.keys.end() ? section.lines.size() : k->second;
 }
 
-std::string IniFile::FoldName(std::string_view name) const {
-    return form_ == Form::Ansi ? Fold(name) : Fold(ToStored(name));
+std::size_t IniFile::SectionOf(std::string_view name) const {
+    if (lastSection_ != kNoSection && lastName_ == name) {
+        return lastSection_;
+    }
+    const auto s = sectionIndex_.find(name);
+    if (s == sectionIndex_.end()) {
+        return kNoSection;
+    }
+    lastSection_ = s->second;
+    lastName_.assign(name);
+    return lastSection_;
 }
 
 const IniFile::Line* IniFile::Find(std::string_view section, std::string_view key) const {
-    const auto s = sectionIndex_.find(std::string_view(FoldName(section)));
-    if (s == sectionIndex_.end()) {
+    std::string sectionText;
+    std::string keyText;
+    if (form_ != Form::Ansi) {
+        section = sectionText = ToStored(section);
+        key = keyText = ToStored(key);
+    }
+    const std::size_t s = SectionOf(section);
+    if (s == kNoSection) {
         return nullptr;
     }
-    const Section& found = sections_[s->second];
-    const std::size_t at = FindKey(found, FoldName(key));
+    const Section& found = sections_[s];
+    const std::size_t at = FindKey(found, key);
     return at == found.lines.size() ? nullptr : &found.lines[at];
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view def) const {
     if (const Line* line = Find(section, key)) {
-        const std::string_view value = ValueOf(line->text);
+        const std::string_view value = ValueOf(TextOf(*line));
         // Cut before a copy where the text is stored as it reads.
         return form_ == Form::Ansi ? std::string(value.substr(0, kMaxValueLength))
                                    : FromStored(value).substr(0, kMaxValueLength);
@@ -226,7 +325,7 @@ int IniFile::ReadInteger(std::string_view section, std::string_view key, int def
     if (line == nullptr) {
         return def;
     }
-    std::string_view digits = Trim(ValueOf(line->text));
+    std::string_view digits = Trim(ValueOf(TextOf(*line)));
     if (!digits.empty() && digits.front() == '+') {
         digits.remove_prefix(1);  // from_chars takes '-' but not '+'
         if (!digits.empty() && digits.front() == '-') {
@@ -242,54 +341,86 @@ int IniFile::ReadInteger(std::string_view section, std::string_view key, int def
     return static_cast<int>(parsed);
 }
 
+void IniFile::SetText(Line& line, std::string_view name, std::string_view value) {
+    const std::size_t at = text_.size();
+    text_ += name;
+    line.equals = static_cast<std::uint32_t>(name.size());
+    text_ += '=';
+    AppendValue(value, text_);
+    line.at = at;
+    line.size = text_.size() - at;
+}
+
+void IniFile::SetValue(Line& line, std::string_view value) {
+    const std::size_t at = text_.size();
+    // The line keeps its name as it stands, taken by place from the text that grows here.
+    text_.append(text_, line.at, line.equals + 1);
+    AppendValue(value, text_);
+    line.at = at;
+    line.size = text_.size() - at;
+}
+
 void IniFile::WriteString(std::string_view ansiSection, std::string_view ansiKey,
-                          std::string_view value) {
-    const std::string section = ToStored(ansiSection);
-    const std::string key = ToStored(ansiKey);
-    const std::string encoded = EncodeValue(ToStored(value));
-    const std::string folded = Fold(section);
-    auto s = sectionIndex_.find(folded);
-    if (s == sectionIndex_.end()) {
+                          std::string_view ansiValue) {
+    // Stored text is the callers' bytes as they are in an 8-bit file: no copies then.
+    std::string sectionText;
+    std::string keyText;
+    std::string valueText;
+    std::string_view section = ansiSection;
+    std::string_view key = ansiKey;
+    std::string_view value = ansiValue;
+    if (form_ != Form::Ansi) {
+        section = sectionText = ToStored(ansiSection);
+        key = keyText = ToStored(ansiKey);
+        value = valueText = ToStored(ansiValue);
+    }
+    std::size_t s = SectionOf(section);
+    if (s == kNoSection) {
         // A last line without its line end gets one, so the new section starts a line.
         Line* last = !sections_.empty()
                          ? (sections_.back().lines.empty() ? &sections_.back().header
                                                            : &sections_.back().lines.back())
                          : (!prelude_.empty() ? &prelude_.back() : nullptr);
-        if (last != nullptr && last->eol.empty()) {
-            last->eol = kNewLine;
+        if (last != nullptr && last->eol == Eol::None) {
+            last->eol = Eol::CrLf;
         }
         Line header;
-        header.text = "[" + section + "]";
-        header.eol = kNewLine;
-        s = sectionIndex_.emplace(folded, sections_.size()).first;
-        sections_.push_back(Section{std::move(header), {}, 0, {}});
+        header.at = text_.size();
+        text_ += '[';
+        text_ += section;
+        text_ += ']';
+        header.size = text_.size() - header.at;
+        header.eol = Eol::CrLf;
+        s = sections_.size();
+        sectionIndex_.emplace(Fold(section), s);
+        sections_.push_back(Section{header, {}, 0, {}});
+        // Room for the few keys a section written here usually gets, allocated once.
+        sections_.back().lines.reserve(8);
     }
-    Section& target = sections_[s->second];
+    Section& target = sections_[s];
     dirty_ = true;
 
-    const std::size_t existing = FindKey(target, Fold(key));
+    const std::size_t existing = FindKey(target, key);
     if (existing != target.lines.size()) {
-        Line& line = target.lines[existing];
-        line.text = line.text.substr(0, line.text.find('=') + 1) + encoded;
+        SetValue(target.lines[existing], value);
         return;
     }
 
     // After the section's last non-blank line, so blank lines before the next section stay
     // where they are; the lines after that point are blank, so no key moves.
     std::size_t at = target.lines.size();
-    while (at > 0 && Trim(target.lines[at - 1].text).empty()) {
+    while (at > 0 && Trim(TextOf(target.lines[at - 1])).empty()) {
         --at;
     }
     Line& previous = at > 0 ? target.lines[at - 1] : target.header;
-    if (previous.eol.empty()) {
-        previous.eol = kNewLine;
+    if (previous.eol == Eol::None) {
+        previous.eol = Eol::CrLf;
     }
     Line line;
-    line.text = key + "=" + encoded;
-    line.eol = at == target.lines.size() ? std::string(kNewLine) : previous.eol;
-    line.isKey = true;
-    line.key = Fold(key);
-    target.lines.insert(target.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    SetText(line, key, value);
+    line.nameHash = HashName(key);
+    line.eol = at == target.lines.size() ? Eol::CrLf : previous.eol;
+    target.lines.insert(target.lines.begin() + static_cast<std::ptrdiff_t>(at), line);
     IndexKey(target, at);
 }
 
@@ -298,10 +429,25 @@ void IniFile::WriteInteger(std::string_view section, std::string_view key, int v
 }
 
 std::string IniFile::Serialize() const {
+    static constexpr std::string_view kEnds[] = {"", "\r\n", "\n", "\r"};
+    const auto size = [](const Line& line) {
+        return line.size + kEnds[static_cast<std::size_t>(line.eol)].size();
+    };
+    std::size_t total = 0;
+    for (const Line& line : prelude_) {
+        total += size(line);
+    }
+    for (const Section& section : sections_) {
+        total += size(section.header);
+        for (const Line& line : section.lines) {
+            total += size(line);
+        }
+    }
     std::string out;
-    const auto append = [&out](const Line& line) {
-        out += line.text;
-        out += line.eol;
+    out.reserve(total);
+    const auto append = [this, &out](const Line& line) {
+        out += TextOf(line);
+        out += kEnds[static_cast<std::size_t>(line.eol)];
     };
     for (const Line& line : prelude_) {
         append(line);

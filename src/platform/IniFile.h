@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,20 +59,30 @@ class IniFile {
     static constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
 
   private:
+    // How a line ends in the file; a last line may have no end.
+    enum class Eol : std::uint8_t { None, CrLf, Lf, Cr };
+    static constexpr std::uint32_t kNoKey = UINT32_MAX;
+    // A line is a place in text_: in the text read, or after it where a write has put the
+    // line's new text. Lines cost no allocation of their own.
     struct Line {
-        std::string text;
-        std::string eol;
-        std::string key;  // folded name, when isKey
-        bool isKey = false;
+        std::size_t at = 0;
+        std::size_t size = 0;
+        std::uint32_t equals = kNoKey;  // where the name of a key line ends
+        std::uint32_t nameHash = 0;     // of a key line's folded name, to pass over others fast
+        Eol eol = Eol::None;
+        bool IsKey() const { return equals != kNoKey; }
     };
-    // Finds a folded name given as a view without copying it.
+    // Names as they match: ignoring ASCII letter case and the blanks around them, so that a
+    // name is found as the caller gives it, with no folded copy of it made.
     struct NameHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view name) const {
-            return std::hash<std::string_view>()(name);
-        }
+        std::size_t operator()(std::string_view name) const;
     };
-    using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
+    struct NameEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, NameEqual>;
     struct Section {
         Line header;
         std::vector<Line> lines;
@@ -80,29 +91,41 @@ class IniFile {
         // lines finds quickly; empty before then.
         NameIndex keys;
     };
-
     // How the file's text is stored. The lines in memory are the file's own bytes for Ansi and
     // UTF-8 for the others.
     enum class Form { Ansi, Utf8, Utf16Le };
-
-    void Parse(const std::string& contents);
+    void Parse();
     // Between the callers' 1252 bytes and the text of the lines in memory.
     std::string ToStored(std::string_view text) const;
     std::string FromStored(std::string_view text) const;
+    std::string_view TextOf(const Line& line) const {
+        return std::string_view(text_).substr(line.at, line.size);
+    }
+    std::string_view NameOf(const Line& key) const { return TextOf(key).substr(0, key.equals); }
     const Line* Find(std::string_view section, std::string_view key) const;
-    // The index of the key's first line in the section, or lines.size().
-    static std::size_t FindKey(const Section& section, std::string_view folded);
-    // The folded form of a caller's name, as stored.
-    std::string FoldName(std::string_view name) const;
+    // The index of the key's first line in the section, or lines.size(); name as stored.
+    std::size_t FindKey(const Section& section, std::string_view name) const;
     void AddLine(Section& section, Line line);
     // Counts the key on line at of the section, and indexes it once the section is large.
-    static void IndexKey(Section& section, std::size_t at);
+    void IndexKey(Section& section, std::size_t at) const;
+    // Gives the key line the text name=value, the value as written, put at the end of text_.
+    void SetText(Line& line, std::string_view name, std::string_view value);
+    // Gives the key line a new value the same way; its name stays as it is.
+    void SetValue(Line& line, std::string_view value);
+    static constexpr std::size_t kNoSection = SIZE_MAX;
+    // The index of the first section of the name as stored, or kNoSection.
+    std::size_t SectionOf(std::string_view name) const;
     std::string Serialize() const;
 
     std::string fileName_;
+    // The text read, then the texts of lines written, one after another.
+    std::string text_;
     std::vector<Line> prelude_;  // lines before the first section, kept as they are
     std::vector<Section> sections_;
     NameIndex sectionIndex_;  // first section of each name
+    // The section found last: reads and writes go through a section's keys one after another.
+    mutable std::size_t lastSection_ = kNoSection;
+    mutable std::string lastName_;  // as it was asked for
     bool dirty_ = false;
     Form form_ = Form::Ansi;
     bool writable_ = true;
