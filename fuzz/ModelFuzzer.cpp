@@ -292,7 +292,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TTarnels opts(path);
     TARNEL_FUZZ_CHECK(Same(image, opts));
     CheckReads(opts, image);
-    // The exchange round trip costs about thirteen times the rest of a run, so it runs on one
+    // The exchange round trip costs over ten times the rest of a run, so it runs on one
     // input in 32, chosen by a hash of the whole input so that a crash repeats and any change
     // of a byte may choose it; the writes below store the same kinds of text, and the INI
     // targets cover the exchange file's reading and writing on every run of theirs.
