@@ -90,8 +90,8 @@ TForm1::TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent)
     ui_->StatusBar1->setFixedHeight(19);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(184, 109);
-    // The controls take the font the pixel layout was drawn for; the menus keep the system's.
-    ui_->ClientArea->setFont(controls::DesignedFont());
+    // The controls take the font the pixel layout was drawn for (the client area has it from
+    // when it is made, so its controls start in it); the menus keep the system's.
     ui_->StatusBar1->setFont(controls::DesignedFont());
     // The application's icon when start-up has set one, so the pictures are decoded once.
     setWindowIcon(QApplication::windowIcon().isNull() ? ProgramIcon() : QApplication::windowIcon());
