@@ -28,7 +28,8 @@ QFont DesignedFont();
 
 // A container whose controls are laid out for the designed font. It takes the font when it is
 // made, so the controls put into it start in that font rather than changing to it afterwards,
-// which would lay out and measure each of them twice.
+// which would lay out and measure each of them twice; a page made before it is put into its
+// page control keeps its controls' font when it is put there.
 class DesignedArea : public QWidget {
     Q_OBJECT
 
