@@ -1,4 +1,4 @@
-// Start-up: the application object, the main window, then the hidden About box.
+// Start-up: the application object, then the main window; the About box waits for Help > About.
 #include <QApplication>
 
 #include <memory>
@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
     // this name; windows without a parent of their own, such as the About box, take this icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(TARNEL_APP_ID));
     QApplication::setWindowIcon(tarnel::ui::ProgramIcon());
-    // The window runs its start-up, then makes the About box, hidden. Without a parent the box
-    // centres on the screen.
+    // The window runs its start-up; it makes the About box when Help > About is first chosen.
+    // Without a parent the box centres on the screen.
     tarnel::ui::TForm1 form1([] { return std::make_unique<tarnel::ui::TAboutBox>(); });
     form1.show();
     return QApplication::exec();

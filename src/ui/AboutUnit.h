@@ -25,7 +25,7 @@ struct AboutBoxSeams {
 };
 
 // The About box: program icon, name, file version, copyright, comment, and the two links. Made
-// once at start-up and shown again each time with the same contents.
+// once, when first asked for, and shown again each time with the same contents.
 class TAboutBox : public QDialog {
     Q_OBJECT
 

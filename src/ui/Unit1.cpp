@@ -63,6 +63,7 @@ QList<T*> Direct(QWidget* container) {
 
 TForm1::TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent)
     : QMainWindow(parent),
+      makeAboutBox_(makeAboutBox),
       ui_([this] {
           auto form = std::make_unique<Ui::TForm1>();
           form->setupUi(this);
@@ -89,8 +90,8 @@ TForm1::TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent)
     ui_->StatusBar1->setFixedHeight(19);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(184, 109);
-    // The controls take the font the pixel layout was drawn for; the menus keep the system's.
-    ui_->ClientArea->setFont(controls::DesignedFont());
+    // The controls take the font the pixel layout was drawn for (the client area has it from
+    // when it is made, so its controls start in it); the menus keep the system's.
     ui_->StatusBar1->setFont(controls::DesignedFont());
     // The application's icon when start-up has set one, so the pictures are decoded once.
     setWindowIcon(QApplication::windowIcon().isNull() ? ProgramIcon() : QApplication::windowIcon());
@@ -133,14 +134,10 @@ TForm1::TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent)
                    true,
                    true};
 
-    BuildPopupMenus();
     ui_->ColorButton->SetGlyph(ColorButtonGlyph());
     ConnectHandlers();
 
     controls::RunGuarded([this] { FormCreate(); });
-    if (makeAboutBox) {
-        AboutBox = makeAboutBox();
-    }
 }
 
 TForm1::~TForm1() = default;
@@ -339,6 +336,11 @@ void TForm1::Exit1Click() {
 }
 
 void TForm1::About1Click() {
+    // The box is made when it is first asked for, so that start-up does not pay for a window
+    // it may never show; it is kept and shown again after that.
+    if (AboutBox == nullptr && makeAboutBox_) {
+        AboutBox = makeAboutBox_();
+    }
     if (AboutBox != nullptr) {
         AboutBox->exec();
     }
@@ -370,6 +372,7 @@ void TForm1::EnableFileCommands(bool value) {
          {ui_->Cut1, ui_->Copy1, ui_->Paste1, ui_->Delete1, ui_->SelectAll1, ui_->KeepMacro}) {
         item->setEnabled(value);
     }
+    BuildPopupMenus();  // the hotkey menu's heads follow the file commands
     for (QAction* head : hotKeyHeads_) {
         QObject* item = head->menu();
         SetItemEnabled(item != nullptr ? item : head, value);

@@ -45,12 +45,12 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 
   public:
-    // Makes the About box. The window calls it once, after its own start-up has run, so the
-    // box comes into being after the window and its file listing, as start-up orders them.
+    // Makes the About box. The window calls it once, when Help > About is first chosen, so the
+    // box comes into being after the window and its start-up.
     using AboutBoxFactory = std::function<std::unique_ptr<TAboutBox>()>;
 
-    // Builds the window and runs its start-up (FormCreate), then makes the About box with
-    // makeAboutBox; with an empty factory Help > About shows nothing.
+    // Builds the window and runs its start-up (FormCreate), keeping makeAboutBox for the first
+    // Help > About; with an empty factory Help > About shows nothing.
     explicit TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -74,13 +74,16 @@ class TForm1 : public QMainWindow {
     // its path here.
     std::vector<std::string> OptFiles;
 
+    // The popup menus, null until first needed (see BuildPopupMenus); read them through
+    // HotKeyMenu, SkillMenu and PaletteMenu.
     QMenu* PopupMenu1 = nullptr;  // hotkey actions
     QMenu* PopupMenu2 = nullptr;  // skills
     QMenu* PopupMenu3 = nullptr;  // macro button colours
     FileDialog OpenDialog1;       // macro import
     FileDialog SaveDialog1;       // macro export
     FileDialog OpenDialog2;       // option file
-    std::unique_ptr<TAboutBox> AboutBox;
+    const AboutBoxFactory makeAboutBox_;
+    std::unique_ptr<TAboutBox> AboutBox;  // null until Help > About is first chosen
 
     // Window events.
     void FormCreate();
@@ -118,7 +121,7 @@ class TForm1 : public QMainWindow {
     void ColorClick(QAction* sender);
 
     // Hotkey page editor.
-    QString HotKeyCaption(int slot) const;
+    QString HotKeyCaption(int slot);
     void ShowHotKeyPage(int page);
     void SpinEdit3Change();
     void HKDropDown(QWidget* sender);
@@ -126,7 +129,7 @@ class TForm1 : public QMainWindow {
     void HKMenuClick(QAction* sender);
 
     // Skill slot editor.
-    QString SkillCaption(int slot) const;
+    QString SkillCaption(int slot);
     void ShowSkills();
     void CKDropDown(QWidget* sender);
     void PopupMenu2Popup();
@@ -138,7 +141,12 @@ class TForm1 : public QMainWindow {
     void Memo1Change();
     void KeepInspection1Click();
 
+    // Builds the three popup menus the first time it is called; start-up shows none of them,
+    // so they are made when a file opens or when something first reads them.
     void BuildPopupMenus();
+    QMenu& HotKeyMenu();
+    QMenu& SkillMenu();
+    QMenu& PaletteMenu();
     // Adds rows to menu; returns the submenus built without fixed items, in menu order.
     std::vector<QMenu*> AddMenuRows(QMenu* menu, std::span<const MenuRow> rows);
     void ConnectMenuClick(QAction* item, MenuClick click);

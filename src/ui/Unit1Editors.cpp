@@ -26,7 +26,25 @@ using controls::Tag;
 
 }  // namespace
 
+QMenu& TForm1::HotKeyMenu() {
+    BuildPopupMenus();
+    return *PopupMenu1;
+}
+
+QMenu& TForm1::SkillMenu() {
+    BuildPopupMenus();
+    return *PopupMenu2;
+}
+
+QMenu& TForm1::PaletteMenu() {
+    BuildPopupMenus();
+    return *PopupMenu3;
+}
+
 void TForm1::BuildPopupMenus() {
+    if (PopupMenu1 != nullptr) {
+        return;
+    }
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     PopupMenu2 = new QMenu(this);
@@ -46,6 +64,9 @@ void TForm1::BuildPopupMenus() {
     }
     AddMenuRows(PopupMenu2, SkillMenuRows());
     AddMenuRows(PopupMenu3, ColorMenuRows());
+    GuardedConnect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
+    GuardedConnect(PopupMenu2, &QMenu::aboutToShow, this, [this] { PopupMenu2Popup(); });
+    GuardedConnect(PopupMenu3, &QMenu::aboutToShow, this, [this] { PopupMenu3Popup(); });
 }
 
 std::vector<QMenu*> TForm1::AddMenuRows(QMenu* menu, std::span<const MenuRow> rows) {
@@ -106,9 +127,6 @@ void TForm1::ConnectEditorHandlers() {
     GuardedConnect(ui_->KeepInspection1, &QAction::triggered, this,
                    [this] { KeepInspection1Click(); });
     GuardedConnect(ui_->ColorButton, &QToolButton::clicked, this, [this] { ColorButtonClick(); });
-    GuardedConnect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
-    GuardedConnect(PopupMenu2, &QMenu::aboutToShow, this, [this] { PopupMenu2Popup(); });
-    GuardedConnect(PopupMenu3, &QMenu::aboutToShow, this, [this] { PopupMenu3Popup(); });
     for (controls::SpeedButton* button : hotKeyButtons_) {
         GuardedConnect(button, &QToolButton::clicked, this, [this, button] { HKDropDown(button); });
     }
@@ -145,6 +163,7 @@ QString TForm1::MacroCaption(const std::string& label) {
 }
 
 void TForm1::BuildMacroMenus() {
+    BuildPopupMenus();
     for (int i = 0; i < TTarnels::kMacroCount; ++i) {
         QMenu* editPage = editMacroPages_[i / kMacrosPerPage];
         QMenu* hotKeyPage = hotKeyMacroPages_[i / kMacrosPerPage];
@@ -190,7 +209,7 @@ void TForm1::SpinEdit1Change() {
         for (int k = 0; k < TMacro::kLineCount; ++k) {
             macroLines_[k]->SetText(FromAnsi(macro.Lines[k]));
         }
-        SetTag(PopupMenu3, macro.Color);
+        SetTag(&PaletteMenu(), macro.Color);
         ShowMacroColor(macro.Color);
     } catch (...) {
     }
@@ -202,7 +221,7 @@ void TForm1::KeepMacroClick() {
     for (int k = 0; k < TMacro::kLineCount; ++k) {
         macro.Lines[k] = ToAnsi(macroLines_[k]->text()).substr(0, TMacro::kLineCapacity);
     }
-    macro.Color = static_cast<std::uint8_t>(Tag(PopupMenu3) & 0xFF);
+    macro.Color = static_cast<std::uint8_t>(Tag(&PaletteMenu()) & 0xFF);
     const int index = ui_->SpinEdit1->Value() - 1;
     Opts->SetMacro(index, macro);
     MacroItems[index]->setText(MacroCaption(macro.Label));
@@ -226,27 +245,27 @@ void TForm1::ShowMacroColor(int index) {
 }
 
 void TForm1::ColorButtonClick() {
-    controls::PopupAt(*PopupMenu3,
+    controls::PopupAt(PaletteMenu(),
                       ui_->ColorButton->mapToGlobal(QPoint(0, ui_->ColorButton->height())));
 }
 
 void TForm1::PopupMenu3Popup() {
-    for (QAction* item : PopupMenu3->actions()) {
-        controls::SetChecked(item, Tag(item) == Tag(PopupMenu3));
+    for (QAction* item : PaletteMenu().actions()) {
+        controls::SetChecked(item, Tag(item) == Tag(&PaletteMenu()));
     }
 }
 
 void TForm1::ColorClick(QAction* sender) {
     ShowMacroColor(static_cast<int>(Tag(sender)));
-    SetTag(PopupMenu3, Tag(sender));
+    SetTag(&PaletteMenu(), Tag(sender));
     controls::SetChecked(sender, true);
 }
 
 // ---- Hotkeys ----
 
-QString TForm1::HotKeyCaption(int slot) const {
+QString TForm1::HotKeyCaption(int slot) {
     const std::uint32_t code = Opts->GetHotKey(slot);
-    if (const QAction* item = controls::FindItemWithCode(*PopupMenu1, code)) {
+    if (const QAction* item = controls::FindItemWithCode(HotKeyMenu(), code)) {
         return controls::Caption(item);
     }
     return QString("%1").arg(code, 8, 16, QChar('0')).toUpper();
@@ -268,12 +287,12 @@ void TForm1::SpinEdit3Change() {
 
 void TForm1::HKDropDown(QWidget* sender) {
     HotKeySlot = static_cast<int>(Tag(sender));
-    controls::PopupAt(*PopupMenu1, sender->mapToGlobal(QPoint(0, sender->height())));
+    controls::PopupAt(HotKeyMenu(), sender->mapToGlobal(QPoint(0, sender->height())));
 }
 
 void TForm1::PopupMenu1Popup() {
     const std::uint32_t code = Opts->GetHotKey(HotKeySlot);
-    controls::ForEachMenuItem(*PopupMenu1, [code](QAction* item) {
+    controls::ForEachMenuItem(HotKeyMenu(), [code](QAction* item) {
         controls::SetChecked(item, controls::TagMatchesCode(Tag(item), code));
     });
 }
@@ -285,10 +304,10 @@ void TForm1::HKMenuClick(QAction* sender) {
 
 // ---- Skills ----
 
-QString TForm1::SkillCaption(int slot) const {
+QString TForm1::SkillCaption(int slot) {
     const std::uint16_t code = Opts->GetSkill(slot);
     const QAction* item = controls::FindMenuItem(
-        *PopupMenu2, [code](const QAction* candidate) { return Tag(candidate) == code; });
+        SkillMenu(), [code](const QAction* candidate) { return Tag(candidate) == code; });
     return item != nullptr ? controls::Caption(item)
                            : QString("%1").arg(code, 4, 16, QChar('0')).toUpper();
 }
@@ -302,7 +321,7 @@ void TForm1::ShowSkills() {
 
 void TForm1::CKDropDown(QWidget* sender) {
     SkillSlot = static_cast<int>(Tag(sender));
-    controls::PopupAt(*PopupMenu2, sender->mapToGlobal(QPoint(0, sender->height())));
+    controls::PopupAt(SkillMenu(), sender->mapToGlobal(QPoint(0, sender->height())));
 }
 
 void TForm1::SpeedButton1Click() {
@@ -313,7 +332,7 @@ void TForm1::SpeedButton1Click() {
 void TForm1::PopupMenu2Popup() {
     const std::uint16_t code = Opts->GetSkill(SkillSlot);
     controls::ForEachMenuItem(
-        *PopupMenu2, [code](QAction* item) { controls::SetChecked(item, Tag(item) == code); });
+        SkillMenu(), [code](QAction* item) { controls::SetChecked(item, Tag(item) == code); });
 }
 
 void TForm1::CKMenuClick(QAction* sender) {

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -360,7 +361,22 @@ TEST_F(WindowShellTest, ExitClosesWithoutSavingOrAsking) {
     EXPECT_TRUE(information.isEmpty());
 }
 
-TEST_F(WindowShellTest, TheAboutBoxIsMadeOnceAfterTheWindowsStartUpAndHidden) {
+// Chooses Help > About and closes the box from inside its modal loop; whether it was the
+// active modal window then.
+bool ChooseHelpAbout(Ui::TForm1& form) {
+    bool shownModal = false;
+    QTimer::singleShot(0, qApp, [&shownModal] {
+        auto* box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
+        shownModal = box != nullptr && box->isVisible();
+        if (box != nullptr) {
+            box->accept();
+        }
+    });
+    form.About1->trigger();
+    return shownModal;
+}
+
+TEST_F(WindowShellTest, TheAboutBoxIsMadeOnceOnFirstHelpAboutAfterTheWindowsStartUp) {
     WriteCharacter("Bob_alpha.opt", SampleImage());
     // No chosen game folder, so that start-up reads the registry.
     const tarnel::test::ScopedEnvironment environment;
@@ -381,10 +397,44 @@ TEST_F(WindowShellTest, TheAboutBoxIsMadeOnceAfterTheWindowsStartUpAndHidden) {
         return madeBox;
     });
     registry::testing::SetReader(nullptr);
+    // Start-up makes no box: none exists until it is asked for.
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(Probe().AboutBox(), nullptr);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        EXPECT_EQ(qobject_cast<TAboutBox*>(window), nullptr);
+    }
+    EXPECT_TRUE(ChooseHelpAbout(Form()));
     EXPECT_EQ(made, 1);
     EXPECT_EQ(errorsWhenMade, QStringList{"Invalid data type for 'Path'"});
+    ASSERT_NE(box, nullptr);
     EXPECT_EQ(Probe().AboutBox(), box);
     EXPECT_FALSE(box->isVisible());
+    // Shown again, it is the same box, not a new one.
+    EXPECT_TRUE(ChooseHelpAbout(Form()));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(Probe().AboutBox(), box);
+    EXPECT_FALSE(box->isVisible());
+}
+
+// Start-up shows none of the popup menus, so none is made until a file opens; they are made
+// once and kept from one file to the next.
+TEST_F(WindowShellTest, ThePopupMenusAreMadeWhenTheFirstFileOpens) {
+    WriteCharacter("Bob_alpha.opt", Bytes(TTarnels::kRecordSize, 0));
+    TForm1& window = Start();
+    const auto popups = [&window] {
+        return window.findChildren<QMenu*>(QRegularExpression("^PopupMenu[123]$"),
+                                           Qt::FindDirectChildrenOnly);
+    };
+    EXPECT_TRUE(popups().isEmpty());
+    Open("Bob_alpha.opt");
+    const QList<QMenu*> made = popups();
+    ASSERT_EQ(made.size(), 3);
+    // A zero skill names the skill menu's first row, which only the menu knows.
+    EXPECT_EQ(Form().Edit18->text(), "-");
+    Form().Close1->trigger();
+    Open("Bob_alpha.opt");
+    EXPECT_EQ(popups(), made);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
 TEST_F(WindowShellTest, HelpAboutShowsTheBoxModallyEachTime) {
@@ -399,12 +449,14 @@ TEST_F(WindowShellTest, HelpAboutShowsTheBoxModallyEachTime) {
         SCOPED_TRACE(time);
         bool shownModal = false;
         // The box runs its own modal loop: closed from inside it.
-        QTimer::singleShot(0, box, [box, &shownModal] {
+        QTimer::singleShot(0, qApp, [&box, &shownModal] {
+            ASSERT_NE(box, nullptr);
             shownModal = box->isVisible() && QApplication::activeModalWidget() == box;
             box->accept();
         });
         Form().About1->trigger();
         EXPECT_TRUE(shownModal);
+        ASSERT_NE(box, nullptr);
         EXPECT_FALSE(box->isVisible());
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();

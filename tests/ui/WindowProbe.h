@@ -35,12 +35,14 @@ class TForm1Probe {
     int SkillSlot() const { return window_.SkillSlot; }
     const std::vector<std::string>& OptFiles() const { return window_.OptFiles; }
 
-    QMenu* PopupMenu1() const { return window_.PopupMenu1; }
-    QMenu* PopupMenu2() const { return window_.PopupMenu2; }
-    QMenu* PopupMenu3() const { return window_.PopupMenu3; }
+    // The popup menus, built on this first reading if nothing has needed them yet.
+    QMenu* PopupMenu1() const { return &window_.HotKeyMenu(); }
+    QMenu* PopupMenu2() const { return &window_.SkillMenu(); }
+    QMenu* PopupMenu3() const { return &window_.PaletteMenu(); }
     FileDialog& OpenDialog1() const { return window_.OpenDialog1; }
     FileDialog& SaveDialog1() const { return window_.SaveDialog1; }
     FileDialog& OpenDialog2() const { return window_.OpenDialog2; }
+    // Null until Help > About is first chosen.
     TAboutBox* AboutBox() const { return window_.AboutBox.get(); }
 
     // Whether each change handler is attached.

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
 
@@ -24,5 +25,16 @@ QString ChooseDesignedFamily(const std::function<bool(const QString&)>& usable);
 // installed, the font asks for "Arial", which the platform's font configuration (fontconfig on
 // Linux) resolves to its metric-compatible match rather than to the default UI font.
 QFont DesignedFont();
+
+// A container whose controls are laid out for the designed font. It takes the font when it is
+// made, so the controls put into it start in that font rather than changing to it afterwards,
+// which would lay out and measure each of them twice; a page made before it is put into its
+// page control keeps its controls' font when it is put there.
+class DesignedArea : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit DesignedArea(QWidget* parent = nullptr);
+};
 
 }  // namespace tarnel::controls
