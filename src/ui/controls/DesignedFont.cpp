@@ -19,12 +19,17 @@ QString ChooseDesignedFamily(const std::function<bool(const QString&)>& usable) 
 }
 
 QFont DesignedFont() {
-    // Chosen once: each look-up of a family that is not installed asks the font configuration
-    // for its aliases, which costs start-up more than the rest of the window's fonts, and the
-    // installed families do not change while the program runs.
-    static const QString family = ChooseDesignedFamily([](const QString& candidate) {
-        return QFontDatabase::hasFamily(candidate) && QFontDatabase::isSmoothlyScalable(candidate);
-    });
+    // Chosen once, from the list of installed families: asking for a family by name also
+    // resolves the font configuration's aliases for it, which costs start-up more than the
+    // rest of the window's fonts. A family only aliased here (Arial for Liberation Sans) is
+    // found under its own name further down the list.
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        return ChooseDesignedFamily([&installed](const QString& candidate) {
+            return installed.contains(candidate, Qt::CaseInsensitive) &&
+                   QFontDatabase::isSmoothlyScalable(candidate);
+        });
+    }();
     QFont font(family.isEmpty() ? QStringLiteral("Arial") : family);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(kDesignedPixelSize);
