@@ -1,6 +1,7 @@
 #include "model/Tarnels.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -172,12 +173,13 @@ void TTarnels::ExportMacros(const std::string& path) const {
     // The texts are taken from the record as they read, without a copy of each macro.
     for (int i = 0; i < kMacroCount; ++i) {
         const std::uint8_t* stored = &Data[kMacroOffset + kMacroSize * static_cast<std::size_t>(i)];
-        const std::string section = SectionName(i);
-        ini.WriteString(section, "Label", LabelText(stored));
-        ini.WriteInteger(section, "Color", stored[kColorOffset]);
+        const std::string color = std::to_string(stored[kColorOffset]);
+        std::array<IniFile::KeyValue, 2 + TMacro::kLineCount> entries{
+            IniFile::KeyValue{"Label", LabelText(stored)}, IniFile::KeyValue{"Color", color}};
         for (int j = 0; j < TMacro::kLineCount; ++j) {
-            ini.WriteString(section, kLineKeys[j], LineText(stored, j));
+            entries[2 + static_cast<std::size_t>(j)] = {kLineKeys[j], LineText(stored, j)};
         }
+        ini.WriteSection(SectionName(i), entries);
     }
     ini.UpdateFile();
 }

@@ -262,9 +262,9 @@ void IniFile::IndexKey(Section& section, std::size_t at) const {
     }
 }
 
-std::size_t IniFile::FindKey(const Section& section, std::string_view name) const {
+std::size_t IniFile::FindKey(const Section& section, std::string_view name,
+                             std::uint32_t hash) const {
     if (section.keys.empty()) {
-        const std::uint32_t hash = HashName(name);
         for (std::size_t at = 0; at < section.lines.size(); ++at) {
             const Line& line = section.lines[at];
             if (line.nameHash == hash && line.IsKey() && SameName(NameOf(line), name)) {
@@ -302,7 +302,7 @@ const IniFile::Line* IniFile::Find(std::string_view section, std::string_view ke
         return nullptr;
     }
     const Section& found = sections_[s];
-    const std::size_t at = FindKey(found, key);
+    const std::size_t at = FindKey(found, key, HashName(key));
     return at == found.lines.size() ? nullptr : &found.lines[at];
 }
 
@@ -341,6 +341,11 @@ int IniFile::ReadInteger(std::string_view section, std::string_view key, int def
     return static_cast<int>(parsed);
 }
 
+std::string_view IniFile::EndOf(const Line& line) {
+    static constexpr std::string_view kEnds[] = {"", "\r\n", "\n", "\r"};
+    return kEnds[static_cast<std::size_t>(line.eol)];
+}
+
 void IniFile::SetText(Line& line, std::string_view name, std::string_view value) {
     const std::size_t at = text_.size();
     text_ += name;
@@ -349,6 +354,9 @@ void IniFile::SetText(Line& line, std::string_view name, std::string_view value)
     AppendValue(value, text_);
     line.at = at;
     line.size = text_.size() - at;
+    // The line's end follows it here as in the text read, so that lines written one after
+    // another are written out as one block.
+    text_ += EndOf(line);
 }
 
 void IniFile::SetValue(Line& line, std::string_view value) {
@@ -358,49 +366,37 @@ void IniFile::SetValue(Line& line, std::string_view value) {
     AppendValue(value, text_);
     line.at = at;
     line.size = text_.size() - at;
+    text_ += EndOf(line);
 }
 
-void IniFile::WriteString(std::string_view ansiSection, std::string_view ansiKey,
-                          std::string_view ansiValue) {
-    // Stored text is the callers' bytes as they are in an 8-bit file: no copies then.
-    std::string sectionText;
-    std::string keyText;
-    std::string valueText;
-    std::string_view section = ansiSection;
-    std::string_view key = ansiKey;
-    std::string_view value = ansiValue;
-    if (form_ != Form::Ansi) {
-        section = sectionText = ToStored(ansiSection);
-        key = keyText = ToStored(ansiKey);
-        value = valueText = ToStored(ansiValue);
+std::size_t IniFile::AddSection(std::string_view section) {
+    // A last line without its line end gets one, so the new section starts a line.
+    Line* last = !sections_.empty()
+                     ? (sections_.back().lines.empty() ? &sections_.back().header
+                                                       : &sections_.back().lines.back())
+                     : (!prelude_.empty() ? &prelude_.back() : nullptr);
+    if (last != nullptr && last->eol == Eol::None) {
+        last->eol = Eol::CrLf;
     }
-    std::size_t s = SectionOf(section);
-    if (s == kNoSection) {
-        // A last line without its line end gets one, so the new section starts a line.
-        Line* last = !sections_.empty()
-                         ? (sections_.back().lines.empty() ? &sections_.back().header
-                                                           : &sections_.back().lines.back())
-                         : (!prelude_.empty() ? &prelude_.back() : nullptr);
-        if (last != nullptr && last->eol == Eol::None) {
-            last->eol = Eol::CrLf;
-        }
-        Line header;
-        header.at = text_.size();
-        text_ += '[';
-        text_ += section;
-        text_ += ']';
-        header.size = text_.size() - header.at;
-        header.eol = Eol::CrLf;
-        s = sections_.size();
-        sectionIndex_.emplace(Fold(section), s);
-        sections_.push_back(Section{header, {}, 0, {}});
-        // Room for the few keys a section written here usually gets, allocated once.
-        sections_.back().lines.reserve(8);
-    }
-    Section& target = sections_[s];
-    dirty_ = true;
+    Line header;
+    header.at = text_.size();
+    text_ += '[';
+    text_ += section;
+    text_ += ']';
+    header.size = text_.size() - header.at;
+    header.eol = Eol::CrLf;
+    text_ += EndOf(header);
+    const std::size_t s = sections_.size();
+    sectionIndex_.emplace(Fold(section), s);
+    sections_.push_back(Section{header, {}, 0, {}});
+    // Room for the few keys a section written here usually gets, allocated once.
+    sections_.back().lines.reserve(8);
+    return s;
+}
 
-    const std::size_t existing = FindKey(target, key);
+void IniFile::WriteKey(Section& target, std::string_view key, std::string_view value) {
+    const std::uint32_t hash = HashName(key);
+    const std::size_t existing = FindKey(target, key, hash);
     if (existing != target.lines.size()) {
         SetValue(target.lines[existing], value);
         return;
@@ -409,7 +405,7 @@ void IniFile::WriteString(std::string_view ansiSection, std::string_view ansiKey
     // After the section's last non-blank line, so blank lines before the next section stay
     // where they are; the lines after that point are blank, so no key moves.
     std::size_t at = target.lines.size();
-    while (at > 0 && Trim(TextOf(target.lines[at - 1])).empty()) {
+    while (at > 0 && !target.lines[at - 1].IsKey() && Trim(TextOf(target.lines[at - 1])).empty()) {
         --at;
     }
     Line& previous = at > 0 ? target.lines[at - 1] : target.header;
@@ -417,11 +413,38 @@ void IniFile::WriteString(std::string_view ansiSection, std::string_view ansiKey
         previous.eol = Eol::CrLf;
     }
     Line line;
-    SetText(line, key, value);
-    line.nameHash = HashName(key);
     line.eol = at == target.lines.size() ? Eol::CrLf : previous.eol;
+    SetText(line, key, value);
+    line.nameHash = hash;
     target.lines.insert(target.lines.begin() + static_cast<std::ptrdiff_t>(at), line);
     IndexKey(target, at);
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    const KeyValue entry{key, value};
+    WriteSection(section, std::span(&entry, 1));
+}
+
+void IniFile::WriteSection(std::string_view ansiSection, std::span<const KeyValue> entries) {
+    // Stored text is the callers' bytes as they are in an 8-bit file: no copies then.
+    std::string sectionText;
+    std::string_view section = ansiSection;
+    if (form_ != Form::Ansi) {
+        section = sectionText = ToStored(ansiSection);
+    }
+    std::size_t s = SectionOf(section);
+    if (s == kNoSection) {
+        s = AddSection(section);
+    }
+    Section& target = sections_[s];
+    dirty_ = true;
+    for (const auto& [key, value] : entries) {
+        if (form_ == Form::Ansi) {
+            WriteKey(target, key, value);
+        } else {
+            WriteKey(target, ToStored(key), ToStored(value));
+        }
+    }
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
@@ -429,10 +452,7 @@ void IniFile::WriteInteger(std::string_view section, std::string_view key, int v
 }
 
 std::string IniFile::Serialize() const {
-    static constexpr std::string_view kEnds[] = {"", "\r\n", "\n", "\r"};
-    const auto size = [](const Line& line) {
-        return line.size + kEnds[static_cast<std::size_t>(line.eol)].size();
-    };
+    const auto size = [](const Line& line) { return line.size + EndOf(line).size(); };
     std::size_t total = 0;
     for (const Line& line : prelude_) {
         total += size(line);
@@ -445,9 +465,28 @@ std::string IniFile::Serialize() const {
     }
     std::string out;
     out.reserve(total);
-    const auto append = [this, &out](const Line& line) {
-        out += TextOf(line);
-        out += kEnds[static_cast<std::size_t>(line.eol)];
+    // Lines that follow one another in text_ with their ends, as lines read and lines
+    // written in a row do, are copied as one block.
+    const std::string_view text = text_;
+    std::size_t runAt = 0;
+    std::size_t runEnd = 0;
+    const auto append = [&](const Line& line) {
+        const std::string_view end = EndOf(line);
+        const std::size_t lineEnd = line.at + line.size;
+        if (text.substr(lineEnd, end.size()) != end) {
+            out += text.substr(runAt, runEnd - runAt);
+            out += text.substr(line.at, line.size);
+            out += end;
+            runAt = runEnd = std::string_view::npos;
+            return;
+        }
+        if (line.at != runEnd) {
+            if (runEnd != std::string_view::npos) {
+                out += text.substr(runAt, runEnd - runAt);
+            }
+            runAt = line.at;
+        }
+        runEnd = lineEnd + end.size();
     };
     for (const Line& line : prelude_) {
         append(line);
@@ -457,6 +496,9 @@ std::string IniFile::Serialize() const {
         for (const Line& line : section.lines) {
             append(line);
         }
+    }
+    if (runEnd != std::string_view::npos) {
+        out += text.substr(runAt, runEnd - runAt);
     }
     return out;
 }

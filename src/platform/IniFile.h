@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/Files.h"
@@ -46,6 +48,9 @@ class IniFile {
     // section at the end of the file. A CR or LF in the value becomes a blank, so that a value
     // can never add lines of its own; values that the reader would otherwise alter are quoted.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // Writes each key of a section as WriteString does, in order, finding the section once.
+    using KeyValue = std::pair<std::string_view, std::string_view>;
+    void WriteSection(std::string_view section, std::span<const KeyValue> entries);
     void WriteInteger(std::string_view section, std::string_view key, int value);
 
     // Writes pending changes to the file, replacing it safely. Throws EIniFileException
@@ -103,15 +108,21 @@ class IniFile {
     }
     std::string_view NameOf(const Line& key) const { return TextOf(key).substr(0, key.equals); }
     const Line* Find(std::string_view section, std::string_view key) const;
-    // The index of the key's first line in the section, or lines.size(); name as stored.
-    std::size_t FindKey(const Section& section, std::string_view name) const;
+    // The index of the key's first line in the section, or lines.size(); name as stored, and
+    // its hash.
+    std::size_t FindKey(const Section& section, std::string_view name, std::uint32_t hash) const;
     void AddLine(Section& section, Line line);
     // Counts the key on line at of the section, and indexes it once the section is large.
     void IndexKey(Section& section, std::size_t at) const;
+    static std::string_view EndOf(const Line& line);
     // Gives the key line the text name=value, the value as written, put at the end of text_.
     void SetText(Line& line, std::string_view name, std::string_view value);
     // Gives the key line a new value the same way; its name stays as it is.
     void SetValue(Line& line, std::string_view value);
+    // Adds an empty section at the end of the file; returns its index.
+    std::size_t AddSection(std::string_view section);
+    // Sets the key's value in the section, or appends the key after its last non-blank line.
+    void WriteKey(Section& target, std::string_view key, std::string_view value);
     static constexpr std::size_t kNoSection = SIZE_MAX;
     // The index of the first section of the name as stored, or kNoSection.
     std::size_t SectionOf(std::string_view name) const;

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <random>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,40 @@ TEST_F(IniFileTest, WritingKeepsEveryOtherLineByteForByte) {
     EXPECT_EQ(test::ReadText(path),
               "; comment\n[First]\nkeep = this \"one\"\n\n[Second]\r\nold=new\r\nodd line\r\n"
               "added=a\r\n\r\n[Third]\rx=1\r\ny=2\r\n[Fourth]\r\nz=3\r\n");
+}
+
+TEST_F(IniFileTest, ASectionWrittenAtOnceIsWrittenAsItsKeysOneByOne) {
+    const std::string second = dir.File("second.ini");
+    const std::vector<IniFile::KeyValue> entries = {
+        {"Label", "Heal"}, {"color", " 3 "}, {"Line0", "/g a\r\nb"}, {"COLOR", "4"}, {"new", ""}};
+    const struct {
+        const char* name;
+        std::string file;
+        const char* section;
+    } cases[] = {
+        {"a new file", "", "Macro0"},
+        {"a section that is not there yet", "[A]\nk=v", "Macro0"},
+        {"a section with keys, blank lines and no last line end",
+         "[Macro0]\r\nColor=1\r\nodd\r\n\r\n[B]\rLabel=x", " macro0 "},
+        {"the first of two sections of the name", "[M]\nLine0=a\n[m]\nLine0=b\n", "M"},
+        {"a UTF-8 file", "\xEF\xBB\xBF[S\xC3\xA9]\nlabel=\xC3\xA9\n", "S\xE9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::WriteText(path, c.file);
+        test::WriteText(second, c.file);
+        IniFile atOnce(path);
+        atOnce.WriteSection(c.section, entries);
+        atOnce.UpdateFile();
+        IniFile oneByOne(second);
+        for (const auto& [key, value] : entries) {
+            oneByOne.WriteString(c.section, key, value);
+        }
+        oneByOne.UpdateFile();
+        EXPECT_EQ(test::ReadText(path), test::ReadText(second));
+    }
+    EXPECT_EQ(test::ReadText(dir.File("second.ini")),
+              "\xEF\xBB\xBF[S\xC3\xA9]\nlabel=Heal\ncolor=4\r\nLine0=/g a  b\r\nnew=\r\n");
 }
 
 TEST_F(IniFileTest, NothingWrittenLeavesTheFileAlone) {
