@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -56,9 +57,44 @@ bool DurableWrite(const std::string& folder, const std::string& target, const vo
            std::rename(temporary.c_str(), target.c_str()) == 0 && SyncFolder(folder);
 }
 
+// Times a step and its floor in turn, iteration by iteration, the order alternating: the time
+// an fsync takes here drifts by half and more between bursts of writes, and measured apart the
+// two would meet different disks. The step's time is the iteration's; the floor's is the counter
+// "floor", in seconds per iteration. prepare runs before each pair, untimed.
+template <typename Prepare, typename Step, typename Floor>
+void Paired(benchmark::State& state, Prepare prepare, Step step, Floor floor) {
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    double floorSeconds = 0;
+    bool stepFirst = true;
+    for (auto _ : state) {
+        prepare();
+        double stepTime = 0;
+        double floorTime = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const auto start = Clock::now();
+            if ((turn == 0) == stepFirst) {
+                step();
+                stepTime = seconds(Clock::now() - start);
+            } else {
+                if (!floor()) {
+                    state.SkipWithError("the floor failed");
+                    return;
+                }
+                floorTime = seconds(Clock::now() - start);
+            }
+        }
+        stepFirst = !stepFirst;
+        state.SetIterationTime(stepTime);
+        floorSeconds += floorTime;
+    }
+    state.counters["floor"] = benchmark::Counter(floorSeconds, benchmark::Counter::kAvgIterations);
+}
+
 // ---- Save ----
 
-// File > Save once the backup exists: the case of every save after a character's first.
+// File > Save once the backup exists: the case of every save after a character's first;
+// beside it, its floor: the record written durably over a file of its own.
 void BM_Save(benchmark::State& state) {
     Scene scene(1, PlayedCharacter());
     scene.Start();
@@ -68,12 +104,16 @@ void BM_Save(benchmark::State& state) {
             .Status != files::CopyStatus::Copied) {
         state.SkipWithError("no backup to start from");
     }
-    for (auto _ : state) {
-        save->trigger();
-    }
+    TempDir dir;
+    const Bytes image = PlayedCharacter();
+    const std::string path = dir.File(CharacterFileName(0, Scene::kServers));
+    tarnel::test::WriteBytes(path, image);
+    Paired(
+        state, [] {}, [save] { save->trigger(); },
+        [&] { return DurableWrite(dir.Path(), path, image.data(), image.size()); });
     scene.Check(state);
 }
-BENCHMARK(BM_Save)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Save)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A character's first save, which copies the file to its backup first.
 void BM_SaveMakingBackup(benchmark::State& state) {
@@ -91,21 +131,6 @@ void BM_SaveMakingBackup(benchmark::State& state) {
     scene.Check(state);
 }
 BENCHMARK(BM_SaveMakingBackup)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-// The save floor: the record written durably over the file.
-void BM_SaveFloor(benchmark::State& state) {
-    TempDir dir;
-    const Bytes image = PlayedCharacter();
-    const std::string path = dir.File(CharacterFileName(0, Scene::kServers));
-    tarnel::test::WriteBytes(path, image);
-    for (auto _ : state) {
-        if (!DurableWrite(dir.Path(), path, image.data(), image.size())) {
-            state.SkipWithError("floor save failed");
-            break;
-        }
-    }
-}
-BENCHMARK(BM_SaveFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The first save's floor: the file read and written durably to its backup, then the save floor.
 void BM_SaveMakingBackupFloor(benchmark::State& state) {
@@ -146,32 +171,21 @@ struct Exchange {
     }
 };
 
+// Export into a new file, beside its floor: the same text written durably.
 void BM_ExportMacros(benchmark::State& state) {
     Exchange exchange;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::filesystem::remove(exchange.target);
-        state.ResumeTiming();
-        exchange.opts->ExportMacros(exchange.target);
-    }
-}
-BENCHMARK(BM_ExportMacros)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-// The export's floor: the same text written durably.
-void BM_ExportFloor(benchmark::State& state) {
-    Exchange exchange;
     const std::string text = tarnel::test::ReadText(exchange.exported);
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::filesystem::remove(exchange.target);
-        state.ResumeTiming();
-        if (!DurableWrite(exchange.dir.Path(), exchange.target, text.data(), text.size())) {
-            state.SkipWithError("floor export failed");
-            break;
-        }
-    }
+    const std::string floorTarget = exchange.dir.File("floor.tnm");
+    Paired(
+        state,
+        [&] {
+            std::filesystem::remove(exchange.target);
+            std::filesystem::remove(floorTarget);
+        },
+        [&] { exchange.opts->ExportMacros(exchange.target); },
+        [&] { return DurableWrite(exchange.dir.Path(), floorTarget, text.data(), text.size()); });
 }
-BENCHMARK(BM_ExportFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExportMacros)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ImportMacros(benchmark::State& state) {
     Exchange exchange;

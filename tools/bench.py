@@ -62,13 +62,17 @@ def run_google_benchmark(program, arguments, env=None):
     for entry in report["benchmarks"]:
         if entry.get("error_occurred"):
             raise BenchError(f"{entry['name']}: {entry.get('error_message', 'error')}")
-        name = entry["run_name"].removesuffix("/real_time")
-        seconds = entry["real_time"] * scale[entry["time_unit"]]
-        if entry.get("run_type") == "aggregate":
-            if entry.get("aggregate_name") == "median":
-                samples[name] = [seconds]
-        else:
-            samples.setdefault(name, []).append(seconds)
+        name = entry["run_name"].removesuffix("/real_time").removesuffix("/manual_time")
+        seconds = {name: entry["real_time"] * scale[entry["time_unit"]]}
+        # A step timed in turn with its floor gives the floor's seconds as a counter.
+        if "floor" in entry:
+            seconds[name + ".floor"] = entry["floor"]
+        for key, value in seconds.items():
+            if entry.get("run_type") == "aggregate":
+                if entry.get("aggregate_name") == "median":
+                    samples[key] = [value]
+            else:
+                samples.setdefault(key, []).append(value)
     return {name: statistics.median(values) for name, values in samples.items()}
 
 
@@ -385,12 +389,12 @@ def build_table(inproc, offscreen, x, judge):
     table.add("  pick a skill from its menu", m["BM_PickSkill"])
     table.add("  File > Close", m["BM_Close"])
     table.section("Save (floor: temp + write + fsync + rename + folder fsync)")
-    table.add("Save, backup present", m["BM_Save"], m["BM_SaveFloor"], goal="save")
+    table.add("Save, backup present", m["BM_Save"], m["BM_Save.floor"], goal="save")
     table.add("  first save, making the backup (floor: read + two such writes)",
               m["BM_SaveMakingBackup"], m["BM_SaveMakingBackupFloor"])
     table.section("Macro exchange file, 120 macros")
     table.add("Export (floor: the same durable write)", m["BM_ExportMacros"],
-              m["BM_ExportFloor"], goal="export")
+              m["BM_ExportMacros.floor"], goal="export")
     table.add("Import (floor: plain read and split into lines)", m["BM_ImportMacros"],
               m["BM_ImportFloor"], goal="import")
     table.add("  File > Export > All Macros", m["BM_ExportCommand"])
