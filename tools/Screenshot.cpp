@@ -36,6 +36,9 @@ int main(int argc, char** argv) {
     tarnel::ui::TForm1 form1(tarnel::ui::TForm1::AboutBoxFactory{});
     form1.show();
     auto* entries = form1.findChild<QMenu*>("OpenEntries");
+    if (entries != nullptr) {
+        emit entries->aboutToShow();  // the entries are made when the submenu is shown
+    }
     if (entries == nullptr || entries->actions().isEmpty()) {
         std::cerr << "tarnel-screenshot: no character file in this folder\n";
         return 1;
