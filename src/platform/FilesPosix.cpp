@@ -117,19 +117,23 @@ mode_t DefaultCreationMode() {
     return 0666 & ~mask;
 }
 
+// Syncs fd unless err is already set, and closes it; returns the first errno of err, the sync
+// and the close, or 0.
+int SyncAndClose(int fd, int err) {
+    if (err == 0) {
+        err = FsyncRetrying(fd);
+    }
+    const int closeErr = CloseChecked(fd);
+    return err != 0 ? err : closeErr;
+}
+
 // Gives a filled temporary file its mode, syncs and closes it. On failure (err already set or
 // a step failing) removes it and returns the errno.
 int FinishTemporary(int fd, const std::string& tempPath, mode_t mode, int err) {
     if (err == 0 && ::fchmod(fd, mode) != 0) {
         err = errno;
     }
-    if (err == 0) {
-        err = FsyncRetrying(fd);
-    }
-    const int closeErr = CloseChecked(fd);
-    if (err == 0) {
-        err = closeErr;
-    }
+    err = SyncAndClose(fd, err);
     if (err != 0) {
         ::unlink(tempPath.c_str());
     }
@@ -162,13 +166,7 @@ void WriteInPlace(const std::string& target, std::span<const std::uint8_t> bytes
     if (err == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
         err = errno;
     }
-    if (err == 0) {
-        err = FsyncRetrying(fd);
-    }
-    const int closeErr = CloseChecked(fd);
-    if (err == 0) {
-        err = closeErr;
-    }
+    err = SyncAndClose(fd, err);
     if (err != 0) {
         ThrowErrno(err);
     }

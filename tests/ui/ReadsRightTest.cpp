@@ -22,7 +22,6 @@ namespace tarnel::ui::test {
 namespace {
 
 using controls::Tag;
-using ReadsRightTest = WindowTest;
 
 constexpr std::uint32_t kCombatSkill1 = 0x02000000;
 constexpr std::uint32_t kRangeAttack = 0x01000100;
@@ -49,6 +48,23 @@ void WriteLongTexts(const std::string& path) {
     }
     opts.Save();
 }
+
+class ReadsRightTest : public WindowTest {
+  protected:
+    // Bob's file with long texts, open in the window shown and active, as keys need it; false
+    // when the window never became active.
+    bool OpenLongTextsInTheActiveWindow() {
+        WriteLongTexts(game.File("Bob_alpha.opt"));
+        Start();
+        Window().show();
+        Window().activateWindow();
+        if (!QTest::qWaitForWindowActive(&Window())) {
+            return false;
+        }
+        Open("Bob_alpha.opt");
+        return true;
+    }
+};
 
 // The fields the program fills: the macro's label and lines, the hotkey and skill slots.
 std::vector<controls::Edit*> FilledFields(Ui::TForm1& f) {
@@ -110,12 +126,7 @@ TEST_F(ReadsRightTest, FieldsShowTheirFirstCharacterAfterEveryKindOfFill) {
 }
 
 TEST_F(ReadsRightTest, TabbingIntoASlotSelectsItsTextWithTheFirstCharacterInView) {
-    WriteLongTexts(game.File("Bob_alpha.opt"));
-    Start();
-    Window().show();
-    Window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-    Open("Bob_alpha.opt");
+    ASSERT_TRUE(OpenLongTextsInTheActiveWindow());
     Form().PageControl1->setCurrentIndex(2);
     Form().SpinEdit3->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -248,12 +259,7 @@ TEST_F(ReadsRightTest, DropDownKeysOpenASlotsMenuAndThePickIsStored) {
 
 // The real menu, driven by keys: the first Down lands on "Empty", Enter picks it.
 TEST_F(ReadsRightTest, ASlotsMenuOpenedByKeyWorksWithArrowsAndEnter) {
-    WriteLongTexts(game.File("Bob_alpha.opt"));
-    Start();
-    Window().show();
-    Window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-    Open("Bob_alpha.opt");
+    ASSERT_TRUE(OpenLongTextsInTheActiveWindow());
     Form().PageControl1->setCurrentIndex(0);
     Form().Edit18->setFocus();
     bool sawMenu = false;
