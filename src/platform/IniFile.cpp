@@ -1,10 +1,12 @@
 #include "platform/IniFile.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <span>
 
 #include "platform/CodePage.h"
@@ -74,29 +76,50 @@ std::string_view ValueOf(std::string_view text) {
     return value;
 }
 
-// Appends the text to write for a value so that ValueOf gives it back.
-void AppendValue(std::string_view value, std::string& out) {
-    const auto plain = [](char c) { return c == '\r' || c == '\n' ? ' ' : c; };
+// How a value is written so that ValueOf gives it back: in quotes where blanks around it or
+// quotes of its own would be taken off, and with its line breaks made blanks.
+struct ValueForm {
+    bool quoted = false;
+    bool hasBreak = false;
+    std::size_t Size(std::string_view value) const { return value.size() + (quoted ? 2 : 0); }
+};
+
+char Plain(char c) {
+    return c == '\r' || c == '\n' ? ' ' : c;
+}
+
+ValueForm FormOf(std::string_view value) {
+    ValueForm form;
     const bool blankAround =
-        !value.empty() && (IsBlank(plain(value.front())) || IsBlank(plain(value.back())));
+        !value.empty() && (IsBlank(Plain(value.front())) || IsBlank(Plain(value.back())));
     const bool quotedLook =
         value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front();
-    const bool quoted = blankAround || quotedLook;
-    if (quoted) {
-        out += '"';
-    }
-    const std::size_t from = out.size();
-    out += value;
+    form.quoted = blankAround || quotedLook;
     // Line breaks are rare in a value: looked for by blocks before any byte is looked at.
-    if (!value.empty() && (std::memchr(value.data(), '\r', value.size()) != nullptr ||
-                           std::memchr(value.data(), '\n', value.size()) != nullptr)) {
-        for (std::size_t i = from; i < out.size(); ++i) {
-            out[i] = plain(out[i]);
+    form.hasBreak = !value.empty() && (std::memchr(value.data(), '\r', value.size()) != nullptr ||
+                                       std::memchr(value.data(), '\n', value.size()) != nullptr);
+    return form;
+}
+
+// Puts the value as written at out, which has room for form.Size(value) bytes; returns the
+// end of what it put.
+char* PutValue(std::string_view value, ValueForm form, char* out) {
+    if (form.quoted) {
+        *out++ = '"';
+    }
+    if (!value.empty()) {
+        std::memcpy(out, value.data(), value.size());
+    }
+    if (form.hasBreak) {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            out[i] = Plain(out[i]);
         }
     }
-    if (quoted) {
-        out += '"';
+    out += value.size();
+    if (form.quoted) {
+        *out++ = '"';
     }
+    return out;
 }
 
 // Whether two names match.
@@ -116,10 +139,34 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // A hash of a name as it matches; key lines keep theirs, so that a search passes over the
 // lines of other keys without comparing names.
+constexpr std::uint32_t kHashStart = 2166136261u;
+
+std::uint32_t HashOn(std::uint32_t hash, char c) {
+    return (hash ^ static_cast<unsigned char>(FoldChar(c))) * 16777619u;
+}
+
 std::uint32_t HashName(std::string_view name) {
-    std::uint32_t hash = 2166136261u;
+    std::uint32_t hash = kHashStart;
     for (const char c : Trim(name)) {
-        hash = (hash ^ static_cast<unsigned char>(FoldChar(c))) * 16777619u;
+        hash = HashOn(hash, c);
+    }
+    return hash;
+}
+
+// HashName's hash of a name that reads back as the same name in the line name=value or the
+// header [name], or nothing for one that would not: one that starts with '[' or holds a line
+// break or the byte that ends it (the '=' or the ']').
+std::optional<std::uint32_t> PlainNameHash(std::string_view name, char ending) {
+    const std::string_view trimmed = Trim(name);
+    if (!trimmed.empty() && trimmed.front() == '[') {
+        return std::nullopt;
+    }
+    std::uint32_t hash = kHashStart;
+    for (const char c : trimmed) {
+        if (c == ending || c == '\r' || c == '\n') {
+            return std::nullopt;
+        }
+        hash = HashOn(hash, c);
     }
     return hash;
 }
@@ -180,6 +227,10 @@ IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
     } else {
         text_ = std::move(read.bytes);
     }
+    if (text_.empty()) {
+        unbuilt_ = true;
+        return;
+    }
     Parse();
 }
 
@@ -191,7 +242,7 @@ std::string IniFile::FromStored(std::string_view text) const {
     return form_ == Form::Ansi ? std::string(text) : codepage::FromUtf8(text);
 }
 
-void IniFile::Parse() {
+void IniFile::Parse() const {
     // The lines are split first and then given to their sections, so that each section's
     // lines are allocated once.
     const std::string_view text = text_;
@@ -229,7 +280,7 @@ void IniFile::Parse() {
     }
 }
 
-void IniFile::AddLine(Section& section, Line line) {
+void IniFile::AddLine(Section& section, Line line) const {
     const std::string_view text = TextOf(line);
     const std::size_t equals = text.find('=');
     if (equals != std::string_view::npos) {
@@ -277,6 +328,49 @@ std::size_t IniFile::FindKey(const Section& section, std::string_view name,
     return k == section.keys.end() ? section.lines.size() : k->second;
 }
 
+void IniFile::Build() const {
+    if (unbuilt_) {
+        unbuilt_ = false;
+        Parse();
+    }
+}
+
+bool IniFile::AppendSection(std::string_view section, std::span<const KeyValue> entries) {
+    // Names the lines' reading would split or take otherwise, and the rare many keys at once,
+    // go the way of any other write.
+    constexpr std::size_t kMaxKeys = 16;
+    if (!unbuilt_ || form_ != Form::Ansi || entries.size() > kMaxKeys) {
+        return false;
+    }
+    const std::optional<std::uint32_t> sectionHash = PlainNameHash(section, ']');
+    if (!sectionHash || std::find(appendedSections_.begin(), appendedSections_.end(),
+                                  *sectionHash) != appendedSections_.end()) {
+        return false;
+    }
+    std::array<std::uint32_t, kMaxKeys> keyHashes{};
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const std::optional<std::uint32_t> hash = PlainNameHash(entries[k].first, '=');
+        const auto before = keyHashes.begin() + static_cast<std::ptrdiff_t>(k);
+        if (!hash || std::find(keyHashes.begin(), before, *hash) != before) {
+            return false;
+        }
+        keyHashes[k] = *hash;
+    }
+    appendedSections_.push_back(*sectionHash);
+    Line header;
+    header.eol = Eol::CrLf;
+    text_ += '[';
+    text_ += section;
+    text_ += ']';
+    text_ += EndOf(header);
+    for (const auto& [key, value] : entries) {
+        Line line;
+        line.eol = Eol::CrLf;
+        SetText(line, key, value);
+    }
+    return true;
+}
+
 std::size_t IniFile::SectionOf(std::string_view name) const {
     if (lastSection_ != kNoSection && lastName_ == name) {
         return lastSection_;
@@ -297,6 +391,7 @@ const IniFile::Line* IniFile::Find(std::string_view section, std::string_view ke
         section = sectionText = ToStored(section);
         key = keyText = ToStored(key);
     }
+    Build();
     const std::size_t s = SectionOf(section);
     if (s == kNoSection) {
         return nullptr;
@@ -346,27 +441,39 @@ std::string_view IniFile::EndOf(const Line& line) {
     return kEnds[static_cast<std::size_t>(line.eol)];
 }
 
-void IniFile::SetText(Line& line, std::string_view name, std::string_view value) {
+void IniFile::PutLine(Line& line, std::string_view name, std::size_t nameAt,
+                      std::string_view value) {
+    // The whole line is put in place at once: lines are written by the hundred.
+    const ValueForm form = FormOf(value);
+    const std::string_view end = EndOf(line);
     const std::size_t at = text_.size();
-    text_ += name;
-    line.equals = static_cast<std::uint32_t>(name.size());
-    text_ += '=';
-    AppendValue(value, text_);
-    line.at = at;
-    line.size = text_.size() - at;
+    const std::size_t size = name.size() + 1 + form.Size(value);
+    text_.resize(at + size + end.size());
+    char* out = text_.data() + at;
+    // The name may be a place in text_ itself, which is valid again after the resize.
+    if (nameAt != std::string_view::npos) {
+        std::memmove(out, text_.data() + nameAt, name.size());
+    } else if (!name.empty()) {
+        std::memcpy(out, name.data(), name.size());
+    }
+    out += name.size();
+    *out++ = '=';
+    out = PutValue(value, form, out);
     // The line's end follows it here as in the text read, so that lines written one after
     // another are written out as one block.
-    text_ += EndOf(line);
+    std::memcpy(out, end.data(), end.size());
+    line.at = at;
+    line.size = size;
+    line.equals = static_cast<std::uint32_t>(name.size());
+}
+
+void IniFile::SetText(Line& line, std::string_view name, std::string_view value) {
+    PutLine(line, name, std::string_view::npos, value);
 }
 
 void IniFile::SetValue(Line& line, std::string_view value) {
-    const std::size_t at = text_.size();
     // The line keeps its name as it stands, taken by place from the text that grows here.
-    text_.append(text_, line.at, line.equals + 1);
-    AppendValue(value, text_);
-    line.at = at;
-    line.size = text_.size() - at;
-    text_ += EndOf(line);
+    PutLine(line, NameOf(line), line.at, value);
 }
 
 std::size_t IniFile::AddSection(std::string_view section) {
@@ -426,6 +533,11 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
 }
 
 void IniFile::WriteSection(std::string_view ansiSection, std::span<const KeyValue> entries) {
+    if (AppendSection(ansiSection, entries)) {
+        dirty_ = true;
+        return;
+    }
+    Build();
     // Stored text is the callers' bytes as they are in an 8-bit file: no copies then.
     std::string sectionText;
     std::string_view section = ansiSection;
@@ -452,6 +564,9 @@ void IniFile::WriteInteger(std::string_view section, std::string_view key, int v
 }
 
 std::string IniFile::Serialize() const {
+    if (unbuilt_) {
+        return text_;
+    }
     const auto size = [](const Line& line) { return line.size + EndOf(line).size(); };
     std::size_t total = 0;
     for (const Line& line : prelude_) {
@@ -513,7 +628,10 @@ void IniFile::UpdateFile() {
     std::string contents;
     switch (form_) {
         case Form::Ansi:
-            contents = Serialize();
+            // A file written from empty is its text as it stands.
+            if (!unbuilt_) {
+                contents = Serialize();
+            }
             break;
         case Form::Utf8:
             contents = std::string(kUtf8Mark) + Serialize();
@@ -523,9 +641,10 @@ void IniFile::UpdateFile() {
             break;
     }
     try {
+        const std::string& bytes = form_ == Form::Ansi && unbuilt_ ? text_ : contents;
         files::SafeWriteFile(
             fileName_,
-            std::span(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()));
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     } catch (const EInOutError&) {
         throw EIniFileException("Unable to write to " + fileName_);
     }

@@ -99,7 +99,15 @@ class IniFile {
     // How the file's text is stored. The lines in memory are the file's own bytes for Ansi and
     // UTF-8 for the others.
     enum class Form { Ansi, Utf8, Utf16Le };
-    void Parse();
+    // Splits text_ into lines and sections.
+    void Parse() const;
+    // The lines and sections of a file written from empty so far are found from its text on
+    // first need.
+    void Build() const;
+    // Appends the section and its keys to a file written from empty so far, without building
+    // its lines; false, with nothing written, where the file's lines must be built first: a
+    // name seen before, or one whose text would read back as another.
+    bool AppendSection(std::string_view section, std::span<const KeyValue> entries);
     // Between the callers' 1252 bytes and the text of the lines in memory.
     std::string ToStored(std::string_view text) const;
     std::string FromStored(std::string_view text) const;
@@ -111,7 +119,7 @@ class IniFile {
     // The index of the key's first line in the section, or lines.size(); name as stored, and
     // its hash.
     std::size_t FindKey(const Section& section, std::string_view name, std::uint32_t hash) const;
-    void AddLine(Section& section, Line line);
+    void AddLine(Section& section, Line line) const;
     // Counts the key on line at of the section, and indexes it once the section is large.
     void IndexKey(Section& section, std::size_t at) const;
     static std::string_view EndOf(const Line& line);
@@ -119,6 +127,9 @@ class IniFile {
     void SetText(Line& line, std::string_view name, std::string_view value);
     // Gives the key line a new value the same way; its name stays as it is.
     void SetValue(Line& line, std::string_view value);
+    // Puts name=value and the line's end at the end of text_ for the line; nameAt is where the
+    // name is in text_, or npos when it is the caller's.
+    void PutLine(Line& line, std::string_view name, std::size_t nameAt, std::string_view value);
     // Adds an empty section at the end of the file; returns its index.
     std::size_t AddSection(std::string_view section);
     // Sets the key's value in the section, or appends the key after its last non-blank line.
@@ -131,9 +142,14 @@ class IniFile {
     std::string fileName_;
     // The text read, then the texts of lines written, one after another.
     std::string text_;
-    std::vector<Line> prelude_;  // lines before the first section, kept as they are
-    std::vector<Section> sections_;
-    NameIndex sectionIndex_;  // first section of each name
+    // A file read empty is written section after section, as an export writes one: its text
+    // alone is kept until a read or a write needs its lines.
+    mutable bool unbuilt_ = false;
+    std::vector<std::uint32_t> appendedSections_;  // hashes of the sections' names, then
+    // Built from text_: when the file is read, or on first need.
+    mutable std::vector<Line> prelude_;  // lines before the first section, kept as they are
+    mutable std::vector<Section> sections_;
+    mutable NameIndex sectionIndex_;  // first section of each name
     // The section found last: reads and writes go through a section's keys one after another.
     mutable std::size_t lastSection_ = kNoSection;
     mutable std::string lastName_;  // as it was asked for

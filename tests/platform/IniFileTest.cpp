@@ -194,6 +194,53 @@ TEST_F(IniFileTest, ASectionWrittenAtOnceIsWrittenAsItsKeysOneByOne) {
               "\xEF\xBB\xBF[S\xC3\xA9]\nlabel=Heal\ncolor=4\r\nLine0=/g a  b\r\nnew=\r\n");
 }
 
+// A new file is written from its text alone until a read or a write needs its lines: the
+// same writes give the same bytes and reads as when its lines are there from the start.
+TEST_F(IniFileTest, ANewFileWrittenSectionAfterSectionIsWrittenAsAnyOther) {
+    using Writes = std::vector<std::pair<std::string, std::vector<IniFile::KeyValue>>>;
+    const struct {
+        const char* name;
+        Writes writes;
+    } cases[] = {
+        {"sections one after another",
+         {{"Macro0", {{"Label", "Heal"}, {"Color", "3"}, {"Line1", " /g hi "}}},
+          {"Macro1", {{"Label", "a\r\nb"}, {"Line1", "'q'"}}}}},
+        {"a section again, named otherwise",
+         {{"Macro0", {{"Label", "a"}}}, {" macro0 ", {{"label", "b"}, {"Color", "1"}}}}},
+        {"a key twice in one write", {{"S", {{"k", "1"}, {" K ", "2"}, {"j", "3"}}}}},
+        {"a key that holds '='", {{"S", {{"a=b", "1"}}}, {"S", {{"a=b", "2"}, {"a", "3"}}}}},
+        {"names a line would read otherwise",
+         {{"S", {{"[T", "1"}}}, {"T", {{"k", "2"}}}, {"a]b", {{"k", "3"}}}, {"a]b", {{"k", "4"}}}}},
+        {"a name with a line break",
+         {{"S", {{"a\nb", "1"}}}, {"S", {{"b", "2"}}}, {"x\ry", {{"k", "3"}}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string built = dir.File("built.ini");
+        std::filesystem::remove(path);
+        std::filesystem::remove(built);
+        IniFile unread(path);
+        IniFile read(built);
+        EXPECT_EQ(read.ReadString("S", "k", "none"), "none");
+        for (const auto& [section, entries] : c.writes) {
+            unread.WriteSection(section, entries);
+            read.WriteSection(section, entries);
+        }
+        for (const auto& [section, entries] : c.writes) {
+            for (const auto& [key, value] : entries) {
+                EXPECT_EQ(unread.ReadString(section, key, "none"),
+                          read.ReadString(section, key, "none"));
+            }
+        }
+        // Written on once more after the reads above have built the lines.
+        unread.WriteString("Macro0", "Label", "end");
+        read.WriteString("Macro0", "Label", "end");
+        unread.UpdateFile();
+        read.UpdateFile();
+        EXPECT_EQ(test::ReadText(path), test::ReadText(built));
+    }
+}
+
 TEST_F(IniFileTest, NothingWrittenLeavesTheFileAlone) {
     IniFile ini = With("[S]\nk=v");
     ini.UpdateFile();
