@@ -113,13 +113,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     IniFile ini(path);
     std::map<std::pair<std::string, std::string>, Write> last;  // by the names as compared
     std::set<std::size_t> replaced;
+    // A new file is also written through without a read between the writes, which it keeps as
+    // text alone until then.
+    const bool readEachWrite = !start.empty() || writes.size() % 2 == 1;
     for (const Write& write : writes) {
         ini.WriteString(write.section, write.key, write.value);
-        TARNEL_FUZZ_CHECK(ini.ReadString(write.section, write.key, missing) == AsRead(write.value));
+        if (readEachWrite) {
+            TARNEL_FUZZ_CHECK(ini.ReadString(write.section, write.key, missing) ==
+                              AsRead(write.value));
+        }
         last[{ReferenceIni::Fold(write.section), ReferenceIni::Fold(write.key)}] = write;
         if (const auto* line = old.Find(write.section, write.key)) {
             replaced.insert(line->line);
         }
+    }
+    for (const auto& [names, write] : last) {
+        TARNEL_FUZZ_CHECK(ini.ReadString(write.section, write.key, missing) == AsRead(write.value));
     }
     try {
         ini.UpdateFile();
