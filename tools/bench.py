@@ -117,6 +117,7 @@ def game_folder(build, work):
         ("tarnel", os.path.join(build, "src", "app", "tarnel")),
         ("crowded", os.path.join(build, "src", "app", "tarnel")),
         ("floor", os.path.join(build, "bench", "tarnel_floor_window")),
+        ("controls", os.path.join(build, "bench", "tarnel_floor_window")),
         ("session", os.path.join(build, "bench", "tarnel_open_session")),
     ):
         folder = os.path.join(work, key)
@@ -126,7 +127,7 @@ def game_folder(build, work):
         if key == "crowded":
             with open(os.path.join(folder, "EQServerNames.ini"), "w", newline="") as out:
                 out.write(names)
-        elif key != "floor":
+        elif key not in ("floor", "controls"):
             shutil.copy2(os.path.join(game, "EQServerNames.ini"), folder)
     return games, programs
 
@@ -144,12 +145,17 @@ def process_env(work, qpa):
     return env
 
 
-def time_to_first_paint(program, game, env, timeout=60.0):
+# Arguments a program is started with, by its key.
+ARGUMENTS = {"controls": ["--controls"]}
+
+
+def time_to_first_paint(program, game, env, timeout=60.0, arguments=()):
     """Seconds from starting program until its first paint is flushed, and its peak RSS (KiB)
     by then; the process is killed once it has painted."""
     start = time.perf_counter()
     process = subprocess.Popen(
-        [program], cwd=game, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE
+        [program, *arguments], cwd=game, env=env, stdout=subprocess.DEVNULL,
+        stderr=subprocess.PIPE
     )
     # A program that hangs before painting is ended, which ends the read below.
     watchdog = threading.Timer(timeout, process.kill)
@@ -202,11 +208,11 @@ def process_figures(build, qpa, runs, warmups):
     with tempfile.TemporaryDirectory(prefix="tarnel-bench-") as work:
         games, programs = game_folder(build, work)
         env = process_env(work, qpa)
-        startup = {"tarnel": [], "floor": [], "crowded": []}
-        start_rss = {"tarnel": [], "floor": [], "crowded": []}
+        startup = {"tarnel": [], "floor": [], "controls": [], "crowded": []}
+        start_rss = {"tarnel": [], "floor": [], "controls": [], "crowded": []}
         session_rss = []
         for run in range(warmups + runs):
-            order = ["tarnel", "floor", "session", "crowded"]
+            order = ["tarnel", "floor", "controls", "session", "crowded"]
             random.shuffle(order)
             for key in order:
                 if key == "session":
@@ -214,7 +220,8 @@ def process_figures(build, qpa, runs, warmups):
                     if run >= warmups:
                         session_rss.append(peak)
                     continue
-                elapsed, peak = time_to_first_paint(programs[key], games[key], env)
+                elapsed, peak = time_to_first_paint(programs[key], games[key], env,
+                                                    arguments=ARGUMENTS.get(key, ()))
                 if run >= warmups:
                     startup[key].append(elapsed)
                     start_rss[key].append(peak)
@@ -411,6 +418,10 @@ def build_table(inproc, offscreen, x, judge):
         table.section(f"Whole process, {title}, {runs} run{'s' if runs > 1 else ''} each")
         table.add(f"Start-up to first paint, {title}", figures["startup"]["tarnel"],
                   figures["startup"]["floor"], goal="startup")
+        table.add("  the floor with plain widgets where the controls are, in Tarnel's font",
+                  figures["startup"]["controls"], figures["startup"]["floor"])
+        table.add("  Tarnel beside that window (floor: it)", figures["startup"]["tarnel"],
+                  figures["startup"]["controls"])
         table.add(f"Peak memory, a file open, {title}", figures["session_rss"],
                   figures["start_rss"]["floor"], goal="memory", unit=mebibytes)
         table.add("  peak memory at first paint", figures["start_rss"]["tarnel"],
