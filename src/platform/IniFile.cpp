@@ -137,14 +137,14 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-// A hash of a name as it matches; key lines keep theirs, so that a search passes over the
-// lines of other keys without comparing names.
 constexpr std::uint32_t kHashStart = 2166136261u;
 
 std::uint32_t HashOn(std::uint32_t hash, char c) {
     return (hash ^ static_cast<unsigned char>(FoldChar(c))) * 16777619u;
 }
 
+// A hash of a name as it matches; key lines keep theirs, so that a search passes over the
+// lines of other keys without comparing names.
 std::uint32_t HashName(std::string_view name) {
     std::uint32_t hash = kHashStart;
     for (const char c : Trim(name)) {
