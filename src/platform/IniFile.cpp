@@ -343,8 +343,13 @@ bool IniFile::AppendSection(std::string_view section, std::span<const KeyValue> 
         return false;
     }
     const std::optional<std::uint32_t> sectionHash = PlainNameHash(section, ']');
-    if (!sectionHash || std::find(appendedSections_.begin(), appendedSections_.end(),
-                                  *sectionHash) != appendedSections_.end()) {
+    if (!sectionHash) {
+        return false;
+    }
+    // The sections' hashes are looked through only where the filter has seen this one's bit.
+    const std::size_t bit = *sectionHash % appendedFilter_.size();
+    if (appendedFilter_.test(bit) && std::find(appendedSections_.begin(), appendedSections_.end(),
+                                               *sectionHash) != appendedSections_.end()) {
         return false;
     }
     std::array<std::uint32_t, kMaxKeys> keyHashes{};
@@ -357,16 +362,33 @@ bool IniFile::AppendSection(std::string_view section, std::span<const KeyValue> 
         keyHashes[k] = *hash;
     }
     appendedSections_.push_back(*sectionHash);
-    Line header;
-    header.eol = Eol::CrLf;
-    text_ += '[';
-    text_ += section;
-    text_ += ']';
-    text_ += EndOf(header);
-    for (const auto& [key, value] : entries) {
-        Line line;
-        line.eol = Eol::CrLf;
-        SetText(line, key, value);
+    appendedFilter_.set(bit);
+    // The section's text is put in place at once: an export writes a hundred of them.
+    constexpr std::string_view kEnd = "\r\n";
+    std::array<ValueForm, kMaxKeys> forms{};
+    std::size_t size = 1 + section.size() + 1 + kEnd.size();
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        forms[k] = FormOf(entries[k].second);
+        size += entries[k].first.size() + 1 + forms[k].Size(entries[k].second) + kEnd.size();
+    }
+    const std::size_t at = text_.size();
+    text_.resize(at + size);
+    char* out = text_.data() + at;
+    const auto put = [&out](std::string_view text) {
+        if (!text.empty()) {
+            std::memcpy(out, text.data(), text.size());
+            out += text.size();
+        }
+    };
+    *out++ = '[';
+    put(section);
+    *out++ = ']';
+    put(kEnd);
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        put(entries[k].first);
+        *out++ = '=';
+        out = PutValue(entries[k].second, forms[k], out);
+        put(kEnd);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -146,6 +147,7 @@ class IniFile {
     // alone is kept until a read or a write needs its lines.
     mutable bool unbuilt_ = false;
     std::vector<std::uint32_t> appendedSections_;  // hashes of the sections' names, then
+    std::bitset<4096> appendedFilter_;             // and a bit for each of them
     // Built from text_: when the file is read, or on first need.
     mutable std::vector<Line> prelude_;  // lines before the first section, kept as they are
     mutable std::vector<Section> sections_;
