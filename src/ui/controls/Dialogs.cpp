@@ -29,6 +29,20 @@ QuestionAnswer& Question() {
     return answer;
 }
 
+using MessageBox = QMessageBox::StandardButton (*)(QWidget*, const QString&, const QString&,
+                                                   QMessageBox::StandardButtons,
+                                                   QMessageBox::StandardButton);
+
+// A box with an OK button, or its text handed to the sink a test has set.
+void ShowOkBox(const InformationSink& sink, MessageBox box, QWidget* parent, const QString& caption,
+               const QString& text) {
+    if (sink) {
+        sink(caption, text);
+        return;
+    }
+    box(parent, caption, text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
 }  // namespace
 
 QStringList QtNameFilters(const QString& filter) {
@@ -81,11 +95,7 @@ bool FileDialog::Execute(QWidget* parent) {
 }
 
 void ShowInformation(QWidget* parent, const QString& caption, const QString& text) {
-    if (Sink()) {
-        Sink()(caption, text);
-        return;
-    }
-    QMessageBox::information(parent, caption, text, QMessageBox::Ok);
+    ShowOkBox(Sink(), &QMessageBox::information, parent, caption, text);
 }
 
 InformationSink SetWarningSink(InformationSink sink) {
@@ -93,11 +103,7 @@ InformationSink SetWarningSink(InformationSink sink) {
 }
 
 void ShowWarning(QWidget* parent, const QString& caption, const QString& text) {
-    if (WarningSink()) {
-        WarningSink()(caption, text);
-        return;
-    }
-    QMessageBox::warning(parent, caption, text, QMessageBox::Ok);
+    ShowOkBox(WarningSink(), &QMessageBox::warning, parent, caption, text);
 }
 
 QuestionAnswer SetQuestionAnswer(QuestionAnswer answer) {
