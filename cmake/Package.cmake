@@ -2,6 +2,10 @@
 # what `cmake --install` lays out under /usr, its shared-library dependencies worked out by
 # dpkg-shlibdeps, and the copyright and changelog files Debian's policy asks for.
 # Included from the top-level CMakeLists.txt, after the install rules.
+if(WIN32)
+    include("${CMAKE_CURRENT_LIST_DIR}/PackageWindows.cmake")
+    return()
+endif()
 if(NOT UNIX OR APPLE)
     return()
 endif()

@@ -20,8 +20,8 @@ class GameFolderWindowsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         DWORD disposition = 0;
-        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kGameKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &key_, &disposition) != ERROR_SUCCESS) {
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kGameKey, 0, nullptr, 0, KEY_ALL_ACCESS | view_,
+                            nullptr, &key_, &disposition) != ERROR_SUCCESS) {
             key_ = nullptr;
             GTEST_SKIP() << "cannot create the game's key (administrator rights needed)";
         }
@@ -53,10 +53,18 @@ class GameFolderWindowsTest : public ::testing::Test {
     void DeleteKey() {
         RegCloseKey(key_);
         key_ = nullptr;
-        ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, kGameKey), ERROR_SUCCESS);
+        ASSERT_EQ(RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kGameKey, view_, 0), ERROR_SUCCESS);
     }
 
     HKEY key_ = nullptr;
+    REGSAM view_ = 0;  // the registry view the key is written in; 0: this program's own
+};
+
+// The game's installer is a 32-bit program, and Tarnel a 64-bit one. App Paths is one of the
+// keys that 64-bit Windows shares between the two views, so the installer's key is found.
+class GameFolderWindows32BitViewTest : public GameFolderWindowsTest {
+  protected:
+    GameFolderWindows32BitViewTest() { view_ = KEY_WOW64_32KEY; }
 };
 
 DWORD ByteCount(const std::wstring& text, bool withNul = true) {
@@ -123,6 +131,13 @@ TEST_F(GameFolderWindowsTest, WithoutTheValueTheFolderIsTheDriveRootAndWithoutTh
     SetText(REG_SZ, L"C:\\EQ", ByteCount(L"C:\\EQ"));
     DeletePath();
     EXPECT_EQ(GameFolder(), "\\");
+    DeleteKey();
+    EXPECT_EQ(GameFolder(), ".\\");
+}
+
+TEST_F(GameFolderWindows32BitViewTest, AKeyInThe32BitViewNamesTheFolder) {
+    SetText(REG_SZ, L"C:\\Games\\EverQuest", ByteCount(L"C:\\Games\\EverQuest"));
+    EXPECT_EQ(GameFolder(), "C:\\Games\\EverQuest\\");
     DeleteKey();
     EXPECT_EQ(GameFolder(), ".\\");
 }

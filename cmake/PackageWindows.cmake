@@ -1,0 +1,42 @@
+# The Windows packages: `cpack -G NSIS` in the build folder writes tarnel-<version>-win64.exe,
+# a 64-bit installer with a Start-menu shortcut and an uninstaller; `cpack -G ZIP` writes the
+# same files as a portable folder. Both hold what `cmake --install` lays out: the program, the
+# Qt DLLs and plugins it loads and its C++ runtime (all stripped), and the licence.
+# Included from cmake/Package.cmake.
+
+set(CPACK_GENERATOR NSIS ZIP)
+set(CPACK_PACKAGE_NAME Tarnel)
+set(CPACK_PACKAGE_VENDOR "The Tarnel developers")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Editor for Everquest character option files")
+set(CPACK_PACKAGE_FILE_NAME "tarnel-${PROJECT_VERSION}-win64")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Tarnel)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Tarnel)
+# The Start-menu shortcut: bin\tarnel.exe, shown as "Tarnel".
+set(CPACK_PACKAGE_EXECUTABLES tarnel Tarnel)
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_PACKAGE_NAME Tarnel)
+set(CPACK_NSIS_DISPLAY_NAME Tarnel)
+set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/src/app/tarnel.ico")
+set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/src/app/tarnel.ico")
+set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\tarnel.exe")
+set(CPACK_NSIS_URL_INFO_ABOUT "${TARNEL_HOMEPAGE_URL}")
+set(CPACK_NSIS_CONTACT "${TARNEL_CONTACT_EMAIL}")
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+
+# makensis builds a 32-bit installer unless told otherwise, and CPack's script does not: a
+# wrapper points makensis at nsisconf.nsh, which it reads first and which selects 64 bits.
+find_program(TARNEL_MAKENSIS makensis)
+if(TARNEL_MAKENSIS)
+    set(tarnel_nsis_conf_dir "${PROJECT_SOURCE_DIR}/cmake/nsis")
+    set(tarnel_makensis "${CMAKE_CURRENT_BINARY_DIR}/package/makensis")
+    configure_file("${PROJECT_SOURCE_DIR}/cmake/nsis/makensis.in" "${tarnel_makensis}" @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                   GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    set(CPACK_NSIS_EXECUTABLE "${tarnel_makensis}")
+endif()
+include(CPack)
