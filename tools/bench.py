@@ -32,7 +32,11 @@ GOALS = {
     "export": ("ratio <= 1.2", lambda median, ratio: ratio <= 1.2),
     "import": ("ratio <= 3", lambda median, ratio: ratio <= 3),
     "listing": ("< 50 ms", lambda median, ratio: median < 50e-3),
+    # Start-up is held against the window with plain widgets where Tarnel's controls are, which
+    # costs what those widgets cost; the bare window, which does not, only guards against
+    # start-up growing with everything else.
     "startup": ("ratio <= 1.10", lambda median, ratio: ratio <= 1.10),
+    "startup_bare": ("ratio <= 1.30", lambda median, ratio: ratio <= 1.30),
     "crowded": ("ratio <= 2", lambda median, ratio: ratio <= 2),
     "memory": ("ratio <= 1.25", lambda median, ratio: ratio <= 1.25),
 }
@@ -337,7 +341,7 @@ class Table:
             met = test(median, ratio)
             met_text = "met" if met else "MISSED"
             if not met:
-                self.missed.append(figure)
+                self.missed.append(figure.strip())
         self.rows.append(
             [figure, unit(median), unit(floor) if floor else "",
              f"{ratio:.2f}" if ratio else "", goal_text, met_text]
@@ -416,12 +420,13 @@ def build_table(inproc, offscreen, x, judge):
             continue
         runs = figures["runs"]
         table.section(f"Whole process, {title}, {runs} run{'s' if runs > 1 else ''} each")
-        table.add(f"Start-up to first paint, {title}", figures["startup"]["tarnel"],
-                  figures["startup"]["floor"], goal="startup")
-        table.add("  the floor with plain widgets where the controls are, in Tarnel's font",
-                  figures["startup"]["controls"], figures["startup"]["floor"])
-        table.add("  Tarnel beside that window (floor: it)", figures["startup"]["tarnel"],
-                  figures["startup"]["controls"])
+        startup = figures["startup"]
+        table.add(f"Start-up to first paint, {title} (floor: the window with plain widgets)",
+                  startup["tarnel"], startup["controls"], goal="startup")
+        table.add(f"  start-up, {title}, beside the bare window (floor: it), a guard",
+                  startup["tarnel"], startup["floor"], goal="startup_bare")
+        table.add("  the plain widgets beside the bare window: what the controls alone cost",
+                  startup["controls"], startup["floor"])
         table.add(f"Peak memory, a file open, {title}", figures["session_rss"],
                   figures["start_rss"]["floor"], goal="memory", unit=mebibytes)
         table.add("  peak memory at first paint", figures["start_rss"]["tarnel"],

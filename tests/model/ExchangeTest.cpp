@@ -144,6 +144,7 @@ TEST_F(ExchangeTest, LineBreaksInATextCannotAddKeysOrSections) {
     TMacro sneaky;
     sneaky.Label = "x\r\n";
     sneaky.Lines[0] = "a\r\n[Macro1]\r\nLabel=Evil";
+    sneaky.Lines[1] = "b\rLine2=Evil";
     bob->SetMacro(0, sneaky);
     bob->ExportMacros(dir.File("m.tnm"));
 
@@ -155,6 +156,8 @@ TEST_F(ExchangeTest, LineBreaksInATextCannotAddKeysOrSections) {
     EXPECT_EQ(alice->GetMacro(1).Label, "") << "macro 1 comes from its own section only";
     EXPECT_EQ(alice->GetMacro(0).Label, "x  ");
     EXPECT_EQ(alice->GetMacro(0).Lines[0], "a  [Macro1]  Label=Evil");
+    EXPECT_EQ(alice->GetMacro(0).Lines[1], "b Line2=Evil");
+    EXPECT_EQ(alice->GetMacro(0).Lines[2], "") << "a lone CR ends no line either";
 }
 
 TEST_F(ExchangeTest, AnExchangeFileThatCannotBeReadChangesNoMacroAndSaysWhy) {

@@ -288,15 +288,58 @@ TEST_F(IniFileTest, EveryValueReadsBackAsWritten) {
     }
 }
 
+// A value can never add a key or a section, whichever way it is written and wherever it goes:
+// each of its line breaks, a lone CR as well, becomes a blank.
 TEST_F(IniFileTest, LineBreaksInAValueBecomeBlanks) {
-    {
-        IniFile ini(path);
-        ini.WriteString("S", "k", "a\r\n[Evil]\nx=1\r");
-        ini.UpdateFile();
+    const struct {
+        const char* what;
+        std::string value;
+        std::string reads;
+    } values[] = {
+        {"CR LF, LF and a CR at the end", "a\r\n[Evil]\nx=1\r", "a  [Evil] x=1 "},
+        {"a lone CR", "a\rb=evil", "a b=evil"},
+        {"a lone LF", "a\nb=evil", "a b=evil"},
+    };
+    const struct {
+        const char* what;
+        std::string file;
+    } files[] = {
+        {"a new file", ""},
+        {"a file with the key", "[S]\r\nk=old\r\n"},
+        {"a file with the section but not the key", "[S]\nother=1\n"},
+    };
+    const struct {
+        const char* what;
+        void (*write)(IniFile&, const std::string& value);
+    } writers[] = {
+        {"WriteString",
+         [](IniFile& ini, const std::string& value) {
+             ini.WriteString("S", "k", value);
+             ini.WriteString("S", "after", "1");
+         }},
+        {"WriteSection",
+         [](IniFile& ini, const std::string& value) {
+             ini.WriteSection("S", std::vector<IniFile::KeyValue>{{"k", value}, {"after", "1"}});
+         }},
+    };
+    for (const auto& v : values) {
+        for (const auto& f : files) {
+            for (const auto& w : writers) {
+                SCOPED_TRACE(std::string(v.what) + ", " + f.what + ", " + w.what);
+                test::WriteText(path, f.file);
+                {
+                    IniFile ini(path);
+                    w.write(ini, v.value);
+                    ini.UpdateFile();
+                }
+                const IniFile ini(path);
+                EXPECT_EQ(ini.ReadString("S", "k", ""), v.reads);
+                EXPECT_EQ(ini.ReadString("S", "after", ""), "1");
+                EXPECT_EQ(ini.ReadString("S", "b", "none"), "none");
+                EXPECT_EQ(ini.ReadString("Evil", "x", "none"), "none");
+            }
+        }
     }
-    const IniFile ini(path);
-    EXPECT_EQ(ini.ReadString("S", "k", ""), "a  [Evil] x=1 ");
-    EXPECT_EQ(ini.ReadString("Evil", "x", "none"), "none");
 }
 
 TEST_F(IniFileTest, AFileThatCannotBeWrittenRaisesAndStaysAsItWas) {

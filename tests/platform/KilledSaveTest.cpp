@@ -1,6 +1,7 @@
 // Saves and backup copies that die half-way, on the real file system: a child process saves in
 // a loop and is killed at a random moment, and copies meet a backup that another program makes
-// while ours is being written. POSIX only: it needs fork and the system-call seam.
+// while ours is being written, or bytes that come out wrong. POSIX only: it needs fork and the
+// system-call seam.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -177,6 +178,51 @@ TEST(KilledSaveTest, ABackupThatAppearsDuringTheCopyIsNeverReplaced) {
     EXPECT_EQ(test::ReadText(racedTarget), "theirs");
     EXPECT_EQ(test::FolderEntries(dir.Path()),
               (std::vector<std::string>{"Bob_alpha.bak", "Bob_alpha.opt"}));
+}
+
+// A copy whose bytes come out other than the source's, the source itself unchanged: only the
+// compare of the copied bytes with the source sees it, and the copy is made again. One whose
+// every try comes out wrong is never put in place.
+TEST(KilledSaveTest, ACopyWhoseBytesDifferFromTheSourceIsNeverKept) {
+    // The seam is a plain function: what it is to do is kept here.
+    static int flips = 0;
+    static int flipped = 0;
+    const struct {
+        const char* what;
+        int flips;  // how many of the copy's first writes have a byte flipped
+        CopyStatus status;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"the first write", 1, CopyStatus::Copied, {"Bob_alpha.bak", "Bob_alpha.opt"}},
+        {"every write", kCopyAttempts, CopyStatus::SourceChanged, {"Bob_alpha.opt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        test::WriteBytes(dir.File("Bob_alpha.opt"), Image(0x55));
+        test::DateBack(dir.File("Bob_alpha.opt"));
+        flips = c.flips;
+        flipped = 0;
+        testing::Ops().write = [](int fd, const void* buffer, std::size_t count) -> ssize_t {
+            if (count == 0 || flipped == flips) {
+                return ::write(fd, buffer, count);
+            }
+            ++flipped;
+            Bytes wrong(static_cast<const std::uint8_t*>(buffer),
+                        static_cast<const std::uint8_t*>(buffer) + count);
+            wrong[count / 2] ^= 0x01;
+            return ::write(fd, wrong.data(), count);
+        };
+        const CopyResult result = CopyFileNew(dir.File("Bob_alpha.opt"), dir.File("Bob_alpha.bak"));
+        testing::ResetOps();
+        EXPECT_EQ(result.Status, c.status) << result.Reason;
+        EXPECT_EQ(flipped, c.flips);
+        EXPECT_EQ(test::FolderEntries(dir.Path()), c.entries);
+        if (c.status == CopyStatus::Copied) {
+            EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.bak")), Image(0x55));
+        }
+        EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), Image(0x55));
+    }
 }
 
 TEST(KilledSaveTest, ACopyThatFailsLeavesNoBackupAndNoTemporary) {
