@@ -29,9 +29,10 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 
 # makensis builds a 32-bit installer unless told otherwise, and CPack's script does not: a
-# wrapper points makensis at nsisconf.nsh, which it reads first and which selects 64 bits.
+# wrapper points makensis at nsisconf.nsh, which it reads first and which selects 64 bits. (A
+# shell script: the installer is packed on a Unix build machine.)
 find_program(TARNEL_MAKENSIS makensis)
-if(TARNEL_MAKENSIS)
+if(TARNEL_MAKENSIS AND CMAKE_HOST_UNIX)
     set(tarnel_nsis_conf_dir "${PROJECT_SOURCE_DIR}/cmake/nsis")
     set(tarnel_makensis "${CMAKE_CURRENT_BINARY_DIR}/package/makensis")
     configure_file("${PROJECT_SOURCE_DIR}/cmake/nsis/makensis.in" "${tarnel_makensis}" @ONLY

@@ -14,14 +14,18 @@ if(NOT MINGW)
     return()
 endif()
 
-# Cross strip: the build machine's own may not read Windows programs. Install rules and
-# CPack's stripping use it too.
-find_program(TARNEL_MINGW_STRIP ${TARNEL_MINGW_TRIPLET}-strip REQUIRED)
-set(CMAKE_STRIP "${TARNEL_MINGW_STRIP}")
+# Cross-built, the cross strip: the build machine's own may not read Windows programs. Install
+# rules and CPack's stripping use it too. Built on Windows, the toolchain's own.
+if(DEFINED TARNEL_MINGW_TRIPLET)
+    find_program(TARNEL_MINGW_STRIP ${TARNEL_MINGW_TRIPLET}-strip REQUIRED)
+    set(CMAKE_STRIP "${TARNEL_MINGW_STRIP}")
+else()
+    set(TARNEL_MINGW_STRIP "${CMAKE_STRIP}")
+endif()
 
 # tarnel_windows_runtime(): the folder ${PROJECT_BINARY_DIR}/runtime, made at build time, with
 # every DLL and plugin the Qt programs of this build load, stripped, laid out as Qt looks for
-# plugins beside a program (platforms/, styles/). The installed program gets the ones it needs;
+# plugins beside a program (platforms/, styles/, imageformats/). The installed program gets the ones it needs;
 # the test programs are run with all of them. Call after find_package(Qt6).
 function(tarnel_windows_runtime)
     set(runtime "${PROJECT_BINARY_DIR}/runtime")
@@ -51,6 +55,7 @@ function(tarnel_windows_runtime)
         "$<TARGET_FILE:Qt6::Test>" . tests
         "$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>" platforms installed
         "$<TARGET_FILE:Qt6::QOffscreenIntegrationPlugin>" platforms tests
+        "$<TARGET_FILE:Qt6::QICOPlugin>" imageformats tests
         "$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>" styles installed)
 
     set(outputs)

@@ -8,7 +8,10 @@
 #include "platform/Registry.h"
 #include "platform/VersionInfo.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "platform/WinText.h"
+#include "text/CodePage1252.h"
+#else
 #include "discovery/LinuxGameFolder.h"
 #endif
 
@@ -50,10 +53,27 @@ std::string DescriptionFrom(const std::string& serverPart, const IniFile* names)
     return " (" + names->ReadString(kServerNamesSection, serverPart, "Server: " + serverPart) + ")";
 }
 
+// A file name as File > Open and the title show it: in the code page of the game's texts, as
+// the server names are. On Windows names come from the system as UTF-8 and are converted (a
+// letter the code page lacks shows as '?'); elsewhere a name's bytes are shown as they are.
+std::string ShownName(const std::string& name) {
+#ifdef _WIN32
+    std::string shown;
+    for (const wchar_t unit : wintext::Widen(name)) {
+        if (unit < 0xDC00 || unit > 0xDFFF) {  // a surrogate pair shows as one '?'
+            shown += cp1252::ByteOf(unit);
+        }
+    }
+    return shown;
+#else
+    return name;
+#endif
+}
+
 // The character part and the server part of a file name.
 std::pair<std::string, std::string> SplitParts(const std::string& fileName) {
     std::string character;
-    std::string rest = files::ExtractFileName(fileName);
+    std::string rest = ShownName(files::ExtractFileName(fileName));
     for (std::size_t p = rest.find('_'); p != std::string::npos; p = rest.find('_')) {
         character += rest.substr(0, p);
         rest = " " + rest.substr(p + 1);
@@ -89,7 +109,7 @@ std::vector<OptFileEntry> ListOptFiles(const std::string& gameFolder,
     for (const std::string& name : files::FindFiles(gameFolder, kOptFilePattern)) {
         const IniFile* found = names.Find();
         if (found == nullptr) {
-            entries.push_back({gameFolder + name, name});
+            entries.push_back({gameFolder + name, ShownName(name)});
             continue;
         }
         const auto [character, server] = SplitParts(name);

@@ -35,12 +35,23 @@ std::string ToAnsi(const QString& text) {
     return bytes;
 }
 
+// On Windows the core hands paths to the system as UTF-8 (the system's names are UTF-16); Qt's
+// own file-name encoding there is the ANSI code page, which would turn every letter beyond ASCII
+// into a path the core cannot find.
 QString FromPath(const std::string& path) {
+#ifdef Q_OS_WIN
+    return QString::fromStdString(path);
+#else
     return QFile::decodeName(QByteArray::fromStdString(path));
+#endif
 }
 
 std::string ToPath(const QString& path) {
+#ifdef Q_OS_WIN
+    return path.toStdString();
+#else
     return QFile::encodeName(path).toStdString();
+#endif
 }
 
 }  // namespace tarnel::ui

@@ -19,6 +19,7 @@ std::string ToAnsi(const QString& text);
 // Paths stay the system's bytes from listing to use, whatever their encoding: a path is only
 // decoded to be shown, as the system decodes file names (bytes it cannot decode show as
 // replacement characters), and a path a dialog returns is encoded as the system encodes them.
+// On Windows the core's paths are UTF-8.
 QString FromPath(const std::string& path);
 std::string ToPath(const QString& path);
 

@@ -2,6 +2,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "WindowFixture.h"
 #include "ui/Codec.h"
@@ -23,6 +26,8 @@ TEST_F(EightBitNamesTest, ServerNamesAreCodePageText) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
+#ifndef _WIN32
+// Names as bytes, in no encoding: so a file system keeps them here. Windows keeps Unicode names.
 TEST_F(EightBitNamesTest, EachEntryOpensSavesAndBacksUpItsOwnFile) {
     // Neither name is valid UTF-8 text as a whole; the second holds the bytes of U+FFFD, which
     // a conversion through Unicode would give the first as well.
@@ -144,6 +149,62 @@ TEST_F(EightBitNamesTest, APlayersRoundTripChangesOnlyWhatWasEdited) {
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join("; ").toStdString();
     EXPECT_TRUE(questions.isEmpty());
 }
+#endif
+
+#ifdef _WIN32
+// Windows keeps Unicode names, which reach the core as UTF-8: File > Open and the title show a
+// name in the code page of the game's texts, as the server names are, a letter that code page
+// lacks as '?', and each entry opens, saves and backs up its own file under its own name.
+// The test's own file access takes the name as Windows keeps it, not as a narrow string.
+Bytes ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(EightBitNamesTest, NamesBeyondAsciiShowInTheCodePageAndOpenTheirOwnFile) {
+    namespace fs = std::filesystem;
+    const struct {
+        std::wstring name;  // the file's name as Windows keeps it
+        QString shown;      // its File > Open entry
+        QString title;
+        char inspection;  // the first letter of its inspection text
+    } cases[] = {
+        {L"B\u00F6b_alpha.opt", QString("B") + QChar(0xF6) + "b_alpha.opt",
+         QString("Tarnel - B") + QChar(0xF6) + "b ", 'H'},
+        {L"\u0411\u043E\u0431_alpha.opt", "???_alpha.opt", "Tarnel - ??? ", 'J'},
+    };
+    for (const auto& c : cases) {
+        Bytes image = SampleImage();
+        image[TTarnels::kInspectionOffset] = static_cast<std::uint8_t>(c.inspection);
+        std::ofstream(fs::path(game.Path()) / c.name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()),
+                   static_cast<std::streamsize>(image.size()));
+    }
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        const fs::path file = fs::path(game.Path()) / c.name;
+        const Bytes before = ReadFile(file);
+        Open(c.shown);
+        ASSERT_NE(Probe().Opts(), nullptr) << errors.join("; ").toStdString();
+        EXPECT_EQ(Form().Memo1->Text().at(0), QChar(c.inspection));
+        EXPECT_EQ(Window().windowTitle(), c.title);
+        QTest::keyClick(Form().Memo1, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(Form().Memo1, "!");
+        information.clear();
+        Form().Save1->trigger();
+
+        EXPECT_EQ(ReadFile(fs::path(file).replace_extension(".bak")), before);
+        const Bytes saved = ReadFile(file);
+        ASSERT_EQ(saved.size(), TTarnels::kRecordSize);
+        EXPECT_EQ(saved[TTarnels::kInspectionOffset + 11], '!');
+        ASSERT_EQ(information.size(), 1);
+        EXPECT_TRUE(information[0].contains(QString::fromStdWString(c.name)))
+            << information[0].toStdString();
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+#endif
 
 }  // namespace
 }  // namespace tarnel::ui::test

@@ -6,7 +6,9 @@
 #include <QTimer>
 
 #include "WindowFixture.h"
+#ifndef _WIN32
 #include "WinePrefix.h"
+#endif
 #include "controls/Tag.h"
 #include "platform/Errors.h"
 #include "platform/Registry.h"
@@ -125,6 +127,8 @@ TEST_F(WindowShellTest, AFailedOpenLeavesNoFileOpen) {
     ExpectState(window, false);
 }
 
+#ifndef _WIN32
+// Windows' names ignore case: there the two names are one file.
 TEST_F(WindowShellTest, EntriesOfNamesThatDifferOnlyInCaseOpenTheirOwnFile) {
     WriteCharacter("Bob_alpha.opt", SampleImage());
     Bytes other = SampleImage();
@@ -136,6 +140,7 @@ TEST_F(WindowShellTest, EntriesOfNamesThatDifferOnlyInCaseOpenTheirOwnFile) {
     Open("Bob_alpha.opt");
     EXPECT_EQ(Form().Memo1->Text(), "Hello there");
 }
+#endif
 
 TEST_F(WindowShellTest, LoadingWritesNothingIntoTheFile) {
     const Bytes image = SampleImage();
@@ -155,8 +160,8 @@ TEST_F(WindowShellTest, TheFirstSaveKeepsABackupOfTheFileOnDisk) {
     QTest::keyClick(Form().Memo1, Qt::Key_X);
 
     Form().Save1->trigger();
-    const QString expected =
-        "Backup|Saved Backup copy of \"./Bob_alpha.opt\" as \"./Bob_alpha.bak\"";
+    const QString expected = "Backup|Saved Backup copy of \"" + kHere + "Bob_alpha.opt\" as \"" +
+                             kHere + "Bob_alpha.bak\"";
     EXPECT_EQ(information, QStringList{expected});
     EXPECT_EQ(ReadBytes(backup), image) << "the state before the save";
     EXPECT_NE(ReadBytes(path), image);
@@ -182,7 +187,7 @@ TEST_F(WindowShellTest, AFailedBackupStillSavesAndSaysSo) {
     Form().Save1->trigger();
     EXPECT_TRUE(information.isEmpty());
     ASSERT_EQ(warnings.size(), 1) << "a box that stays until dismissed";
-    const QString said = "Backup|No backup copy was made of ./Bob_alpha.opt: ";
+    const QString said = "Backup|No backup copy was made of " + kHere + "Bob_alpha.opt: ";
     EXPECT_TRUE(warnings[0].startsWith(said)) << warnings[0].toStdString();
     EXPECT_GT(warnings[0].size(), said.size()) << "the reason follows";
     EXPECT_EQ(ReadBytes(game.File("Bob_alpha.opt"))[37632], 'y');
@@ -205,9 +210,9 @@ TEST_F(WindowShellTest, AFileAnotherProgramChangedIsSavedOverOnlyWhenThePlayerSa
     QTest::keyClick(Form().Memo1, Qt::Key_Z);
     answerYes = false;
     Form().Save1->trigger();
-    const QString question =
-        "Tarnel|./Bob_alpha.opt has been changed by another program since "
-        "it was opened. Save anyway?";
+    const QString question = "Tarnel|" + kHere +
+                             "Bob_alpha.opt has been changed by another program since "
+                             "it was opened. Save anyway?";
     EXPECT_EQ(questions, QStringList{question});
     EXPECT_EQ(ReadBytes(path), camped) << "No writes nothing";
     EXPECT_FALSE(std::filesystem::exists(backup));
@@ -268,8 +273,10 @@ TEST_F(WindowShellTest, WithListedFilesCtrlOHasNoActionOfItsOwn) {
 
 TEST_F(WindowShellTest, ARegistryValueOfTheWrongTypeIsShownAndTheWindowOpensAnyway) {
     WriteCharacter("Bob_alpha.opt", SampleImage());
-    // No chosen game folder, so that start-up reads the registry.
+#ifndef _WIN32
+    // No chosen game folder, so that start-up reads the registry (as it always does on Windows).
     const tarnel::test::ScopedEnvironment environment;
+#endif
     registry::testing::SetReader(
         [](const std::string&, const std::string& name) -> std::optional<std::string> {
             throw ERegistryException("Invalid data type for '" + name + "'");
@@ -287,8 +294,8 @@ TEST_F(WindowShellTest, ARegistryValueOfTheWrongTypeIsShownAndTheWindowOpensAnyw
 
 TEST_F(WindowShellTest, DialogsStartInTheGameFolder) {
     Start();
-    EXPECT_EQ(Probe().OpenDialog1().InitialDir, "./");
-    EXPECT_EQ(Probe().OpenDialog2().InitialDir, "./");
+    EXPECT_EQ(Probe().OpenDialog1().InitialDir, kHere);
+    EXPECT_EQ(Probe().OpenDialog2().InitialDir, kHere);
     EXPECT_EQ(Probe().SaveDialog1().InitialDir, "");
 }
 
@@ -378,8 +385,10 @@ bool ChooseHelpAbout(Ui::TForm1& form) {
 
 TEST_F(WindowShellTest, TheAboutBoxIsMadeOnceOnFirstHelpAboutAfterTheWindowsStartUp) {
     WriteCharacter("Bob_alpha.opt", SampleImage());
-    // No chosen game folder, so that start-up reads the registry.
+#ifndef _WIN32
+    // No chosen game folder, so that start-up reads the registry (as it always does on Windows).
     const tarnel::test::ScopedEnvironment environment;
+#endif
     // A start-up error shows that the creation handler ran before the box was made.
     registry::testing::SetReader(
         [](const std::string&, const std::string& name) -> std::optional<std::string> {

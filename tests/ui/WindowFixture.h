@@ -66,4 +66,11 @@ class WindowTest : public ::testing::Test {
 // A record with recognisable content everywhere.
 Bytes SampleImage();
 
+// The game folder as the window names it when it is the current one.
+#ifdef _WIN32
+inline const QString kHere = QStringLiteral(".\\");
+#else
+inline const QString kHere = QStringLiteral("./");
+#endif
+
 }  // namespace tarnel::ui::test
