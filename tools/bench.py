@@ -37,6 +37,7 @@ GOALS = {
     # start-up growing with everything else.
     "startup": ("ratio <= 1.10", lambda median, ratio: ratio <= 1.10),
     "startup_bare": ("ratio <= 1.30", lambda median, ratio: ratio <= 1.30),
+    "startup_wine": ("ratio <= 1.10", lambda median, ratio: ratio <= 1.10),
     "crowded": ("ratio <= 2", lambda median, ratio: ratio <= 2),
     "memory": ("ratio <= 1.25", lambda median, ratio: ratio <= 1.25),
 }
@@ -270,6 +271,60 @@ def x_figures(build, runs, warmups):
             return json.load(results)
 
 
+# ---- Start-up of the Windows build under Wine ----
+
+
+def wine_figures(build, windows_build, runs, warmups):
+    """Start-up to first paint of the Windows build's tarnel.exe and of its window with plain
+    widgets (tarnel_floor_window.exe --controls), each started with wine in a fresh prefix on
+    Qt's offscreen platform, in the demo game folder. Wine hides QT_* variables from Windows
+    programs and passes WINEQT_* ones under those names."""
+    with tempfile.TemporaryDirectory(prefix="tarnel-bench-wine-") as work:
+        program_folder = os.path.join(work, "bin")
+        shutil.copytree(os.path.join(windows_build, "runtime"), program_folder)
+        programs = {
+            "tarnel": shutil.copy2(os.path.join(windows_build, "src", "app", "tarnel.exe"),
+                                   program_folder),
+            "controls": shutil.copy2(
+                os.path.join(windows_build, "bench", "tarnel_floor_window.exe"), program_folder),
+        }
+        game = os.path.join(work, "game")
+        subprocess.run([os.path.join(build, "tools", "tarnel-demo-folder"), game], check=True,
+                       stdout=subprocess.DEVNULL)
+        shutil.copy2(os.path.join(game, "EQServerNames.ini"), program_folder)
+        # Qt's offscreen platform on Windows reads its fonts from a folder.
+        fonts = os.path.join(work, "fonts")
+        os.makedirs(fonts)
+        for name in ("LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf"):
+            shutil.copy2(os.path.join("/usr/share/fonts/truetype/liberation2", name), fonts)
+        env = {
+            "PATH": "/usr/bin:/bin", "HOME": work, "WINEPREFIX": os.path.join(work, "prefix"),
+            "WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
+            "WINEQT_QPA_PLATFORM": "offscreen", "WINEQT_FORCE_STDERR_LOGGING": "1",
+            "WINEQT_LOGGING_RULES": "qt.widgets.painting=true",
+            "WINEQT_MESSAGE_PATTERN": "%{message}", "WINEQT_QPA_FONTDIR": "Z:" + fonts,
+        }
+        subprocess.run(["wineboot", "--init"], env=env, check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        # The server stays up between the starts, as it does on a player's desktop.
+        server = subprocess.Popen(["wineserver", "-f", "-p"], env=env)
+        try:
+            startup = {"tarnel": [], "controls": []}
+            for run in range(warmups + runs):
+                order = list(startup)
+                random.shuffle(order)
+                for key in order:
+                    arguments = [programs[key], *ARGUMENTS.get(key, ())]
+                    elapsed, _ = time_to_first_paint("wine", game, env, arguments=arguments)
+                    if run >= warmups:
+                        startup[key].append(elapsed)
+        finally:
+            subprocess.run(["wineserver", "-k"], env=env, stderr=subprocess.DEVNULL)
+            server.wait()
+        return {"startup": {key: statistics.median(values) for key, values in startup.items()},
+                "runs": runs}
+
+
 # ---- Callgrind profile of the open ----
 
 
@@ -386,7 +441,7 @@ def load():
         return "unknown"
 
 
-def build_table(inproc, offscreen, x, judge):
+def build_table(inproc, offscreen, x, wine, judge):
     table = Table(judge)
     m = inproc
     table.section("Open a character (in-process, offscreen)")
@@ -434,6 +489,13 @@ def build_table(inproc, offscreen, x, judge):
         table.add(f"Start-up, {CROWDED_CHARACTERS:,} characters, {CROWDED_SERVERS:,}-server names"
                   " (floor: 4 characters)", figures["startup"]["crowded"],
                   figures["startup"]["tarnel"], goal="crowded")
+    if wine is not None:
+        runs = wine["runs"]
+        table.section(f"Whole process, Windows build under Wine, offscreen, {runs} "
+                      f"run{'s' if runs > 1 else ''} each")
+        table.add("Start-up to first paint under Wine (floor: the window with plain widgets,"
+                  " built for Windows)", wine["startup"]["tarnel"], wine["startup"]["controls"],
+                  goal="startup_wine")
     return table
 
 
@@ -448,6 +510,9 @@ def main():
     parser.add_argument("--warmups", type=int, default=2,
                         help="runs of each program left out first (default 2)")
     parser.add_argument("--no-x", action="store_true", help="skip the figures on X")
+    parser.add_argument("--windows-build", default="build-win/tarnel",
+                        help="the Windows build whose start-up is timed under Wine "
+                             "(tools/test-windows makes it; default build-win/tarnel)")
     parser.add_argument("--profile", action="store_true",
                         help="also print a callgrind profile of the open")
     parser.add_argument("--process-only", metavar="QPA", help=argparse.SUPPRESS)
@@ -471,7 +536,12 @@ def main():
         x = None
         if not args.no_x and ensure_xvfb(install=not args.smoke):
             x = x_figures(build, runs, warmups)
-        table = build_table(inproc, offscreen, x, judge=not args.smoke)
+        windows_build = os.path.abspath(args.windows_build)
+        wine = None
+        if shutil.which("wine") and os.path.exists(os.path.join(windows_build, "src", "app",
+                                                                "tarnel.exe")):
+            wine = wine_figures(build, windows_build, runs, warmups)
+        table = build_table(inproc, offscreen, x, wine, judge=not args.smoke)
     except (BenchError, subprocess.CalledProcessError) as error:
         print(f"bench: {error}", file=sys.stderr)
         return 1
@@ -485,6 +555,9 @@ def main():
     print(f"Machine: {machine()}; load average {load_before} before, {load()} after.")
     if x is None and not args.no_x:
         print("X figures skipped: xvfb-run is not installed.")
+    if wine is None:
+        print(f"Wine figures skipped: no wine, or no Windows build in {args.windows_build} "
+              "(tools/test-windows makes one).")
     if not args.smoke and table.missed:
         print("Missed: " + "; ".join(table.missed))
     if args.profile:
