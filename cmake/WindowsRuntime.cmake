@@ -25,8 +25,8 @@ endif()
 
 # tarnel_windows_runtime(): the folder ${PROJECT_BINARY_DIR}/runtime, made at build time, with
 # every DLL and plugin the Qt programs of this build load, stripped, laid out as Qt looks for
-# plugins beside a program (platforms/, styles/, imageformats/). The installed program gets the ones it needs;
-# the test programs are run with all of them. Call after find_package(Qt6).
+# plugins beside a program (platforms/, styles/, imageformats/). The installed program gets the
+# ones it needs; the test programs are run with all of them. Call after find_package(Qt6).
 function(tarnel_windows_runtime)
     set(runtime "${PROJECT_BINARY_DIR}/runtime")
     # The runtime libraries Qt was built against, as the compiler knows them.
