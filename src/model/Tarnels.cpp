@@ -170,16 +170,14 @@ void TTarnels::SetInspection(const std::string& text) {
 
 void TTarnels::ExportMacros(const std::string& path) const {
     IniFile ini(path);
-    // The texts are taken from the record as they read, without a copy of each macro.
     for (int i = 0; i < kMacroCount; ++i) {
-        const std::uint8_t* stored = &Data[kMacroOffset + kMacroSize * static_cast<std::size_t>(i)];
-        const std::string color = std::to_string(stored[kColorOffset]);
-        std::array<IniFile::KeyValue, 2 + TMacro::kLineCount> entries{
-            IniFile::KeyValue{"Label", LabelText(stored)}, IniFile::KeyValue{"Color", color}};
+        const std::string section = SectionName(i);
+        const TMacro macro = GetMacro(i);
+        ini.WriteString(section, "Label", macro.Label);
+        ini.WriteString(section, "Color", std::to_string(macro.Color));
         for (int j = 0; j < TMacro::kLineCount; ++j) {
-            entries[2 + static_cast<std::size_t>(j)] = {kLineKeys[j], LineText(stored, j)};
+            ini.WriteString(section, kLineKeys[j], macro.Lines[j]);
         }
-        ini.WriteSection(SectionName(i), entries);
     }
     ini.UpdateFile();
 }

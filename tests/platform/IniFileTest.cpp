@@ -138,7 +138,7 @@ TEST_F(IniFileTest, IntegersAreDecimalWithAnOptionalSign) {
 TEST_F(IniFileTest, ANewFileIsWrittenAsPlainLines) {
     IniFile ini(path);
     ini.WriteString("A", "k", "1");
-    ini.WriteInteger("A", "n", -5);
+    ini.WriteString("A", "n", "-5");
     ini.WriteString("B", "k", "2");
     ini.WriteString("A", "k", "3");
     ini.UpdateFile();
@@ -160,44 +160,48 @@ TEST_F(IniFileTest, WritingKeepsEveryOtherLineByteForByte) {
               "added=a\r\n\r\n[Third]\rx=1\r\ny=2\r\n[Fourth]\r\nz=3\r\n");
 }
 
-TEST_F(IniFileTest, ASectionWrittenAtOnceIsWrittenAsItsKeysOneByOne) {
-    const std::string second = dir.File("second.ini");
-    const std::vector<IniFile::KeyValue> entries = {
+// The export's writes, a section's keys one after another, into each kind of file they meet.
+TEST_F(IniFileTest, KeysWrittenInARowGoAfterTheSectionsLastKey) {
+    const std::vector<std::pair<std::string_view, std::string_view>> entries = {
         {"Label", "Heal"}, {"color", " 3 "}, {"Line0", "/g a\r\nb"}, {"COLOR", "4"}, {"new", ""}};
     const struct {
         const char* name;
         std::string file;
         const char* section;
+        std::string expected;
     } cases[] = {
-        {"a new file", "", "Macro0"},
-        {"a section that is not there yet", "[A]\nk=v", "Macro0"},
+        {"a new file", "", "Macro0",
+         "[Macro0]\r\nLabel=Heal\r\ncolor=4\r\nLine0=/g a  b\r\nnew=\r\n"},
+        {"a section that is not there yet", "[A]\nk=v", "Macro0",
+         "[A]\nk=v\r\n[Macro0]\r\nLabel=Heal\r\ncolor=4\r\nLine0=/g a  b\r\nnew=\r\n"},
         {"a section with keys, blank lines and no last line end",
-         "[Macro0]\r\nColor=1\r\nodd\r\n\r\n[B]\rLabel=x", " macro0 "},
-        {"the first of two sections of the name", "[M]\nLine0=a\n[m]\nLine0=b\n", "M"},
-        {"a UTF-8 file", "\xEF\xBB\xBF[S\xC3\xA9]\nlabel=\xC3\xA9\n", "S\xE9"},
+         "[Macro0]\r\nColor=1\r\nodd\r\n\r\n[B]\rLabel=x", " macro0 ",
+         "[Macro0]\r\nColor=4\r\nodd\r\nLabel=Heal\r\nLine0=/g a  b\r\nnew=\r\n\r\n[B]\rLabel=x"},
+        {"the first of two sections of the name", "[M]\nLine0=a\n[m]\nLine0=b\n", "M",
+         "[M]\nLine0=/g a  b\nLabel=Heal\r\ncolor=4\r\nnew=\r\n[m]\nLine0=b\n"},
+        {"a UTF-8 file", "\xEF\xBB\xBF[S\xC3\xA9]\nlabel=\xC3\xA9\n", "S\xE9",
+         "\xEF\xBB\xBF[S\xC3\xA9]\nlabel=Heal\ncolor=4\r\nLine0=/g a  b\r\nnew=\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::WriteText(path, c.file);
-        test::WriteText(second, c.file);
-        IniFile atOnce(path);
-        atOnce.WriteSection(c.section, entries);
-        atOnce.UpdateFile();
-        IniFile oneByOne(second);
-        for (const auto& [key, value] : entries) {
-            oneByOne.WriteString(c.section, key, value);
+        std::filesystem::remove(path);
+        if (!c.file.empty()) {
+            test::WriteText(path, c.file);
         }
-        oneByOne.UpdateFile();
-        EXPECT_EQ(test::ReadText(path), test::ReadText(second));
+        IniFile ini(path);
+        for (const auto& [key, value] : entries) {
+            ini.WriteString(c.section, key, value);
+        }
+        ini.UpdateFile();
+        EXPECT_EQ(test::ReadText(path), c.expected);
     }
-    EXPECT_EQ(test::ReadText(dir.File("second.ini")),
-              "\xEF\xBB\xBF[S\xC3\xA9]\nlabel=Heal\ncolor=4\r\nLine0=/g a  b\r\nnew=\r\n");
 }
 
-// A new file is written from its text alone until a read or a write needs its lines: the
-// same writes give the same bytes and reads as when its lines are there from the start.
-TEST_F(IniFileTest, ANewFileWrittenSectionAfterSectionIsWrittenAsAnyOther) {
-    using Writes = std::vector<std::pair<std::string, std::vector<IniFile::KeyValue>>>;
+// Reads between the writes to a new file change nothing of what is written or read, also for
+// names that the file's own lines would read otherwise.
+TEST_F(IniFileTest, ReadsBetweenWritesToANewFileChangeNothing) {
+    using Writes = std::vector<
+        std::pair<std::string, std::vector<std::pair<std::string_view, std::string_view>>>>;
     const struct {
         const char* name;
         Writes writes;
@@ -221,10 +225,12 @@ TEST_F(IniFileTest, ANewFileWrittenSectionAfterSectionIsWrittenAsAnyOther) {
         std::filesystem::remove(built);
         IniFile unread(path);
         IniFile read(built);
-        EXPECT_EQ(read.ReadString("S", "k", "none"), "none");
         for (const auto& [section, entries] : c.writes) {
-            unread.WriteSection(section, entries);
-            read.WriteSection(section, entries);
+            for (const auto& [key, value] : entries) {
+                unread.WriteString(section, key, value);
+                read.ReadString(section, key, "none");  // only to come between the writes
+                read.WriteString(section, key, value);
+            }
         }
         for (const auto& [section, entries] : c.writes) {
             for (const auto& [key, value] : entries) {
@@ -232,7 +238,7 @@ TEST_F(IniFileTest, ANewFileWrittenSectionAfterSectionIsWrittenAsAnyOther) {
                           read.ReadString(section, key, "none"));
             }
         }
-        // Written on once more after the reads above have built the lines.
+        // Written on once more after the reads above.
         unread.WriteString("Macro0", "Label", "end");
         read.WriteString("Macro0", "Label", "end");
         unread.UpdateFile();
@@ -377,7 +383,7 @@ TEST_F(IniFileTest, WritingAUnicodeFileKeepsItsFormAndItsOtherBytes) {
         SCOPED_TRACE(c.what);
         IniFile ini = With(c.file);
         ini.WriteString("Macro0", "Label", "Bj\xF6rn");
-        ini.WriteInteger("Macro0", "Color", 7);
+        ini.WriteString("Macro0", "Color", "7");
         ini.WriteString("Macro1", "Label", "\x97");
         ini.UpdateFile();
         EXPECT_EQ(test::ReadText(path), c.expected);
