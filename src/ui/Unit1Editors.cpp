@@ -261,24 +261,10 @@ void TForm1::ColorClick(QAction* sender) {
     controls::SetChecked(sender, true);
 }
 
-// ---- Hotkeys ----
-
-QString TForm1::HotKeyCaption(int slot) {
-    const std::uint32_t code = Opts->GetHotKey(slot);
-    if (const QAction* item = controls::FindItemWithCode(HotKeyMenu(), code)) {
-        return controls::Caption(item);
-    }
-    return QString("%1").arg(code, 8, 16, QChar('0')).toUpper();
-}
+// ---- Hotkeys and skills ----
 
 void TForm1::ShowHotKeyPage(int page) {
-    for (int i = 0; i < kHotKeysPerPage; ++i) {
-        const int slot = page * kHotKeysPerPage + i;
-        hotKeyFields_[i]->SetText(HotKeyCaption(slot));
-        controls::SpeedButton* button = hotKeyButtons_[i];
-        SetTag(button, slot);
-        button->setStatusTip(QString("Hotkey #%1").arg(slot + 1));
-    }
+    hotKeys_.Show(page * kHotKeysPerPage);
 }
 
 void TForm1::SpinEdit3Change() {
@@ -286,58 +272,36 @@ void TForm1::SpinEdit3Change() {
 }
 
 void TForm1::HKDropDown(QWidget* sender) {
-    HotKeySlot = static_cast<int>(Tag(sender));
-    controls::PopupAt(HotKeyMenu(), sender->mapToGlobal(QPoint(0, sender->height())));
+    hotKeys_.DropDown(sender);
 }
 
 void TForm1::PopupMenu1Popup() {
-    const std::uint32_t code = Opts->GetHotKey(HotKeySlot);
-    controls::ForEachMenuItem(HotKeyMenu(), [code](QAction* item) {
-        controls::SetChecked(item, controls::TagMatchesCode(Tag(item), code));
-    });
+    hotKeys_.MarkCode();
 }
 
 void TForm1::HKMenuClick(QAction* sender) {
-    Opts->SetHotKey(HotKeySlot, static_cast<std::uint32_t>(Tag(sender)));
-    ShowHotKeyPage(ui_->SpinEdit3->Value() - 1);
-}
-
-// ---- Skills ----
-
-QString TForm1::SkillCaption(int slot) {
-    const std::uint16_t code = Opts->GetSkill(slot);
-    const QAction* item = controls::FindMenuItem(
-        SkillMenu(), [code](const QAction* candidate) { return Tag(candidate) == code; });
-    return item != nullptr ? controls::Caption(item)
-                           : QString("%1").arg(code, 4, 16, QChar('0')).toUpper();
+    hotKeys_.Pick(sender);
 }
 
 void TForm1::ShowSkills() {
-    for (int slot = 0; slot < TTarnels::kSkillCount; ++slot) {
-        skillFields_[slot]->SetText(SkillCaption(slot));
-        SetTag(skillButtons_[slot], slot);
-    }
+    skills_.Show(0);
 }
 
 void TForm1::CKDropDown(QWidget* sender) {
-    SkillSlot = static_cast<int>(Tag(sender));
-    controls::PopupAt(SkillMenu(), sender->mapToGlobal(QPoint(0, sender->height())));
+    skills_.DropDown(sender);
+}
+
+void TForm1::PopupMenu2Popup() {
+    skills_.MarkCode();
+}
+
+void TForm1::CKMenuClick(QAction* sender) {
+    skills_.Pick(sender);
 }
 
 void TForm1::SpeedButton1Click() {
     // The hidden button's click: the window never shows or enables the button, and gives it
     // nothing to do.
-}
-
-void TForm1::PopupMenu2Popup() {
-    const std::uint16_t code = Opts->GetSkill(SkillSlot);
-    controls::ForEachMenuItem(
-        SkillMenu(), [code](QAction* item) { controls::SetChecked(item, Tag(item) == code); });
-}
-
-void TForm1::CKMenuClick(QAction* sender) {
-    Opts->SetSkill(SkillSlot, static_cast<std::uint16_t>(Tag(sender) & 0xFFFF));
-    ShowSkills();
 }
 
 // ---- Inspection text and Edit commands ----
