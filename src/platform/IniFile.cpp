@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "text/Ascii.h"
 
 namespace tarnel {
 
@@ -34,31 +35,14 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-char FoldChar(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // The form names are compared in: blanks around removed, ASCII letters folded.
 std::string Fold(std::string_view name) {
-    std::string folded(Trim(name));
-    for (char& c : folded) {
-        c = FoldChar(c);
-    }
-    return folded;
+    return ascii::Lowered(Trim(name));
 }
 
 // Whether a name as written in the file is the folded name.
 bool Matches(std::string_view name, std::string_view folded) {
-    name = Trim(name);
-    if (name.size() != folded.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (FoldChar(name[i]) != folded[i]) {
-            return false;
-        }
-    }
-    return true;
+    return ascii::SameIgnoringCase(Trim(name), folded);
 }
 
 bool IsQuote(char c) {

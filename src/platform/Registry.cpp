@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "platform/WineRegistry.h"
+#include "text/Ascii.h"
 #endif
 
 namespace tarnel::registry {
@@ -82,13 +83,8 @@ std::optional<std::string> SystemRead(const std::string& keyPath, const std::str
 // Wine keeps a 32-bit program's view of SOFTWARE under SOFTWARE\Wow6432Node.
 std::optional<std::string> Wow6432Key(const std::string& keyPath) {
     const std::string software = "software\\";
-    if (keyPath.size() < software.size()) {
+    if (!ascii::StartsWithIgnoringCase(keyPath, software)) {
         return std::nullopt;
-    }
-    for (std::size_t i = 0; i < software.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(keyPath[i])) != software[i]) {
-            return std::nullopt;
-        }
     }
     return keyPath.substr(0, software.size()) + "Wow6432Node\\" + keyPath.substr(software.size());
 }
