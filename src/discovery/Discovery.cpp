@@ -50,8 +50,9 @@ std::string DescriptionFrom(const std::string& serverPart, const IniFile* names)
     return " (" + names->ReadString(kServerNamesSection, serverPart, "Server: " + serverPart) + ")";
 }
 
-// The character part and the server part of a file name.
-std::pair<std::string, std::string> SplitParts(const std::string& fileName) {
+// The character part and the server description of a file name, with the server-names file
+// found for it, if any.
+SplitName Split(const std::string& fileName, const IniFile* names) {
     std::string character;
     std::string rest = files::ExtractFileName(fileName);
     for (std::size_t p = rest.find('_'); p != std::string::npos; p = rest.find('_')) {
@@ -59,7 +60,12 @@ std::pair<std::string, std::string> SplitParts(const std::string& fileName) {
         rest = " " + rest.substr(p + 1);
     }
     const std::size_t dot = rest.find('.');
-    return {character, dot == std::string::npos ? std::string() : rest.substr(0, dot)};
+    const std::string server = dot == std::string::npos ? std::string() : rest.substr(0, dot);
+    return {std::move(character), DescriptionFrom(server, names)};
+}
+
+std::string Composed(const SplitName& name) {
+    return name.CharacterPart + " " + name.ServerDescription;
 }
 
 }  // namespace
@@ -92,15 +98,13 @@ std::vector<OptFileEntry> ListOptFiles(const std::string& gameFolder,
             entries.push_back({gameFolder + name, name});
             continue;
         }
-        const auto [character, server] = SplitParts(name);
-        entries.push_back({gameFolder + name, character + " " + DescriptionFrom(server, found)});
+        entries.push_back({gameFolder + name, Composed(Split(name, found))});
     }
     return entries;
 }
 
 SplitName SplitOptFileName(const std::string& fileName, const std::string& programFolder) {
-    auto [character, server] = SplitParts(fileName);
-    return {std::move(character), ServerDescription(server, programFolder)};
+    return Split(fileName, ServerNames(programFolder).Find());
 }
 
 std::string ServerDescription(const std::string& serverPart, const std::string& programFolder) {
@@ -108,8 +112,7 @@ std::string ServerDescription(const std::string& serverPart, const std::string& 
 }
 
 std::string DisplayName(const std::string& fileName, const std::string& programFolder) {
-    const SplitName split = SplitOptFileName(fileName, programFolder);
-    return split.CharacterPart + " " + split.ServerDescription;
+    return Composed(SplitOptFileName(fileName, programFolder));
 }
 
 std::string ProgramFolder() {

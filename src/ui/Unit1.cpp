@@ -243,9 +243,8 @@ void TForm1::OpenOptFile(const std::string& path) {
     ui_->SpinEdit3->setEnabled(true);
     ui_->ColorButton->setEnabled(true);
     EnableFileCommands(true);
-    const discovery::SplitName name =
-        discovery::SplitOptFileName(Opts->FileName, discovery::ProgramFolder());
-    setWindowTitle("Tarnel - " + FromAnsi(name.CharacterPart + " " + name.ServerDescription));
+    setWindowTitle("Tarnel - " +
+                   FromAnsi(discovery::DisplayName(Opts->FileName, discovery::ProgramFolder())));
     ui_->Memo1->setFocus();
 }
 
