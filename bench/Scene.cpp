@@ -117,7 +117,7 @@ Scene::Scene(int characters, const Bytes& image) {
     oldFolder_ = std::filesystem::current_path();
     std::filesystem::current_path(game.Root());
     files::testing::SetProgramPath(program.File("tarnel"));
-    controls::SetErrorSink([this](const QString& message) { errors_ << message; });
+    controls::SetErrorSink([this](const QString& message, const QString&) { errors_ << message; });
     controls::SetInformationSink([](const QString&, const QString&) {});
     controls::SetFileDialogAnswer([this](const controls::FileDialog&) { return dialogAnswer; });
 }

@@ -97,7 +97,11 @@ TTarnels::TTarnels(std::string path) : FileName(std::move(path)), onDisk_(ReadOn
 
 std::vector<std::uint8_t> TTarnels::ReadOnDisk() const {
     std::vector<std::uint8_t> bytes(kRecordSize + 1);
-    bytes.resize(files::ReadFileHead(FileName, bytes));
+    const files::HeadResult head = files::ReadFileHead(FileName, bytes);
+    if (head.failure) {
+        throw *head.failure;
+    }
+    bytes.resize(head.size);
     return bytes;
 }
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Errors.h"
+
 // File operations the editor relies on. Paths are UTF-8 text on every platform.
 namespace tarnel::files {
 
@@ -28,10 +30,15 @@ bool WildcardMatch(std::string_view name, std::string_view pattern);
 // that can't be searched gives no names.
 std::vector<std::string> FindFiles(const std::string& folder, const std::string& pattern);
 
-// Reads at most buffer.size() bytes from the start of an existing file and returns how many it
-// read. The file is opened for reading and writing, as the editor needs it writable to save.
-// Throws EInOutError when the file can't be opened or read.
-std::size_t ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer);
+// How many bytes a read from the start of a file gave, or the error that stopped it.
+struct HeadResult {
+    std::size_t size = 0;
+    std::optional<EInOutError> failure;
+};
+
+// Reads at most buffer.size() bytes from the start of an existing file. The file is opened for
+// reading and writing, as the editor needs it writable to save.
+HeadResult ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer);
 
 // Reasons of a ReadFailure that are not the system's.
 inline constexpr char kNotRegularFile[] = "Not a regular file";

@@ -389,11 +389,11 @@ std::vector<std::string> FindFiles(const std::string& folder, const std::string&
     return names;
 }
 
-std::size_t ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer) {
+HeadResult ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer) {
     // Non-blocking so that a named pipe can't hang the open or the read.
     const int fd = OpenRetrying(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        ThrowErrno(errno);
+        return {0, EInOutError::FromErrno(errno)};
     }
     std::size_t total = 0;
     int err = 0;
@@ -413,9 +413,9 @@ std::size_t ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer
     }
     ::close(fd);
     if (err != 0 && err != EAGAIN) {
-        ThrowErrno(err);
+        return {0, EInOutError::FromErrno(err)};
     }
-    return total;
+    return {total, std::nullopt};
 }
 
 ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <span>
 
@@ -288,7 +289,8 @@ void IniFile::UpdateFile() {
             fileName_,
             std::span(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()));
     } catch (const EInOutError&) {
-        throw EIniFileException("Unable to write to " + fileName_);
+        // The system's reason goes with it, for the window to show beside the message.
+        std::throw_with_nested(EIniFileException("Unable to write to " + fileName_));
     }
     dirty_ = false;
 }

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <random>
 #include <string_view>
@@ -317,10 +318,22 @@ TEST_F(IniFileTest, AFileThatCannotBeWrittenRaisesAndStaysAsItWas) {
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder.ini")));
 
+    // The system's reason comes nested in the exception.
     const std::string noFolder = dir.File("none/x.ini");
     IniFile ini(noFolder);
     ini.WriteString("S", "k", "v");
-    EXPECT_THROW(ini.UpdateFile(), EIniFileException);
+    try {
+        ini.UpdateFile();
+        FAIL() << "wrote";
+    } catch (const EIniFileException& error) {
+        EXPECT_EQ(std::string(error.what()), "Unable to write to " + noFolder);
+        try {
+            std::rethrow_if_nested(error);
+            ADD_FAILURE() << "no reason";
+        } catch (const EInOutError& reason) {
+            EXPECT_STREQ(reason.what(), "File not found");
+        }
+    }
 }
 
 // UTF-16LE bytes of a text, with the byte-order mark first.

@@ -212,6 +212,7 @@ TEST_F(MacroEditorTest, AnExportThatCannotWriteIsReported) {
     Form().AllMacros1->trigger();
     EXPECT_EQ(errors, QStringList{QString::fromStdString("Unable to write to " +
                                                          game.File("no/such/folder/m.tnm"))});
+    EXPECT_EQ(errorReasons, QStringList{"File not found"});
 }
 
 using InspectionTest = MacroEditorTest;

@@ -11,7 +11,10 @@ void WindowTest::SetUp() {
     oldFolder_ = std::filesystem::current_path();
     std::filesystem::current_path(game.Root());
     files::testing::SetProgramPath(program.File("tarnel"));
-    controls::SetErrorSink([this](const QString& message) { errors << message; });
+    controls::SetErrorSink([this](const QString& message, const QString& reason) {
+        errors << message;
+        errorReasons << reason;
+    });
     controls::SetInformationSink([this](const QString& caption, const QString& text) {
         information << caption + "|" + text;
     });

@@ -30,19 +30,24 @@ inline void PrintTo(const QStringList& texts, std::ostream* out) {
 // for the next one, and the clipboard.
 namespace tarnel::controls::testing {
 
-// Collects the messages that would have gone to the modal error box.
+// Collects the messages that would have gone to the modal error box, and their reasons.
 class CapturedErrors {
   public:
     CapturedErrors()
-        : previous_(SetErrorSink([this](const QString& message) { messages_.append(message); })) {}
+        : previous_(SetErrorSink([this](const QString& message, const QString& reason) {
+              messages_.append(message);
+              reasons_.append(reason);
+          })) {}
     ~CapturedErrors() { SetErrorSink(std::move(previous_)); }
     CapturedErrors(const CapturedErrors&) = delete;
     CapturedErrors& operator=(const CapturedErrors&) = delete;
 
     const QStringList& Messages() const { return messages_; }
+    const QStringList& Reasons() const { return reasons_; }
 
   private:
     QStringList messages_;
+    QStringList reasons_;
     ErrorSink previous_;
 };
 
