@@ -13,7 +13,7 @@
 #include "discovery/Discovery.h"
 #include "model/HotKeyCode.h"
 #include "model/Tarnels.h"
-#include "platform/Files.h"
+#include "platform/Paths.h"
 #include "ui/Unit1.h"
 
 namespace tarnel::bench {

@@ -11,7 +11,8 @@
 
 #include "model/HotKeyCode.h"
 #include "model/Tarnels.h"
-#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/SafeWrite.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 #include <optional>
 #include <utility>
 
-#include "platform/Files.h"
+#include "platform/FileSearch.h"
 #include "platform/IniFile.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/VersionInfo.h"
 

@@ -7,8 +7,9 @@
 #include <span>
 
 #include "platform/Errors.h"
-#include "platform/Files.h"
+#include "platform/FileRead.h"
 #include "platform/IniFile.h"
+#include "platform/SafeWrite.h"
 
 namespace tarnel {
 

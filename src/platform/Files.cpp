@@ -1,5 +1,8 @@
 // Parts of the file layer that are the same on every platform.
-#include "platform/Files.h"
+#include "platform/FileRead.h"
+#include "platform/FileSearch.h"
+#include "platform/Paths.h"
+#include "platform/SafeWrite.h"
 #include "text/Ascii.h"
 
 namespace tarnel::files {

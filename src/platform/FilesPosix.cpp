@@ -13,7 +13,10 @@
 #include <thread>
 
 #include "platform/Errors.h"
-#include "platform/Files.h"
+#include "platform/FileRead.h"
+#include "platform/FileSearch.h"
+#include "platform/Paths.h"
+#include "platform/SafeWrite.h"
 
 namespace tarnel::files {
 

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "platform/Errors.h"
-#include "platform/Files.h"
+#include "platform/FileRead.h"
+#include "platform/FileSearch.h"
+#include "platform/Paths.h"
+#include "platform/SafeWrite.h"
 #include "platform/WinText.h"
 
 namespace tarnel::wintext {

@@ -9,7 +9,8 @@
 
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
-#include "platform/Files.h"
+#include "platform/FileRead.h"
+#include "platform/SafeWrite.h"
 #include "text/Ascii.h"
 
 namespace tarnel {

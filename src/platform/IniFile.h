@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Files.h"
+#include "platform/FileRead.h"
 
 namespace tarnel {
 

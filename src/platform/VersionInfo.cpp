@@ -11,7 +11,7 @@
 #include <cwchar>
 #include <optional>
 
-#include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/WinText.h"
 #else
 #ifndef TARNEL_FILE_VERSION

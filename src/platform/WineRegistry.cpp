@@ -7,7 +7,7 @@
 
 #include "platform/Environment.h"
 #include "platform/Errors.h"
-#include "platform/Files.h"
+#include "platform/FileRead.h"
 #include "text/Ascii.h"
 #include "text/Utf8.h"
 

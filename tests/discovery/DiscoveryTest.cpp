@@ -7,7 +7,8 @@
 #include "TestFiles.h"
 #include "discovery/Discovery.h"
 #include "platform/Errors.h"
-#include "platform/Files.h"
+#include "platform/FileSearch.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
 #ifndef _WIN32
 #include "WinePrefix.h"

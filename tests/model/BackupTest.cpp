@@ -12,7 +12,9 @@
 
 #include "TestFiles.h"
 #include "model/Tarnels.h"
-#include "platform/Files.h"
+#include "platform/FileSearch.h"
+#include "platform/Paths.h"
+#include "platform/SafeWrite.h"
 
 namespace tarnel {
 namespace {

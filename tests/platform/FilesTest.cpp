@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
-#include "platform/Files.h"
+#include "platform/FileRead.h"
+#include "platform/FileSearch.h"
+#include "platform/Paths.h"
+#include "platform/SafeWrite.h"
 
 namespace tarnel::files {
 namespace {

@@ -3,7 +3,7 @@
 #include "controls/Dialogs.h"
 #include "controls/ExceptionGuard.h"
 #include "controls/Popup.h"
-#include "platform/Files.h"
+#include "platform/Paths.h"
 
 namespace tarnel::ui::test {
 
