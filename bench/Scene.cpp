@@ -59,7 +59,7 @@ Bytes PlayedCharacter() {
                                                          MakeHotKeyCode(hotkey::kInventory, 17),
                                                          MakeHotKeyCode(hotkey::kMainWindow, 3),
                                                          MakeHotKeyCode(hotkey::kSpellGems, 7),
-                                                         TTarnels::kEmptyCode,
+                                                         kEmptyHotKey,
                                                          MakeHotKeyCode(hotkey::kCombatSkills, 1)};
         for (int slot = 0; slot < TTarnels::kHotKeyCount; ++slot) {
             opts.SetHotKey(slot, slot < 10 ? firstPage[slot] : MacroHotKey(slot));

@@ -7,7 +7,6 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
-#include "platform/VersionInfo.h"
 
 #ifndef _WIN32
 #include "discovery/LinuxGameFolder.h"
@@ -118,14 +117,6 @@ std::string DisplayName(const std::string& fileName, const std::string& programF
 
 std::string ProgramFolder() {
     return files::ExtractFilePath(files::ProgramPath());
-}
-
-std::string ProgramFileVersion() {
-    return versioninfo::ProgramFileVersion();
-}
-
-bool FileExists(const std::string& path) {
-    return files::FileExists(path);
 }
 
 }  // namespace tarnel::discovery

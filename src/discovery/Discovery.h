@@ -48,11 +48,4 @@ std::string DisplayName(const std::string& fileName, const std::string& programF
 // server-names file is looked for.
 std::string ProgramFolder();
 
-// The "FileVersion" of the program's own version record, as the About box shows it.
-std::string ProgramFileVersion();
-
-// True when path names an existing entry that is not a folder: what a file picked in a dialog
-// must be before it is opened or imported.
-bool FileExists(const std::string& path);
-
 }  // namespace tarnel::discovery

@@ -130,7 +130,7 @@ std::uint32_t TTarnels::GetHotKey(int slot) const {
     const std::uint8_t* b = &Data[kHotKeyOffset + 4 * static_cast<std::size_t>(slot)];
     const std::uint32_t code = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
                                (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
-    return code == 0 ? kEmptyCode : code;
+    return code == 0 ? kEmptyHotKey : code;
 }
 
 void TTarnels::SetHotKey(int slot, std::uint32_t code) {

@@ -60,19 +60,11 @@ char32_t NextUtf8(std::string_view text, std::size_t& pos) {
 
 }  // namespace
 
-char32_t CodePointOf(unsigned char byte) {
-    return cp1252::CharOf(byte);
-}
-
-char ByteOf(char32_t codePoint) {
-    return cp1252::ByteOf(codePoint);
-}
-
 std::string FromUtf8(std::string_view utf8) {
     std::string bytes;
     bytes.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
-        bytes.push_back(ByteOf(NextUtf8(utf8, pos)));
+        bytes.push_back(cp1252::ByteOf(NextUtf8(utf8, pos)));
     }
     return bytes;
 }
@@ -81,7 +73,7 @@ std::string ToUtf8(std::string_view bytes) {
     std::string utf8;
     utf8.reserve(bytes.size());
     for (const char byte : bytes) {
-        utf8::Append(utf8, CodePointOf(static_cast<unsigned char>(byte)));
+        utf8::Append(utf8, cp1252::CharOf(static_cast<unsigned char>(byte)));
     }
     return utf8;
 }

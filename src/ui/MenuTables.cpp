@@ -1,4 +1,5 @@
 #include "ui/MenuTables.h"
+#include "ui/Palette.h"
 
 #include "model/HotKeyCode.h"
 
@@ -222,20 +223,6 @@ constexpr MenuRow kColorRows[] = {
 };
 static_assert(std::size(kColorRows) == kPaletteSize);
 
-const MenuRow* FindIn(std::span<const MenuRow> rows, std::string_view name, int levelsLeft) {
-    for (const MenuRow& row : rows) {
-        if (name == row.name) {
-            return &row;
-        }
-        if (levelsLeft > 1) {
-            if (const MenuRow* found = FindIn(row.children, name, levelsLeft - 1)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 std::span<const MenuRow> HotKeyMenuRows() {
@@ -246,10 +233,6 @@ std::span<const MenuRow> SkillMenuRows() {
 }
 std::span<const MenuRow> ColorMenuRows() {
     return kColorRows;
-}
-
-const MenuRow* FindMenuRow(std::span<const MenuRow> rows, std::string_view name) {
-    return FindIn(rows, name, 3);
 }
 
 }  // namespace tarnel::ui

@@ -16,10 +16,12 @@
 #include "controls/RadioItems.h"
 #include "controls/Tag.h"
 #include "discovery/Discovery.h"
+#include "discovery/SystemFacade.h"
 #include "model/Backup.h"
 #include "ui/AboutUnit.h"
 #include "ui/Codec.h"
 #include "ui/Glyphs.h"
+#include "ui/Palette.h"
 #include "ui/ProgramIcon.h"
 #include "ui_Unit1.h"
 

@@ -13,6 +13,7 @@
 #include "controls/Tag.h"
 #include "ui/Codec.h"
 #include "ui/ColorMenu.h"
+#include "ui/Palette.h"
 #include "ui/Unit1.h"
 #include "ui_Unit1.h"
 
