@@ -51,8 +51,6 @@ void ExpectState(TForm1& window, bool open) {
     }
     EXPECT_TRUE(f.PageControl1->isEnabled());
     EXPECT_FALSE(f.SpeedButton1->isEnabled());
-    EXPECT_EQ(probe.SpinEdit1ChangeAttached(), open);
-    EXPECT_EQ(probe.Memo1ChangeAttached(), open);
     if (!open) {
         EXPECT_EQ(window.windowTitle(), "Tarnel");
     }
@@ -73,7 +71,6 @@ TEST_F(WindowShellTest, OpenCloseAndOpenAnotherMoveBetweenTheTwoStates) {
     WriteServerNames("[EQServerNames]\r\nalpha=Alpha Prime\r\n");
     TForm1& window = Start();
     ExpectState(window, false);
-    EXPECT_TRUE(Probe().SpinEdit3ChangeAttached()) << "attached from the start";
 
     Open("Bob  (Alpha Prime)");
     ExpectState(window, true);
@@ -85,7 +82,6 @@ TEST_F(WindowShellTest, OpenCloseAndOpenAnotherMoveBetweenTheTwoStates) {
     Form().PageControl1->setCurrentIndex(2);
     Form().Close1->trigger();
     ExpectState(window, false);
-    EXPECT_FALSE(Probe().SpinEdit3ChangeAttached());
     for (int n : {1, 6, 8, 17, 18, 27}) {
         EXPECT_EQ(window.findChild<QLineEdit*>(QString("Edit%1").arg(n))->text(), "") << n;
     }
@@ -100,6 +96,27 @@ TEST_F(WindowShellTest, OpenCloseAndOpenAnotherMoveBetweenTheTwoStates) {
     EXPECT_EQ(window.windowTitle(), "Tarnel - Ann  (Server:  beta)");
     EXPECT_EQ(Probe().MacroItem(5)->text(), "[Empty]");
     EXPECT_EQ(Form().Page11->actions().size(), 12);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// The selectors and the memo write into the model only while a file is open: opening fills
+// them without writing, and once the file is closed they have no model to write to.
+TEST_F(WindowShellTest, ChangeHandlersWriteOnlyWhileAFileIsOpen) {
+    WriteCharacter("Bob_alpha.opt", SampleImage());
+    Start();
+    Open("Bob_alpha.opt");
+    EXPECT_EQ(tarnel::test::ToBytes(Probe().Opts()->Data), SampleImage());
+    Form().Memo1->SetText("typed");
+    EXPECT_EQ(Probe().Opts()->GetInspection(), "typed");
+    Form().SpinEdit3->SetValue(3);
+    EXPECT_EQ(Form().SpeedButton2->statusTip(), "Hotkey #21");
+
+    Form().Close1->trigger();
+    Form().Memo1->SetText("after");
+    Form().SpinEdit1->SetValue(5);
+    Form().SpinEdit3->SetValue(4);
+    EXPECT_EQ(Form().Edit6->text(), "");
+    EXPECT_EQ(Form().Edit8->text(), "");
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
@@ -231,7 +248,7 @@ TEST_F(WindowShellTest, WithoutListedFilesFileOpenShowsTheDialogAndListsNothing)
     tarnel::test::WriteBytes(elsewhere.File("Bob_alpha.opt"), SampleImage());
     TForm1& window = Start();
     ShowActive(window);
-    EXPECT_TRUE(Probe().OptFiles().empty());
+    EXPECT_EQ(Form().Open1->menu(), nullptr) << "File > Open lists no file";
 
     dialogAnswer = std::nullopt;  // cancelled
     QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
@@ -246,13 +263,13 @@ TEST_F(WindowShellTest, WithoutListedFilesFileOpenShowsTheDialogAndListsNothing)
     Form().Open1->trigger();
     ExpectState(window, true);
     EXPECT_EQ(Form().Memo1->Text(), "Hello there");
-    EXPECT_TRUE(Probe().OptFiles().empty());
+    EXPECT_EQ(Form().Open1->menu(), nullptr) << "File > Open lists no file";
 
     tarnel::test::WriteBytes(elsewhere.File("Short_x.opt"), Bytes(5, 0));
     dialogAnswer = QString::fromStdString(elsewhere.File("Short_x.opt"));
     Form().Open1->trigger();
     EXPECT_EQ(errors, QStringList{"Read beyond end of file"});
-    EXPECT_TRUE(Probe().OptFiles().empty());
+    EXPECT_EQ(Form().Open1->menu(), nullptr) << "File > Open lists no file";
     ExpectState(window, false);
 }
 
@@ -279,7 +296,7 @@ TEST_F(WindowShellTest, ARegistryValueOfTheWrongTypeIsShownAndTheWindowOpensAnyw
     EXPECT_EQ(errors, QStringList{"Invalid data type for 'Path'"});
     EXPECT_EQ(Probe().OpenDialog1().InitialDir, "");
     EXPECT_EQ(Probe().OpenDialog2().InitialDir, "");
-    EXPECT_TRUE(Probe().OptFiles().empty());
+    EXPECT_EQ(Form().Open1->menu(), nullptr) << "File > Open lists no file";
     dialogAnswer = std::nullopt;
     Form().Open1->trigger();
     EXPECT_EQ(dialogTitles.size(), 1u) << "File > Open keeps its dialog";

@@ -33,7 +33,6 @@ class TForm1Probe {
     QAction* MacroItem(int index) const { return window_.MacroItems.at(index); }
     int HotKeySlot() const { return window_.HotKeySlot; }
     int SkillSlot() const { return window_.SkillSlot; }
-    const std::vector<std::string>& OptFiles() const { return window_.OptFiles; }
 
     // The popup menus, built on this first reading if nothing has needed them yet.
     QMenu* PopupMenu1() const { return &window_.HotKeyMenu(); }
@@ -44,11 +43,6 @@ class TForm1Probe {
     FileDialog& OpenDialog2() const { return window_.OpenDialog2; }
     // Null until Help > About is first chosen.
     TAboutBox* AboutBox() const { return window_.AboutBox.get(); }
-
-    // Whether each change handler is attached.
-    bool SpinEdit1ChangeAttached() const { return bool(window_.spinEdit1Change_); }
-    bool SpinEdit3ChangeAttached() const { return bool(window_.spinEdit3Change_); }
-    bool Memo1ChangeAttached() const { return bool(window_.memo1Change_); }
 
     // A macro's caption in both macro menus.
     static QString MacroCaption(const std::string& label) { return TForm1::MacroCaption(label); }
