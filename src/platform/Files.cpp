@@ -1,4 +1,6 @@
 // Parts of the file layer that are the same on every platform.
+
+#include <utility>
 #include "platform/FileRead.h"
 #include "platform/FileSearch.h"
 #include "platform/Paths.h"
@@ -32,8 +34,8 @@ std::string& ProgramPathOverride() {
 
 }  // namespace
 
-void testing::SetProgramPath(std::string path) {
-    ProgramPathOverride() = std::move(path);
+std::string testing::SetProgramPath(std::string path) {
+    return std::exchange(ProgramPathOverride(), std::move(path));
 }
 
 std::function<void()>& testing::CopyChunkHook() {

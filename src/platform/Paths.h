@@ -25,6 +25,7 @@ std::string SystemProgramPath();  // the same, ignoring the test seam
 }  // namespace tarnel::files
 
 // Seam for tests of code that looks beside the program: an empty path restores the real one.
+// Returns the path it replaces.
 namespace tarnel::files::testing {
-void SetProgramPath(std::string path);
+std::string SetProgramPath(std::string path);
 }  // namespace tarnel::files::testing

@@ -1,5 +1,7 @@
 #include "platform/Registry.h"
 
+#include <utility>
+
 #include "platform/Errors.h"
 
 #ifdef _WIN32
@@ -24,8 +26,8 @@ testing::Reader replacement = nullptr;
 std::optional<std::string> SystemRead(const std::string& keyPath, const std::string& valueName);
 }  // namespace
 
-void testing::SetReader(Reader reader) {
-    replacement = reader;
+testing::Reader testing::SetReader(Reader reader) {
+    return std::exchange(replacement, reader);
 }
 
 std::optional<std::string> ReadLocalMachineString(const std::string& keyPath,

@@ -58,6 +58,11 @@ void ExpectState(TForm1& window, bool open) {
 
 using WindowShellTest = WindowTest;
 
+// A registry that holds the game's folder as a value of the wrong type.
+std::optional<std::string> WrongTypeRegistry(const std::string&, const std::string& name) {
+    throw ERegistryException("Invalid data type for '" + name + "'");
+}
+
 // Shortcuts and focus need the window shown and active.
 void ShowActive(QWidget& window) {
     window.show();
@@ -287,12 +292,9 @@ TEST_F(WindowShellTest, ARegistryValueOfTheWrongTypeIsShownAndTheWindowOpensAnyw
     WriteCharacter("Bob_alpha.opt", SampleImage());
     // No chosen game folder, so that start-up reads the registry.
     const tarnel::test::ScopedEnvironment environment;
-    registry::testing::SetReader(
-        [](const std::string&, const std::string& name) -> std::optional<std::string> {
-            throw ERegistryException("Invalid data type for '" + name + "'");
-        });
+    tarnel::test::SeamGuard reader(&registry::testing::SetReader, &WrongTypeRegistry);
     Start();
-    registry::testing::SetReader(nullptr);
+    reader.Restore();
     EXPECT_EQ(errors, QStringList{"Invalid data type for 'Path'"});
     EXPECT_EQ(Probe().OpenDialog1().InitialDir, "");
     EXPECT_EQ(Probe().OpenDialog2().InitialDir, "");
@@ -398,10 +400,7 @@ TEST_F(WindowShellTest, TheAboutBoxIsMadeOnceOnFirstHelpAboutAfterTheWindowsStar
     // No chosen game folder, so that start-up reads the registry.
     const tarnel::test::ScopedEnvironment environment;
     // A start-up error shows that the creation handler ran before the box was made.
-    registry::testing::SetReader(
-        [](const std::string&, const std::string& name) -> std::optional<std::string> {
-            throw ERegistryException("Invalid data type for '" + name + "'");
-        });
+    tarnel::test::SeamGuard reader(&registry::testing::SetReader, &WrongTypeRegistry);
     int made = 0;
     QStringList errorsWhenMade;
     TAboutBox* box = nullptr;
@@ -413,7 +412,7 @@ TEST_F(WindowShellTest, TheAboutBoxIsMadeOnceOnFirstHelpAboutAfterTheWindowsStar
         box = madeBox.get();
         return madeBox;
     });
-    registry::testing::SetReader(nullptr);
+    reader.Restore();
     // Start-up makes no box: none exists until it is asked for.
     EXPECT_EQ(made, 0);
     EXPECT_EQ(Probe().AboutBox(), nullptr);

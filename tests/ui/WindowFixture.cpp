@@ -8,39 +8,36 @@
 namespace tarnel::ui::test {
 
 void WindowTest::SetUp() {
-    oldFolder_ = std::filesystem::current_path();
+    const std::filesystem::path oldFolder = std::filesystem::current_path();
     std::filesystem::current_path(game.Root());
-    files::testing::SetProgramPath(program.File("tarnel"));
-    controls::SetErrorSink([this](const QString& message, const QString& reason) {
+    seams_.OnRestore([oldFolder] { std::filesystem::current_path(oldFolder); });
+    seams_.Set(&files::testing::SetProgramPath, program.File("tarnel"));
+    seams_.Set(&controls::SetErrorSink, [this](const QString& message, const QString& reason) {
         errors << message;
         errorReasons << reason;
     });
-    controls::SetInformationSink([this](const QString& caption, const QString& text) {
+    seams_.Set(&controls::SetInformationSink, [this](const QString& caption, const QString& text) {
         information << caption + "|" + text;
     });
-    controls::SetWarningSink(
-        [this](const QString& caption, const QString& text) { warnings << caption + "|" + text; });
-    controls::SetQuestionAnswer([this](const QString& caption, const QString& text) {
+    seams_.Set(&controls::SetWarningSink, [this](const QString& caption, const QString& text) {
+        warnings << caption + "|" + text;
+    });
+    seams_.Set(&controls::SetQuestionAnswer, [this](const QString& caption, const QString& text) {
         questions << caption + "|" + text;
         return answerYes;
     });
-    controls::SetFileDialogAnswer([this](const FileDialog& dialog) {
+    seams_.Set(&controls::SetFileDialogAnswer, [this](const FileDialog& dialog) {
         dialogTitles.push_back(dialog.Title.toStdString());
         dialogs.push_back(dialog);
         return dialogAnswer;
     });
+    // A test that picks from a popup menu sets its chooser here, to go back with the rest.
+    seams_.Set(&controls::SetPopupChooser, controls::PopupChooser());
 }
 
 void WindowTest::TearDown() {
     form_.reset();
-    controls::SetErrorSink({});
-    controls::SetPopupChooser({});
-    controls::SetInformationSink({});
-    controls::SetWarningSink({});
-    controls::SetQuestionAnswer({});
-    controls::SetFileDialogAnswer({});
-    files::testing::SetProgramPath({});
-    std::filesystem::current_path(oldFolder_);
+    seams_.Restore();
 }
 
 TForm1& WindowTest::Start(const TForm1::AboutBoxFactory& makeAboutBox) {

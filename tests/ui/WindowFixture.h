@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "SeamGuard.h"
 #include "TestFiles.h"
 #include "WindowProbe.h"
 #include "controls/Dialogs.h"
@@ -60,7 +61,7 @@ class WindowTest : public ::testing::Test {
     std::optional<QString> dialogAnswer;  // what the next file dialog returns
 
   private:
-    std::filesystem::path oldFolder_;
+    tarnel::test::SeamGuard seams_;  // every seam the window's tests set, put back at the end
     std::unique_ptr<TForm1> form_;
 };
 
