@@ -150,7 +150,7 @@ TEST_F(WindowShellTest, AFailedOpenLeavesNoFileOpen) {
 TEST_F(WindowShellTest, EntriesOfNamesThatDifferOnlyInCaseOpenTheirOwnFile) {
     WriteCharacter("Bob_alpha.opt", SampleImage());
     Bytes other = SampleImage();
-    other[37632] = 'J';
+    other[TTarnels::kInspectionOffset] = 'J';
     WriteCharacter("BOB_alpha.opt", other);
     Start();
     Open("BOB_alpha.opt");
@@ -207,7 +207,7 @@ TEST_F(WindowShellTest, AFailedBackupStillSavesAndSaysSo) {
     const QString said = "Backup|No backup copy was made of ./Bob_alpha.opt: ";
     EXPECT_TRUE(warnings[0].startsWith(said)) << warnings[0].toStdString();
     EXPECT_GT(warnings[0].size(), said.size()) << "the reason follows";
-    EXPECT_EQ(ReadBytes(game.File("Bob_alpha.opt"))[37632], 'y');
+    EXPECT_EQ(ReadBytes(game.File("Bob_alpha.opt"))[TTarnels::kInspectionOffset], 'y');
 }
 
 TEST_F(WindowShellTest, AFileAnotherProgramChangedIsSavedOverOnlyWhenThePlayerSaysSo) {
@@ -240,7 +240,8 @@ TEST_F(WindowShellTest, AFileAnotherProgramChangedIsSavedOverOnlyWhenThePlayerSa
     EXPECT_EQ(questions, (QStringList{question, question}));
     EXPECT_EQ(ReadBytes(backup), camped) << "the backup holds what was on disk";
     const Bytes saved = ReadBytes(path);
-    EXPECT_EQ(std::string(saved.begin() + 37632, saved.begin() + 37645), "yzHello there");
+    EXPECT_EQ(std::string(saved.begin() + TTarnels::kInspectionOffset, saved.begin() + 37645),
+              "yzHello there");
     EXPECT_EQ(information.size(), 2);
 
     Form().Save1->trigger();

@@ -73,8 +73,8 @@ Bytes SampleImage() {
     Bytes image = tarnel::test::PatternImage();
     // Readable texts where the editors show them.
     const std::string inspection = "Hello there";
-    std::copy(inspection.begin(), inspection.end(), image.begin() + 37632);
-    image[37632 + inspection.size()] = 0;
+    std::copy(inspection.begin(), inspection.end(), image.begin() + TTarnels::kInspectionOffset);
+    image[TTarnels::kInspectionOffset + inspection.size()] = 0;
     return image;
 }
 

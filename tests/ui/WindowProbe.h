@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/Dialogs.h"
 #include "controls/Edit.h"
@@ -29,6 +30,10 @@ class TForm1Probe {
 
     // The open file; null exactly when no file is open.
     const std::unique_ptr<TTarnels>& Opts() const { return window_.Opts; }
+    // The open file's record as it stands in memory.
+    std::vector<std::uint8_t> Image() const {
+        return std::vector<std::uint8_t>(window_.Opts->Data.begin(), window_.Opts->Data.end());
+    }
     // Macro items 0..239: the Edit menu's, then the hotkey menu's; null while no file is open.
     QAction* MacroItem(int index) const { return window_.MacroItems.at(index); }
     int HotKeySlot() const { return window_.HotKeySlot; }
