@@ -11,6 +11,7 @@
 #include "WindowFixture.h"
 #include "controls/Popup.h"
 #include "controls/Tag.h"
+#include "ui/MenuTables.h"
 
 namespace tarnel::ui::test {
 namespace {
@@ -244,6 +245,37 @@ TEST_F(HotKeyEditorTest, PickingAnActionWritesExactlyTheSlotsBytesAndRedrawsTheP
     const Bytes saved = tarnel::test::ReadBytes(path);
     EXPECT_EQ(ChangedOffsets(Probe().Image(), saved), Offsets{});
     EXPECT_EQ(Bytes(saved.begin() + 12, saved.begin() + 16), (Bytes{0x00, 0x00, 0xFF, 0xFF}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// Every fixed action of the menu, whatever its submenu, is picked into a slot as it is listed:
+// the slot stores the action's own code and shows its own caption.
+TEST_F(HotKeyEditorTest, EveryListedActionIsPickedWithItsOwnCodeAndCaption) {
+    OpenWith([](Bytes&) {});
+    QString item;
+    controls::SetPopupChooser(
+        [&item](QMenu& menu, const QPoint&) -> QAction* { return Named(menu, item); });
+    std::vector<const MenuRow*> actions;
+    for (const MenuRow& row : HotKeyMenuRows()) {
+        actions.push_back(&row);
+        for (const MenuRow& child : row.children) {
+            actions.push_back(&child);
+        }
+    }
+    int picked = 0;
+    for (const MenuRow* row : actions) {
+        if (row->click != MenuClick::HKMenuClick) {
+            continue;
+        }
+        SCOPED_TRACE(row->name);
+        Probe().Opts()->SetHotKey(0, 0x09000000);  // a code no item carries
+        item = row->name;
+        Button(0)->click();
+        EXPECT_EQ(Probe().Opts()->GetHotKey(0), row->tag);
+        EXPECT_EQ(Field(0)->text(), row->caption);
+        ++picked;
+    }
+    EXPECT_GT(picked, 0);
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 

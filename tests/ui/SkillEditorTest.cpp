@@ -10,6 +10,7 @@
 #include "WindowFixture.h"
 #include "controls/Popup.h"
 #include "controls/Tag.h"
+#include "ui/MenuTables.h"
 
 namespace tarnel::ui::test {
 namespace {
@@ -127,6 +128,33 @@ TEST_F(SkillEditorTest, TheMenuMarksTheItemCarryingTheSlotsCodeAndNothingElse) {
                           QPoint(button->x(), button->y() + button->height())));
     }
     EXPECT_EQ(ChangedOffsets(before, Probe().Image()), Offsets{}) << "dismissing writes nothing";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// Every skill the menu lets the player pick is picked into a slot as it is listed: the slot
+// stores the skill's own code and shows its own caption. The disabled ones can't be picked.
+TEST_F(SkillEditorTest, EveryListedSkillIsPickedWithItsOwnCodeAndCaption) {
+    OpenWith({});
+    const char* item = nullptr;
+    controls::SetPopupChooser([&item](QMenu& menu, const QPoint&) -> QAction* {
+        return controls::FindMenuItem(
+            menu, [&item](const QAction* candidate) { return candidate->objectName() == item; });
+    });
+    int picked = 0;
+    for (const MenuRow& row : SkillMenuRows()) {
+        if (row.click != MenuClick::CKMenuClick) {
+            continue;
+        }
+        SCOPED_TRACE(row.name);
+        Probe().Opts()->SetSkill(0, 0x9900);  // a code no item carries
+        const QString before = Field(0)->text();
+        item = row.name;
+        Button(0)->click();
+        EXPECT_EQ(Probe().Opts()->GetSkill(0), row.enabled ? row.tag : 0x9900);
+        EXPECT_EQ(Field(0)->text(), row.enabled ? QString(row.caption) : before);
+        picked += row.enabled ? 1 : 0;
+    }
+    EXPECT_GT(picked, 0);
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
