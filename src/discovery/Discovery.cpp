@@ -107,10 +107,6 @@ SplitName SplitOptFileName(const std::string& fileName, const std::string& progr
     return Split(fileName, ServerNames(programFolder).Find());
 }
 
-std::string ServerDescription(const std::string& serverPart, const std::string& programFolder) {
-    return DescriptionFrom(serverPart, ServerNames(programFolder).Find());
-}
-
 std::string DisplayName(const std::string& fileName, const std::string& programFolder) {
     return Composed(SplitOptFileName(fileName, programFolder));
 }

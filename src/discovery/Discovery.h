@@ -30,16 +30,14 @@ std::vector<OptFileEntry> ListOptFiles(const std::string& gameFolder,
 
 struct SplitName {
     std::string CharacterPart;
+    // " (<long name>)" from the server-names file in the program's folder, " (Server: <server
+    // part>)" when the file lacks the server, and "" when there is no such file.
     std::string ServerDescription;
 };
 
 // Every underscore of the name part ends a segment; later segments join the character part
 // with a blank in front, and the last one, up to its first dot, is the server part.
 SplitName SplitOptFileName(const std::string& fileName, const std::string& programFolder);
-
-// " (<long name>)" from the server-names file in programFolder, " (Server: <serverPart>)" when
-// it lacks the server, and "" when there is no such file.
-std::string ServerDescription(const std::string& serverPart, const std::string& programFolder);
 
 // The character part, a blank, and the server description.
 std::string DisplayName(const std::string& fileName, const std::string& programFolder);
