@@ -137,7 +137,6 @@ std::string IniFile::ToStored(std::string_view text) const {
 }
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
-    // The section asked for last first: callers go through one section's keys in a row.
     if (lastSection_ < sections_.size() && sections_[lastSection_].name == name) {
         return &sections_[lastSection_];
     }

@@ -60,7 +60,8 @@ class IniFile {
     struct Line {
         std::string text;
         std::string_view eol;  // "\r\n", "\n", "\r", or empty for a last line without one
-        // Where the name of a key line ends (its first '='), or npos on any other line.
+        // Where the name of a key line ends: its first '=' as read, or after the whole name a
+        // write gave it; npos on any other line.
         std::size_t equals = std::string::npos;
     };
     struct Section {
@@ -78,13 +79,15 @@ class IniFile {
     // The first section of the name, as it matches; null when there is none.
     const Section* FindSection(std::string_view name) const;
     const Line* Find(std::string_view section, std::string_view key) const;
+    // The first section of the name as stored; a new one at the end of the file when none.
     Section& SectionForWrite(std::string_view section);
     std::string Serialize() const;
 
     std::string fileName_;
     std::vector<Line> prelude_;  // lines before the first section, kept as they are
     std::vector<Section> sections_;
-    // The section found last, looked at first; it only ever names a section or none.
+    // The section found last, looked at first: callers read and write a section's keys in a
+    // row, and an import's 840 reads would otherwise each search the sections from the top.
     mutable std::size_t lastSection_ = SIZE_MAX;
     Form form_ = Form::Ansi;
     bool writable_ = true;
