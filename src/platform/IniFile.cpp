@@ -6,6 +6,7 @@
 #include <exception>
 #include <limits>
 #include <span>
+#include <stdexcept>
 
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
@@ -269,7 +270,15 @@ void IniFile::UpdateFile() {
     if (!dirty_) {
         return;
     }
-    if ((readFailure_ && !readFailure_->absent) || !writable_) {
+    if (readFailure_ && !readFailure_->absent) {
+        // Why the file could not be read goes with the refusal, as a failed write's reason does.
+        try {
+            throw std::runtime_error(readFailure_->reason);
+        } catch (const std::runtime_error&) {
+            std::throw_with_nested(EIniFileException("Unable to write to " + fileName_));
+        }
+    }
+    if (!writable_) {
         throw EIniFileException("Unable to write to " + fileName_);
     }
     std::string contents;

@@ -16,6 +16,16 @@ namespace {
 
 using test::TempDir;
 
+// The message of the exception nested in error, or "" when it holds none.
+std::string NestedReason(const std::exception& error) {
+    try {
+        std::rethrow_if_nested(error);
+    } catch (const std::exception& reason) {
+        return reason.what();
+    }
+    return "";
+}
+
 class IniFileTest : public ::testing::Test {
   protected:
     IniFile With(const std::string& contents) {
@@ -318,7 +328,8 @@ TEST_F(IniFileTest, AFileThatCannotBeWrittenRaisesAndStaysAsItWas) {
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder.ini")));
 
-    // The system's reason comes nested in the exception.
+    // The system's reason comes nested in the exception. Windows already fails to read a file
+    // in a missing folder (the path is not found), POSIX only to write it.
     const std::string noFolder = dir.File("none/x.ini");
     IniFile ini(noFolder);
     ini.WriteString("S", "k", "v");
@@ -327,12 +338,11 @@ TEST_F(IniFileTest, AFileThatCannotBeWrittenRaisesAndStaysAsItWas) {
         FAIL() << "wrote";
     } catch (const EIniFileException& error) {
         EXPECT_EQ(std::string(error.what()), "Unable to write to " + noFolder);
-        try {
-            std::rethrow_if_nested(error);
-            ADD_FAILURE() << "no reason";
-        } catch (const EInOutError& reason) {
-            EXPECT_STREQ(reason.what(), "File not found");
-        }
+#ifdef _WIN32
+        EXPECT_EQ(NestedReason(error), "Invalid filename");
+#else
+        EXPECT_EQ(NestedReason(error), "File not found");
+#endif
     }
 }
 
@@ -409,12 +419,14 @@ TEST_F(IniFileTest, UnreadableOrUnrepeatableFilesAreNeverWritten) {
         const char* what;
         std::string file;
         std::uintmax_t size;
+        const char* reason;  // nested in the exception: why the file could not be read
     } cases[] = {
         // Writing would drop what could not be read.
-        {"larger than any exchange file", "[Keep]\nk=v\n", IniFile::kMaxFileSize + 1},
+        {"larger than any exchange file", "[Keep]\nk=v\n", IniFile::kMaxFileSize + 1,
+         "File too large"},
         // UTF-8 could not give these bytes back.
-        {"UTF-16LE with a broken surrogate", Utf16Le(u"[S]\nk=\xDC00\n"), 0},
-        {"UTF-16LE with an odd byte", Utf16Le(u"[S]\nk=v\n") + "x", 0},
+        {"UTF-16LE with a broken surrogate", Utf16Le(u"[S]\nk=\xDC00\n"), 0, ""},
+        {"UTF-16LE with an odd byte", Utf16Le(u"[S]\nk=v\n") + "x", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -430,6 +442,7 @@ TEST_F(IniFileTest, UnreadableOrUnrepeatableFilesAreNeverWritten) {
             ADD_FAILURE() << "wrote";
         } catch (const EIniFileException& error) {
             EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
+            EXPECT_EQ(NestedReason(error), c.reason);
         }
         EXPECT_EQ(test::ReadBytes(path), before);
     }
