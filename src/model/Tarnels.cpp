@@ -177,11 +177,11 @@ void TTarnels::ExportMacros(const std::string& path) const {
     IniFile ini(path);
     for (int i = 0; i < kMacroCount; ++i) {
         const std::string section = SectionName(i);
-        const TMacro macro = GetMacro(i);
-        ini.WriteString(section, "Label", macro.Label);
-        ini.WriteString(section, "Color", std::to_string(macro.Color));
+        const std::uint8_t* stored = &Data[kMacroOffset + kMacroSize * static_cast<std::size_t>(i)];
+        ini.WriteString(section, "Label", LabelText(stored));
+        ini.WriteString(section, "Color", std::to_string(stored[kColorOffset]));
         for (int j = 0; j < TMacro::kLineCount; ++j) {
-            ini.WriteString(section, kLineKeys[j], macro.Lines[j]);
+            ini.WriteString(section, kLineKeys[j], LineText(stored, j));
         }
     }
     ini.UpdateFile();

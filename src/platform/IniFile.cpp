@@ -73,8 +73,7 @@ std::string_view ValueOf(std::string_view text) {
 
 // The text to write for a value so that ValueOf gives it back: line breaks made blanks, and in
 // quotes where blanks around it or quotes of its own would be taken off.
-std::string EncodeValue(std::string_view value) {
-    std::string encoded(value);
+std::string EncodeValue(std::string encoded) {
     for (char& c : encoded) {
         if (c == '\r' || c == '\n') {
             c = ' ';
@@ -114,7 +113,10 @@ IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
 void IniFile::Parse(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+        std::size_t end = pos;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
+            ++end;
+        }
         Line line{std::string(text.substr(pos, end - pos)), {}};
         pos = end;
         if (end < text.size()) {
@@ -137,6 +139,10 @@ std::string IniFile::ToStored(std::string_view text) const {
     return form_ == Form::Ansi ? std::string(text) : codepage::ToUtf8(text);
 }
 
+std::string IniFile::MatchName(std::string_view name) const {
+    return form_ == Form::Ansi ? Fold(name) : Fold(codepage::ToUtf8(name));
+}
+
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
     if (lastSection_ < sections_.size() && sections_[lastSection_].name == name) {
         return &sections_[lastSection_];
@@ -151,11 +157,11 @@ const IniFile::Section* IniFile::FindSection(std::string_view name) const {
 }
 
 const IniFile::Line* IniFile::Find(std::string_view section, std::string_view key) const {
-    const Section* found = FindSection(Fold(ToStored(section)));
+    const Section* found = FindSection(MatchName(section));
     if (found == nullptr) {
         return nullptr;
     }
-    const std::string name = Fold(ToStored(key));
+    const std::string name = MatchName(key);
     for (const Line& line : found->lines) {
         if (line.equals != std::string::npos &&
             Matches(std::string_view(line.text).substr(0, line.equals), name)) {
@@ -201,7 +207,7 @@ int IniFile::ReadInteger(std::string_view section, std::string_view key, int def
 }
 
 IniFile::Section& IniFile::SectionForWrite(std::string_view section) {
-    const std::string name = Fold(section);
+    std::string name = MatchName(section);
     if (const Section* found = FindSection(name)) {
         return sections_[static_cast<std::size_t>(found - sections_.data())];
     }
@@ -213,17 +219,16 @@ IniFile::Section& IniFile::SectionForWrite(std::string_view section) {
     if (last != nullptr && last->eol.empty()) {
         last->eol = kCrLf;
     }
-    sections_.push_back(Section{name, Line{"[" + std::string(section) + "]", kCrLf}, {}});
+    sections_.push_back(Section{std::move(name), Line{"[" + ToStored(section) + "]", kCrLf}, {}});
     return sections_.back();
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    Section& target = SectionForWrite(ToStored(section));
-    const std::string storedKey = ToStored(key);
+    Section& target = SectionForWrite(section);
     const std::string encoded = EncodeValue(ToStored(value));
     dirty_ = true;
 
-    const std::string name = Fold(storedKey);
+    const std::string name = MatchName(key);
     for (Line& line : target.lines) {
         if (line.equals != std::string::npos &&
             Matches(std::string_view(line.text).substr(0, line.equals), name)) {
@@ -243,6 +248,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     if (previous.eol.empty()) {
         previous.eol = kCrLf;
     }
+    const std::string storedKey = ToStored(key);
     Line line{storedKey + "=" + encoded, at == target.lines.size() ? kCrLf : previous.eol,
               storedKey.size()};
     target.lines.insert(target.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));

@@ -76,10 +76,12 @@ class IniFile {
     void Parse(std::string_view text);
     // Between the callers' 1252 bytes and the text of the lines in memory.
     std::string ToStored(std::string_view text) const;
+    // A caller's name in the form stored names are matched in: stored, trimmed, folded.
+    std::string MatchName(std::string_view name) const;
     // The first section of the name, as it matches; null when there is none.
     const Section* FindSection(std::string_view name) const;
     const Line* Find(std::string_view section, std::string_view key) const;
-    // The first section of the name as stored; a new one at the end of the file when none.
+    // The first section of the caller's name; a new one at the end of the file when none.
     Section& SectionForWrite(std::string_view section);
     std::string Serialize() const;
 
