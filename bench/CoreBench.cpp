@@ -8,7 +8,6 @@
 #include "TestFiles.h"
 #include "discovery/Discovery.h"
 #include "model/Tarnels.h"
-#include "platform/Files.h"
 
 namespace {
 

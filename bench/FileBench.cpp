@@ -17,7 +17,8 @@
 
 #include "Scene.h"
 #include "model/Tarnels.h"
-#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/SafeWrite.h"
 #include "ui/Unit1.h"
 
 namespace tarnel::bench {

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral(TARNEL_APP_ID));
     QApplication::setWindowIcon(tarnel::ui::ProgramIcon());
     // A message box would wait for a click that never comes.
-    tarnel::controls::SetErrorSink([](const QString& message) {
+    tarnel::controls::SetErrorSink([](const QString& message, const QString&) {
         std::fprintf(stderr, "tarnel_open_session: %s\n", qPrintable(message));
         std::exit(1);
     });

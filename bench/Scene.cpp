@@ -13,7 +13,7 @@
 #include "discovery/Discovery.h"
 #include "model/HotKeyCode.h"
 #include "model/Tarnels.h"
-#include "platform/Files.h"
+#include "platform/Paths.h"
 #include "ui/Unit1.h"
 
 namespace tarnel::bench {
@@ -59,7 +59,7 @@ Bytes PlayedCharacter() {
                                                          MakeHotKeyCode(hotkey::kInventory, 17),
                                                          MakeHotKeyCode(hotkey::kMainWindow, 3),
                                                          MakeHotKeyCode(hotkey::kSpellGems, 7),
-                                                         TTarnels::kEmptyCode,
+                                                         kEmptyHotKey,
                                                          MakeHotKeyCode(hotkey::kCombatSkills, 1)};
         for (int slot = 0; slot < TTarnels::kHotKeyCount; ++slot) {
             opts.SetHotKey(slot, slot < 10 ? firstPage[slot] : MacroHotKey(slot));
@@ -117,7 +117,7 @@ Scene::Scene(int characters, const Bytes& image) {
     oldFolder_ = std::filesystem::current_path();
     std::filesystem::current_path(game.Root());
     files::testing::SetProgramPath(program.File("tarnel"));
-    controls::SetErrorSink([this](const QString& message) { errors_ << message; });
+    controls::SetErrorSink([this](const QString& message, const QString&) { errors_ << message; });
     controls::SetInformationSink([](const QString&, const QString&) {});
     controls::SetFileDialogAnswer([this](const controls::FileDialog&) { return dialogAnswer; });
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Files.h"
+#include "platform/SafeWrite.h"
 
 // What the fuzz targets share: a scratch folder, plain file writes, and checks that turn a wrong
 // result into a crash libFuzzer keeps the input of.

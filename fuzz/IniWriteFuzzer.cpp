@@ -113,8 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     IniFile ini(path);
     std::map<std::pair<std::string, std::string>, Write> last;  // by the names as compared
     std::set<std::size_t> replaced;
-    // A new file is also written through without a read between the writes, which it keeps as
-    // text alone until then.
+    // A new file is also written through without a read between the writes.
     const bool readEachWrite = !start.empty() || writes.size() % 2 == 1;
     for (const Write& write : writes) {
         ini.WriteString(write.section, write.key, write.value);

@@ -125,7 +125,7 @@ void CheckReads(const TTarnels& opts, const Image& image, int every = 1) {
     for (const int slot : Probes(TTarnels::kHotKeyCount)) {
         if (slot >= 0 && slot < TTarnels::kHotKeyCount) {
             const std::uint32_t raw = Be32(&image[TTarnels::kHotKeyOffset + 4 * slot]);
-            TARNEL_FUZZ_CHECK(opts.GetHotKey(slot) == (raw == 0 ? TTarnels::kEmptyCode : raw));
+            TARNEL_FUZZ_CHECK(opts.GetHotKey(slot) == (raw == 0 ? kEmptyHotKey : raw));
         } else {
             ExpectOutOfRange(opts, image, [&] { (void)opts.GetHotKey(slot); });
         }
@@ -165,7 +165,7 @@ Image CheckWrites(TTarnels& opts, const Image& image) {
                 expected[TTarnels::kHotKeyOffset + 4 * slot + i] =
                     static_cast<std::uint8_t>(code >> (24 - 8 * i));
             }
-            TARNEL_FUZZ_CHECK(opts.GetHotKey(slot) == (code == 0 ? TTarnels::kEmptyCode : code));
+            TARNEL_FUZZ_CHECK(opts.GetHotKey(slot) == (code == 0 ? kEmptyHotKey : code));
         } else {
             ExpectOutOfRange(opts, expected, [&] { opts.SetHotKey(slot, code); });
         }

@@ -11,7 +11,8 @@
 
 #include "model/HotKeyCode.h"
 #include "model/Tarnels.h"
-#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/SafeWrite.h"
 
 namespace {
 
@@ -71,13 +72,13 @@ void Fill(TTarnels& opts, int seed) {
         MakeHotKeyCode(hotkey::kInventory, 17),
         MakeHotKeyCode(hotkey::kMainWindow, 3),
         MakeHotKeyCode(hotkey::kSpellGems, 7),
-        TTarnels::kEmptyCode,
+        tarnel::kEmptyHotKey,
         0x00000000,  // all zero reads as empty
         0x0900AB00,  // no action carries this code
         0x80000000 | MacroHotKey(1),
     };
     for (int slot = 0; slot < TTarnels::kHotKeyCount; ++slot) {
-        opts.SetHotKey(slot, TTarnels::kEmptyCode);
+        opts.SetHotKey(slot, tarnel::kEmptyHotKey);
     }
     int slot = 0;
     for (const std::uint32_t code : hotKeys) {

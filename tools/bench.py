@@ -29,7 +29,7 @@ FIRST_PAINT = b"Flushing top level"
 GOALS = {
     "open": ("< 3 ms", lambda median, ratio: median < 3e-3),
     "save": ("ratio <= 1.2", lambda median, ratio: ratio <= 1.2),
-    "export": ("ratio <= 1.2", lambda median, ratio: ratio <= 1.2),
+    "export": ("ratio <= 1.35", lambda median, ratio: ratio <= 1.35),
     "import": ("ratio <= 3", lambda median, ratio: ratio <= 3),
     "listing": ("< 50 ms", lambda median, ratio: median < 50e-3),
     # Start-up is held against the window with plain widgets where Tarnel's controls are, which

@@ -3,10 +3,10 @@
 #include <optional>
 #include <utility>
 
-#include "platform/Files.h"
+#include "platform/FileSearch.h"
 #include "platform/IniFile.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
-#include "platform/VersionInfo.h"
 
 #ifdef _WIN32
 #include "platform/WinText.h"
@@ -70,8 +70,9 @@ std::string ShownName(const std::string& name) {
 #endif
 }
 
-// The character part and the server part of a file name.
-std::pair<std::string, std::string> SplitParts(const std::string& fileName) {
+// The character part and the server description of a file name, with the server-names file
+// found for it, if any.
+SplitName Split(const std::string& fileName, const IniFile* names) {
     std::string character;
     std::string rest = ShownName(files::ExtractFileName(fileName));
     for (std::size_t p = rest.find('_'); p != std::string::npos; p = rest.find('_')) {
@@ -79,7 +80,12 @@ std::pair<std::string, std::string> SplitParts(const std::string& fileName) {
         rest = " " + rest.substr(p + 1);
     }
     const std::size_t dot = rest.find('.');
-    return {character, dot == std::string::npos ? std::string() : rest.substr(0, dot)};
+    const std::string server = dot == std::string::npos ? std::string() : rest.substr(0, dot);
+    return {std::move(character), DescriptionFrom(server, names)};
+}
+
+std::string Composed(const SplitName& name) {
+    return name.CharacterPart + " " + name.ServerDescription;
 }
 
 }  // namespace
@@ -112,36 +118,21 @@ std::vector<OptFileEntry> ListOptFiles(const std::string& gameFolder,
             entries.push_back({gameFolder + name, ShownName(name)});
             continue;
         }
-        const auto [character, server] = SplitParts(name);
-        entries.push_back({gameFolder + name, character + " " + DescriptionFrom(server, found)});
+        entries.push_back({gameFolder + name, Composed(Split(name, found))});
     }
     return entries;
 }
 
 SplitName SplitOptFileName(const std::string& fileName, const std::string& programFolder) {
-    auto [character, server] = SplitParts(fileName);
-    return {std::move(character), ServerDescription(server, programFolder)};
-}
-
-std::string ServerDescription(const std::string& serverPart, const std::string& programFolder) {
-    return DescriptionFrom(serverPart, ServerNames(programFolder).Find());
+    return Split(fileName, ServerNames(programFolder).Find());
 }
 
 std::string DisplayName(const std::string& fileName, const std::string& programFolder) {
-    const SplitName split = SplitOptFileName(fileName, programFolder);
-    return split.CharacterPart + " " + split.ServerDescription;
+    return Composed(SplitOptFileName(fileName, programFolder));
 }
 
 std::string ProgramFolder() {
     return files::ExtractFilePath(files::ProgramPath());
-}
-
-std::string ProgramFileVersion() {
-    return versioninfo::ProgramFileVersion();
-}
-
-bool FileExists(const std::string& path) {
-    return files::FileExists(path);
 }
 
 }  // namespace tarnel::discovery

@@ -30,6 +30,8 @@ std::vector<OptFileEntry> ListOptFiles(const std::string& gameFolder,
 
 struct SplitName {
     std::string CharacterPart;
+    // " (<long name>)" from the server-names file in the program's folder, " (Server: <server
+    // part>)" when the file lacks the server, and "" when there is no such file.
     std::string ServerDescription;
 };
 
@@ -37,22 +39,11 @@ struct SplitName {
 // with a blank in front, and the last one, up to its first dot, is the server part.
 SplitName SplitOptFileName(const std::string& fileName, const std::string& programFolder);
 
-// " (<long name>)" from the server-names file in programFolder, " (Server: <serverPart>)" when
-// it lacks the server, and "" when there is no such file.
-std::string ServerDescription(const std::string& serverPart, const std::string& programFolder);
-
 // The character part, a blank, and the server description.
 std::string DisplayName(const std::string& fileName, const std::string& programFolder);
 
 // The folder of the program's own executable, ending in a path separator: where the
 // server-names file is looked for.
 std::string ProgramFolder();
-
-// The "FileVersion" of the program's own version record, as the About box shows it.
-std::string ProgramFileVersion();
-
-// True when path names an existing entry that is not a folder: what a file picked in a dialog
-// must be before it is opened or imported.
-bool FileExists(const std::string& path);
 
 }  // namespace tarnel::discovery

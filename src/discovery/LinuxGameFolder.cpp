@@ -7,6 +7,7 @@
 
 #include "platform/Environment.h"
 #include "platform/WineRegistry.h"
+#include "text/Ascii.h"
 
 namespace tarnel::discovery::linux_places {
 
@@ -15,12 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kSteamGameFolder[] = "everquest";
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    return text;
-}
 
 std::string AsFolder(std::string path) {
     if (path.empty() || path.back() != '/') {
@@ -45,7 +40,7 @@ std::optional<std::string> SteamGameFolder() {
         std::error_code error;
         for (fs::directory_iterator it(library / "steamapps/common", error), last;
              !error && it != last; it.increment(error)) {
-            if (Lower(it->path().filename().string()) == kSteamGameFolder &&
+            if (ascii::SameIgnoringCase(it->path().filename().string(), kSteamGameFolder) &&
                 it->is_directory(error)) {
                 matches.insert(it->path());
             }

@@ -1,6 +1,8 @@
 #include "model/Backup.h"
 
-#include "platform/Files.h"
+#include "platform/FileSearch.h"
+#include "platform/Paths.h"
+#include "platform/SafeWrite.h"
 
 namespace tarnel {
 

@@ -7,8 +7,9 @@
 #include <span>
 
 #include "platform/Errors.h"
-#include "platform/Files.h"
+#include "platform/FileRead.h"
 #include "platform/IniFile.h"
+#include "platform/SafeWrite.h"
 
 namespace tarnel {
 
@@ -97,7 +98,11 @@ TTarnels::TTarnels(std::string path) : FileName(std::move(path)), onDisk_(ReadOn
 
 std::vector<std::uint8_t> TTarnels::ReadOnDisk() const {
     std::vector<std::uint8_t> bytes(kRecordSize + 1);
-    bytes.resize(files::ReadFileHead(FileName, bytes));
+    const files::HeadResult head = files::ReadFileHead(FileName, bytes);
+    if (head.failure) {
+        throw *head.failure;
+    }
+    bytes.resize(head.size);
     return bytes;
 }
 
@@ -125,7 +130,7 @@ std::uint32_t TTarnels::GetHotKey(int slot) const {
     const std::uint8_t* b = &Data[kHotKeyOffset + 4 * static_cast<std::size_t>(slot)];
     const std::uint32_t code = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
                                (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
-    return code == 0 ? kEmptyCode : code;
+    return code == 0 ? kEmptyHotKey : code;
 }
 
 void TTarnels::SetHotKey(int slot, std::uint32_t code) {
@@ -170,16 +175,14 @@ void TTarnels::SetInspection(const std::string& text) {
 
 void TTarnels::ExportMacros(const std::string& path) const {
     IniFile ini(path);
-    // The texts are taken from the record as they read, without a copy of each macro.
     for (int i = 0; i < kMacroCount; ++i) {
+        const std::string section = SectionName(i);
         const std::uint8_t* stored = &Data[kMacroOffset + kMacroSize * static_cast<std::size_t>(i)];
-        const std::string color = std::to_string(stored[kColorOffset]);
-        std::array<IniFile::KeyValue, 2 + TMacro::kLineCount> entries{
-            IniFile::KeyValue{"Label", LabelText(stored)}, IniFile::KeyValue{"Color", color}};
+        ini.WriteString(section, "Label", LabelText(stored));
+        ini.WriteString(section, "Color", std::to_string(stored[kColorOffset]));
         for (int j = 0; j < TMacro::kLineCount; ++j) {
-            entries[2 + static_cast<std::size_t>(j)] = {kLineKeys[j], LineText(stored, j)};
+            ini.WriteString(section, kLineKeys[j], LineText(stored, j));
         }
-        ini.WriteSection(SectionName(i), entries);
     }
     ini.UpdateFile();
 }

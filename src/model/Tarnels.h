@@ -46,7 +46,6 @@ class TTarnels {
     static constexpr std::size_t kInspectionOffset = 37632;
     static constexpr std::size_t kInspectionSize = 202;
     static constexpr std::size_t kInspectionCapacity = kInspectionSize - 1;
-    static constexpr std::uint32_t kEmptyCode = kEmptyHotKey;
 
     // Loads the first kRecordSize bytes of the file at path. Throws EInOutError, "Read beyond
     // end of file" when the file is shorter.

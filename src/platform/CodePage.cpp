@@ -1,6 +1,7 @@
 #include "platform/CodePage.h"
 
 #include "text/CodePage1252.h"
+#include "text/Utf8.h"
 
 #include <array>
 #include <cstddef>
@@ -10,25 +11,6 @@ namespace tarnel::codepage {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-void AppendUtf8(std::string& out, char32_t code) {
-    const auto put = [&out](std::uint32_t byte) { out.push_back(static_cast<char>(byte)); };
-    if (code < 0x80) {
-        put(code);
-    } else if (code < 0x800) {
-        put(0xC0 | (code >> 6));
-        put(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        put(0xE0 | (code >> 12));
-        put(0x80 | ((code >> 6) & 0x3F));
-        put(0x80 | (code & 0x3F));
-    } else {
-        put(0xF0 | (code >> 18));
-        put(0x80 | ((code >> 12) & 0x3F));
-        put(0x80 | ((code >> 6) & 0x3F));
-        put(0x80 | (code & 0x3F));
-    }
-}
 
 // The character starting at text[pos], moving pos past it; a malformed sequence gives
 // kReplacement and moves past its first byte only.
@@ -78,19 +60,11 @@ char32_t NextUtf8(std::string_view text, std::size_t& pos) {
 
 }  // namespace
 
-char32_t CodePointOf(unsigned char byte) {
-    return cp1252::CharOf(byte);
-}
-
-char ByteOf(char32_t codePoint) {
-    return cp1252::ByteOf(codePoint);
-}
-
 std::string FromUtf8(std::string_view utf8) {
     std::string bytes;
     bytes.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
-        bytes.push_back(ByteOf(NextUtf8(utf8, pos)));
+        bytes.push_back(cp1252::ByteOf(NextUtf8(utf8, pos)));
     }
     return bytes;
 }
@@ -99,7 +73,7 @@ std::string ToUtf8(std::string_view bytes) {
     std::string utf8;
     utf8.reserve(bytes.size());
     for (const char byte : bytes) {
-        AppendUtf8(utf8, CodePointOf(static_cast<unsigned char>(byte)));
+        utf8::Append(utf8, cp1252::CharOf(static_cast<unsigned char>(byte)));
     }
     return utf8;
 }
@@ -124,10 +98,10 @@ bool Utf16LeToUtf8(std::string_view bytes, std::string& utf8) {
             code = kReplacement;
             wellFormed = false;
         }
-        AppendUtf8(utf8, code);
+        utf8::Append(utf8, code);
     }
     if (bytes.size() % 2 != 0) {
-        AppendUtf8(utf8, kReplacement);
+        utf8::Append(utf8, kReplacement);
     }
     return wellFormed;
 }

@@ -9,13 +9,6 @@ namespace tarnel::codepage {
 
 inline constexpr char kUnmappable = '?';
 
-// The character of a byte. The five bytes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90,
-// 0x9D) stand for the C1 code points of the same value, so every byte has one.
-char32_t CodePointOf(unsigned char byte);
-
-// The byte of a character, or kUnmappable when the code page has none.
-char ByteOf(char32_t codePoint);
-
 // UTF-8 text as 1252 bytes: one byte per character; a character the code page lacks and each
 // malformed sequence become kUnmappable.
 std::string FromUtf8(std::string_view utf8);

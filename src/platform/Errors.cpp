@@ -18,13 +18,13 @@ EInOutError EInOutError::FromErrno(int err) {
 
 std::string IoErrorMessage(int errorCode) {
     switch (errorCode) {
-        case 2:
+        case kFileNotFound:
             return "File not found";
-        case 3:
+        case kInvalidFilename:
             return "Invalid filename";
-        case 4:
+        case kTooManyOpenFiles:
             return "Too many open files";
-        case 5:
+        case kFileAccessDenied:
             return "File access denied";
         case kReadBeyondEndOfFile:
             return "Read beyond end of file";
@@ -38,13 +38,13 @@ std::string IoErrorMessage(int errorCode) {
 int ErrorNumberFromErrno(int err) {
     switch (err) {
         case ENOENT:
-            return 2;
+            return kFileNotFound;
         case ENOTDIR:
         case ENAMETOOLONG:
-            return 3;
+            return kInvalidFilename;
         case EMFILE:
         case ENFILE:
-            return 4;
+            return kTooManyOpenFiles;
         case EACCES:
         case EPERM:
 #ifdef EROFS
@@ -54,7 +54,7 @@ int ErrorNumberFromErrno(int err) {
 #ifdef ETXTBSY
         case ETXTBSY:
 #endif
-            return 5;
+            return kFileAccessDenied;
         case ENOSPC:
 #ifdef EDQUOT
         case EDQUOT:

@@ -19,6 +19,12 @@ class EInOutError : public std::runtime_error {
     EInOutError(int errorCode, const std::string& message);
 };
 
+// The error numbers that have a message of their own. The first four are the Windows system's
+// own codes, so a Windows error shows its message as it is; errnos are mapped onto them.
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kInvalidFilename = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kFileAccessDenied = 5;
 // Error numbers that are not operating-system codes.
 inline constexpr int kReadBeyondEndOfFile = 100;
 inline constexpr int kDiskFull = 101;

@@ -1,13 +1,15 @@
 // Parts of the file layer that are the same on every platform.
-#include "platform/Files.h"
+
+#include <utility>
+#include "platform/FileRead.h"
+#include "platform/FileSearch.h"
+#include "platform/Paths.h"
+#include "platform/SafeWrite.h"
+#include "text/Ascii.h"
 
 namespace tarnel::files {
 
 namespace {
-
-char Fold(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool IsSeparator(char c) {
 #ifdef _WIN32
@@ -32,8 +34,8 @@ std::string& ProgramPathOverride() {
 
 }  // namespace
 
-void testing::SetProgramPath(std::string path) {
-    ProgramPathOverride() = std::move(path);
+std::string testing::SetProgramPath(std::string path) {
+    return std::exchange(ProgramPathOverride(), std::move(path));
 }
 
 std::function<void()>& testing::CopyChunkHook() {
@@ -62,7 +64,8 @@ bool WildcardMatch(std::string_view name, std::string_view pattern) {
         if (p < pattern.size() && pattern[p] == '*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || ascii::Lower(pattern[p]) == ascii::Lower(name[n]))) {
             ++p;
             ++n;
         } else if (starP != std::string_view::npos) {

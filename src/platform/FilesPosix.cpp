@@ -13,7 +13,10 @@
 #include <thread>
 
 #include "platform/Errors.h"
-#include "platform/Files.h"
+#include "platform/FileRead.h"
+#include "platform/FileSearch.h"
+#include "platform/Paths.h"
+#include "platform/SafeWrite.h"
 
 namespace tarnel::files {
 
@@ -389,11 +392,11 @@ std::vector<std::string> FindFiles(const std::string& folder, const std::string&
     return names;
 }
 
-std::size_t ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer) {
+HeadResult ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer) {
     // Non-blocking so that a named pipe can't hang the open or the read.
     const int fd = OpenRetrying(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        ThrowErrno(errno);
+        return {0, EInOutError::FromErrno(errno)};
     }
     std::size_t total = 0;
     int err = 0;
@@ -413,9 +416,9 @@ std::size_t ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer
     }
     ::close(fd);
     if (err != 0 && err != EAGAIN) {
-        ThrowErrno(err);
+        return {0, EInOutError::FromErrno(err)};
     }
-    return total;
+    return {total, std::nullopt};
 }
 
 ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize) {
@@ -444,30 +447,39 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize) {
         ::close(fd);
         return notRegular();
     }
-    ReadResult result;
-    result.bytes.reserve(static_cast<std::size_t>(st.st_size));
-    std::vector<char> chunk(1 << 16);
+    // Read straight into the result, with a byte of room past the size seen so that a file
+    // that grows meanwhile shows it.
+    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t size = 0;
+    std::optional<ReadResult> failure;
     for (;;) {
-        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        if (size == bytes.size()) {
+            bytes.resize(2 * bytes.size());
+        }
+        const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0) {
-            result = failed(errno);
+            failure = failed(errno);
             break;
         }
         if (got == 0) {
             break;
         }
+        size += static_cast<std::size_t>(got);
         // A file that grows while it is read is held to the same limit.
-        if (result.bytes.size() + static_cast<std::size_t>(got) > maxSize) {
-            result = tooLarge();
+        if (size > maxSize) {
+            failure = tooLarge();
             break;
         }
-        result.bytes.append(chunk.data(), static_cast<std::size_t>(got));
     }
     ::close(fd);
-    return result;
+    if (failure) {
+        return std::move(*failure);
+    }
+    bytes.resize(size);
+    return ReadResult{std::move(bytes), std::nullopt};
 }
 
 void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "platform/Errors.h"
-#include "platform/Files.h"
+#include "platform/FileRead.h"
+#include "platform/FileSearch.h"
+#include "platform/Paths.h"
+#include "platform/SafeWrite.h"
 #include "platform/WinText.h"
 
 namespace tarnel::wintext {
@@ -422,25 +425,25 @@ std::vector<std::string> FindFiles(const std::string& folder, const std::string&
     return names;
 }
 
-std::size_t ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer) {
+HeadResult ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer) {
     Handle file(CreateFileW(Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
-        ThrowLastError();
+        return {0, EInOutError(static_cast<int>(GetLastError()))};
     }
     std::size_t total = 0;
     while (total < buffer.size()) {
         DWORD got = 0;
         if (!ReadFile(file.get(), buffer.data() + total, static_cast<DWORD>(buffer.size() - total),
                       &got, nullptr)) {
-            ThrowLastError();
+            return {0, EInOutError(static_cast<int>(GetLastError()))};
         }
         if (got == 0) {
             break;
         }
         total += got;
     }
-    return total;
+    return {total, std::nullopt};
 }
 
 ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize) {

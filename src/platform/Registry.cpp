@@ -1,5 +1,7 @@
 #include "platform/Registry.h"
 
+#include <utility>
+
 #include "platform/Errors.h"
 
 #ifdef _WIN32
@@ -13,6 +15,7 @@
 #include <filesystem>
 
 #include "platform/WineRegistry.h"
+#include "text/Ascii.h"
 #endif
 
 namespace tarnel::registry {
@@ -23,8 +26,8 @@ testing::Reader replacement = nullptr;
 std::optional<std::string> SystemRead(const std::string& keyPath, const std::string& valueName);
 }  // namespace
 
-void testing::SetReader(Reader reader) {
-    replacement = reader;
+testing::Reader testing::SetReader(Reader reader) {
+    return std::exchange(replacement, reader);
 }
 
 std::optional<std::string> ReadLocalMachineString(const std::string& keyPath,
@@ -82,13 +85,8 @@ std::optional<std::string> SystemRead(const std::string& keyPath, const std::str
 // Wine keeps a 32-bit program's view of SOFTWARE under SOFTWARE\Wow6432Node.
 std::optional<std::string> Wow6432Key(const std::string& keyPath) {
     const std::string software = "software\\";
-    if (keyPath.size() < software.size()) {
+    if (!ascii::StartsWithIgnoringCase(keyPath, software)) {
         return std::nullopt;
-    }
-    for (std::size_t i = 0; i < software.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(keyPath[i])) != software[i]) {
-            return std::nullopt;
-        }
     }
     return keyPath.substr(0, software.size()) + "Wow6432Node\\" + keyPath.substr(software.size());
 }

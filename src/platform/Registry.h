@@ -19,11 +19,11 @@ std::optional<std::string> ReadLocalMachineString(const std::string& keyPath,
                                                   const std::string& valueName);
 
 // Seam for tests: replaces the reader above, e.g. with one that throws for a value of the
-// wrong type; nullptr restores the system's.
+// wrong type; nullptr restores the system's. Returns the reader it replaces.
 namespace testing {
 using Reader = std::optional<std::string> (*)(const std::string& keyPath,
                                               const std::string& valueName);
-void SetReader(Reader reader);
+Reader SetReader(Reader reader);
 }  // namespace testing
 
 }  // namespace tarnel::registry

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <string_view>
 
+#include "text/Ascii.h"
+
 #ifdef _WIN32
 #include <windows.h>
 
 #include <cwchar>
 #include <optional>
 
-#include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/WinText.h"
 #else
 #ifndef TARNEL_FILE_VERSION
@@ -22,10 +24,7 @@ namespace tarnel::versioninfo {
 namespace {
 
 bool SameName(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
+    return ascii::SameIgnoringCase(a, b);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include "platform/Environment.h"
 #include "platform/Errors.h"
-#include "platform/Files.h"
+#include "platform/FileRead.h"
+#include "text/Ascii.h"
+#include "text/Utf8.h"
 
 namespace tarnel::wine {
 
@@ -30,40 +32,15 @@ bool ReadText(const fs::path& file, std::string& text) {
     return true;
 }
 
-char FoldCase(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return FoldCase(x) == FoldCase(y);
-           });
-}
-
-void AppendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
+using ascii::Lower;
+using ascii::SameIgnoringCase;
 
 // Collects UTF-16 code units from escapes and raw bytes, pairing surrogates, as UTF-8.
 class Utf8Builder {
   public:
     void Unit(std::uint32_t unit) {
         if (unit >= 0xDC00 && unit <= 0xDFFF && high_ != 0) {
-            AppendUtf8(text_, 0x10000 + ((high_ - 0xD800) << 10) + (unit - 0xDC00));
+            utf8::Append(text_, 0x10000 + ((high_ - 0xD800) << 10) + (unit - 0xDC00));
             high_ = 0;
             return;
         }
@@ -71,9 +48,9 @@ class Utf8Builder {
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             high_ = unit;
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            AppendUtf8(text_, 0xFFFD);
+            utf8::Append(text_, 0xFFFD);
         } else {
-            AppendUtf8(text_, unit);
+            utf8::Append(text_, unit);
         }
     }
     // Bytes the file holds as they are (ASCII, or UTF-8 that an editor left there).
@@ -89,7 +66,7 @@ class Utf8Builder {
   private:
     void Flush() {
         if (high_ != 0) {
-            AppendUtf8(text_, 0xFFFD);
+            utf8::Append(text_, 0xFFFD);
             high_ = 0;
         }
     }
@@ -101,7 +78,7 @@ int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
-    c = FoldCase(c);
+    c = Lower(c);
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
@@ -237,7 +214,7 @@ std::optional<std::string> ReadRegistryString(std::string_view registryText,
             if (keyFound) {
                 break;  // the key's values end where the next key begins
             }
-            inKey = name && SameName(*name, keyPath);
+            inKey = name && SameIgnoringCase(*name, keyPath);
             keyFound = inKey;
             continue;
         }
@@ -253,7 +230,7 @@ std::optional<std::string> ReadRegistryString(std::string_view registryText,
             }
             name = *quoted;
         }
-        if (!SameName(name, valueName)) {
+        if (!SameIgnoringCase(name, valueName)) {
             continue;
         }
         if (pos >= line.size() || line[pos] != '=') {
@@ -293,16 +270,15 @@ std::optional<std::string> ReadRegistryFileString(const fs::path& file, const st
 }
 
 std::optional<std::string> UnixPath(const fs::path& prefix, const std::string& windowsPath) {
-    if (windowsPath.size() < 2 || windowsPath[1] != ':' || FoldCase(windowsPath[0]) < 'a' ||
-        FoldCase(windowsPath[0]) > 'z' ||
+    if (windowsPath.size() < 2 || windowsPath[1] != ':' || Lower(windowsPath[0]) < 'a' ||
+        Lower(windowsPath[0]) > 'z' ||
         (windowsPath.size() > 2 && windowsPath[2] != '\\' && windowsPath[2] != '/')) {
         return std::nullopt;
     }
     const fs::path devices = prefix / "dosdevices";
     std::error_code error;
     fs::path drive;
-    for (const char letter :
-         {FoldCase(windowsPath[0]), static_cast<char>(windowsPath[0] & ~0x20)}) {
+    for (const char letter : {Lower(windowsPath[0]), static_cast<char>(windowsPath[0] & ~0x20)}) {
         const fs::path candidate = devices / (std::string(1, letter) + ":");
         if (fs::is_directory(candidate, error)) {
             drive = candidate;
@@ -341,7 +317,7 @@ std::optional<std::string> UnixPath(const fs::path& prefix, const std::string& w
             for (fs::directory_iterator it(result, error), last; !error && it != last;
                  it.increment(error)) {
                 const std::string name = it->path().filename().string();
-                if (SameName(name, part)) {
+                if (SameIgnoringCase(name, part)) {
                     matches.insert(name);
                 }
             }
@@ -481,7 +457,7 @@ std::vector<std::string> LibraryFolderPaths(std::string_view vdfText) {
             const std::string& key = tokens[i].text;
             const bool numbered = depth == 1 && !key.empty() &&
                                   key.find_first_not_of("0123456789") == std::string::npos;
-            if ((depth == 2 && SameName(key, "path")) || numbered) {
+            if ((depth == 2 && SameIgnoringCase(key, "path")) || numbered) {
                 paths.push_back(tokens[i + 1].text);
             }
             ++i;

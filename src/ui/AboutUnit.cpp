@@ -8,7 +8,7 @@
 
 #include "controls/DesignedFont.h"
 #include "controls/LinkLabel.h"
-#include "discovery/Discovery.h"
+#include "discovery/SystemFacade.h"
 #include "ui_AboutUnit.h"
 
 #if !defined(TARNEL_HOMEPAGE_URL) || !defined(TARNEL_CONTACT_EMAIL)

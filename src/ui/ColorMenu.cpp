@@ -8,6 +8,7 @@
 
 #include "controls/Tag.h"
 #include "ui/MenuTables.h"
+#include "ui/Palette.h"
 
 namespace tarnel::ui {
 namespace {

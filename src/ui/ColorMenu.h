@@ -4,6 +4,7 @@
 #include <QSize>
 
 #include "controls/ColumnMenu.h"
+#include "ui/Palette.h"
 
 class QColor;
 class QPainter;

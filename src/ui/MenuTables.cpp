@@ -1,4 +1,7 @@
 #include "ui/MenuTables.h"
+#include "ui/Palette.h"
+
+#include "model/HotKeyCode.h"
 
 namespace tarnel::ui {
 namespace {
@@ -20,15 +23,19 @@ constexpr MenuRow Submenu(const char* name, const char* caption, std::int64_t ta
 }
 
 // A hotkey action the user can pick.
-constexpr MenuRow Action(const char* name, const char* caption, std::int64_t tag,
-                         bool enabled = true) {
+constexpr MenuRow HotKeyAction(const char* name, const char* caption, std::uint32_t code,
+                               bool enabled = true) {
     return {.name = name,
             .caption = caption,
-            .tag = tag,
+            .tag = code,
             .enabled = enabled,
             .radio = true,
             .groupIndex = 1,
             .click = MenuClick::HKMenuClick};
+}
+
+constexpr MenuRow Action(const char* name, const char* caption, int category, int item) {
+    return HotKeyAction(name, caption, MakeHotKeyCode(category, item));
 }
 
 constexpr MenuRow Skill(const char* name, const char* caption, std::int64_t tag,
@@ -60,19 +67,22 @@ constexpr MenuRow Swatch(const char* name, const char* caption, int index) {
 // ---- PopupMenu1: hotkey actions ----
 
 constexpr MenuRow kCombatRows[] = {
-    Action("MeleeAttackHotKey", "Melee Attack", 0x01000000),
-    Action("RangeAttackHotKey", "Range Attack", 0x01000100),
+    Action("MeleeAttackHotKey", "Melee Attack", hotkey::kCombatActions, 0),
+    Action("RangeAttackHotKey", "Range Attack", hotkey::kCombatActions, 1),
     Separator("N4", 1),
-    Action("CombatSkill1HotKey", "Combat Skill #1", 0x02000000),
-    Action("CombatSkill2HotKey", "Combat Skill #2", 0x02000100),
-    Action("CombatSkill3HotKey", "Combat Skill #3", 0x02000200),
-    Action("CombatSkill4HotKey", "Combat Skill #4", 0x02000300),
+    Action("CombatSkill1HotKey", "Combat Skill #1", hotkey::kCombatSkills, 0),
+    Action("CombatSkill2HotKey", "Combat Skill #2", hotkey::kCombatSkills, 1),
+    Action("CombatSkill3HotKey", "Combat Skill #3", hotkey::kCombatSkills, 2),
+    Action("CombatSkill4HotKey", "Combat Skill #4", hotkey::kCombatSkills, 3),
 };
 
 constexpr MenuRow kAbilitiesRows[] = {
-    Action("Skill1HotKey", "Skill #1", 0x03000000), Action("Skill2HotKey", "Skill #2", 0x03000100),
-    Action("Skill3HotKey", "Skill #3", 0x03000200), Action("Skill4HotKey", "Skill #4", 0x03000300),
-    Action("Skill5HotKey", "Skill #5", 0x03000400), Action("Skill6HotKey", "Skill #6", 0x03000500),
+    Action("Skill1HotKey", "Skill #1", hotkey::kAbilities, 0),
+    Action("Skill2HotKey", "Skill #2", hotkey::kAbilities, 1),
+    Action("Skill3HotKey", "Skill #3", hotkey::kAbilities, 2),
+    Action("Skill4HotKey", "Skill #4", hotkey::kAbilities, 3),
+    Action("Skill5HotKey", "Skill #5", hotkey::kAbilities, 4),
+    Action("Skill6HotKey", "Skill #6", hotkey::kAbilities, 5),
 };
 
 // Page heads hold no fixed items: the window fills them with the macro items of the open file.
@@ -87,64 +97,68 @@ constexpr MenuRow kMacroPageRows[] = {
 
 // The game's equipment slot numbers follow its own order, not the menu's.
 constexpr MenuRow kInventoryRows[] = {
-    Action("Ear1", "Ear #1 (Left)", 0x05000100),
-    Action("Ear2", "Ear #2 (Right)", 0x05000400),
-    Action("Head1", "Head", 0x05000200),
-    Action("Face1", "Face", 0x05000300),
-    Action("Neck1", "Neck", 0x05000500),
-    Action("Shoulders1", "Shoulders", 0x05000600),
-    Action("Arms1", "Arms", 0x05000700),
-    Action("Back1", "Back", 0x05000800),
-    Action("Chest1", "Chest", 0x05001100),
-    Action("Wrist1", "Wrist #1 (Left)", 0x05000900),
-    Action("Wrist2", "Wrist #2 (Right)", 0x05000A00),
-    Action("Hands1", "Hands", 0x05000C00),
-    Action("Finger1", "Finger #1 (Left)", 0x05000F00),
-    Action("Finger2", "Finger #2 (Right)", 0x05001000),
-    Action("Waist1", "Waist", 0x05001400),
-    Action("Legs1", "Legs", 0x05001200),
-    Action("Feet1", "Feet", 0x05001300),
-    Action("PrimaryWeapon1", "Primary Weapon", 0x05000D00),
-    Action("SecondaryWeapon1", "Secondary Weapon", 0x05000E00),
-    Action("RangedWeapon1", "Ranged Weapon", 0x05000B00),
-    Action("AmmoSlot1", "Ammo Slot", 0x05001500),
+    Action("Ear1", "Ear #1 (Left)", hotkey::kInventory, 1),
+    Action("Ear2", "Ear #2 (Right)", hotkey::kInventory, 4),
+    Action("Head1", "Head", hotkey::kInventory, 2),
+    Action("Face1", "Face", hotkey::kInventory, 3),
+    Action("Neck1", "Neck", hotkey::kInventory, 5),
+    Action("Shoulders1", "Shoulders", hotkey::kInventory, 6),
+    Action("Arms1", "Arms", hotkey::kInventory, 7),
+    Action("Back1", "Back", hotkey::kInventory, 8),
+    Action("Chest1", "Chest", hotkey::kInventory, 17),
+    Action("Wrist1", "Wrist #1 (Left)", hotkey::kInventory, 9),
+    Action("Wrist2", "Wrist #2 (Right)", hotkey::kInventory, 10),
+    Action("Hands1", "Hands", hotkey::kInventory, 12),
+    Action("Finger1", "Finger #1 (Left)", hotkey::kInventory, 15),
+    Action("Finger2", "Finger #2 (Right)", hotkey::kInventory, 16),
+    Action("Waist1", "Waist", hotkey::kInventory, 20),
+    Action("Legs1", "Legs", hotkey::kInventory, 18),
+    Action("Feet1", "Feet", hotkey::kInventory, 19),
+    Action("PrimaryWeapon1", "Primary Weapon", hotkey::kInventory, 13),
+    Action("SecondaryWeapon1", "Secondary Weapon", hotkey::kInventory, 14),
+    Action("RangedWeapon1", "Ranged Weapon", hotkey::kInventory, 11),
+    Action("AmmoSlot1", "Ammo Slot", hotkey::kInventory, 21),
     Separator("N5", 1),
-    Action("Inventory1", "Inventory #1", 0x05001600),
-    Action("Inventory2", "Inventory #2", 0x05001700),
-    Action("Inventory3", "Inventory #3", 0x05001800),
-    Action("Inventory4", "Inventory #4", 0x05001900),
-    Action("Inventory5", "Inventory #5", 0x05001A00),
-    Action("Inventory6", "Inventory #6", 0x05001B00),
-    Action("Inventory7", "Inventory #7", 0x05001C00),
-    Action("Inventory8", "Inventory #8", 0x05001D00),
+    Action("Inventory1", "Inventory #1", hotkey::kInventory, 22),
+    Action("Inventory2", "Inventory #2", hotkey::kInventory, 23),
+    Action("Inventory3", "Inventory #3", hotkey::kInventory, 24),
+    Action("Inventory4", "Inventory #4", hotkey::kInventory, 25),
+    Action("Inventory5", "Inventory #5", hotkey::kInventory, 26),
+    Action("Inventory6", "Inventory #6", hotkey::kInventory, 27),
+    Action("Inventory7", "Inventory #7", hotkey::kInventory, 28),
+    Action("Inventory8", "Inventory #8", hotkey::kInventory, 29),
 };
 
 constexpr MenuRow kMainRows[] = {
-    Action("Who1", "Who", 0x06000000),
-    Action("InviteFollow1", "Invite/Follow", 0x06000100),
-    Action("Disband1", "Disband", 0x06000200),
-    Action("Camp1", "Camp", 0x06000300),
-    Action("SitStand1", "Sit/Stand", 0x06000400),
-    Action("WalkRun1", "Walk/Run", 0x06000500),
-    Action("Help1", "Help", 0x06000600),
-    Action("Options1", "Options", 0x06000700),
-    Action("View1", "View", 0x06000800),
-    Action("Persona1", "Persona", 0x06000900),
-    Action("Spells1", "Spells", 0x06000A00),
-    Action("Effects1", "Effects", 0x06000B00),
+    Action("Who1", "Who", hotkey::kMainWindow, 0),
+    Action("InviteFollow1", "Invite/Follow", hotkey::kMainWindow, 1),
+    Action("Disband1", "Disband", hotkey::kMainWindow, 2),
+    Action("Camp1", "Camp", hotkey::kMainWindow, 3),
+    Action("SitStand1", "Sit/Stand", hotkey::kMainWindow, 4),
+    Action("WalkRun1", "Walk/Run", hotkey::kMainWindow, 5),
+    Action("Help1", "Help", hotkey::kMainWindow, 6),
+    Action("Options1", "Options", hotkey::kMainWindow, 7),
+    Action("View1", "View", hotkey::kMainWindow, 8),
+    Action("Persona1", "Persona", hotkey::kMainWindow, 9),
+    Action("Spells1", "Spells", hotkey::kMainWindow, 10),
+    Action("Effects1", "Effects", hotkey::kMainWindow, 11),
 };
 
 constexpr MenuRow kSpellGemRows[] = {
-    Action("Spell1", "Spell #1", 0x07000000), Action("Spell2", "Spell #2", 0x07000100),
-    Action("Spell3", "Spell #3", 0x07000200), Action("Spell4", "Spell #4", 0x07000300),
-    Action("Spell5", "Spell #5", 0x07000400), Action("Spell6", "Spell #6", 0x07000500),
-    Action("Spell7", "Spell #7", 0x07000600), Action("Spell8", "Spell #8", 0x07000700),
+    Action("Spell1", "Spell #1", hotkey::kSpellGems, 0),
+    Action("Spell2", "Spell #2", hotkey::kSpellGems, 1),
+    Action("Spell3", "Spell #3", hotkey::kSpellGems, 2),
+    Action("Spell4", "Spell #4", hotkey::kSpellGems, 3),
+    Action("Spell5", "Spell #5", hotkey::kSpellGems, 4),
+    Action("Spell6", "Spell #6", hotkey::kSpellGems, 5),
+    Action("Spell7", "Spell #7", hotkey::kSpellGems, 6),
+    Action("Spell8", "Spell #8", hotkey::kSpellGems, 7),
 };
 
 // The top level is disabled at start and enabled while a file is open. CombatHK carries 1,
 // so a slot holding the code 1 shows "&Combat".
 constexpr MenuRow kHotKeyRows[] = {
-    Action("EmptyHK", "Empty", 65535, false),
+    HotKeyAction("EmptyHK", "Empty", kEmptyHotKey, false),
     Separator("N3", 1),
     Submenu("CombatHK", "&Combat", 1, false, 1, kCombatRows),
     Submenu("AbilitiesHK", "A&bilities", 0, false, 1, kAbilitiesRows),
@@ -209,20 +223,6 @@ constexpr MenuRow kColorRows[] = {
 };
 static_assert(std::size(kColorRows) == kPaletteSize);
 
-const MenuRow* FindIn(std::span<const MenuRow> rows, std::string_view name, int levelsLeft) {
-    for (const MenuRow& row : rows) {
-        if (name == row.name) {
-            return &row;
-        }
-        if (levelsLeft > 1) {
-            if (const MenuRow* found = FindIn(row.children, name, levelsLeft - 1)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 std::span<const MenuRow> HotKeyMenuRows() {
@@ -233,10 +233,6 @@ std::span<const MenuRow> SkillMenuRows() {
 }
 std::span<const MenuRow> ColorMenuRows() {
     return kColorRows;
-}
-
-const MenuRow* FindMenuRow(std::span<const MenuRow> rows, std::string_view name) {
-    return FindIn(rows, name, 3);
 }
 
 }  // namespace tarnel::ui

@@ -16,10 +16,12 @@
 #include "controls/RadioItems.h"
 #include "controls/Tag.h"
 #include "discovery/Discovery.h"
+#include "discovery/SystemFacade.h"
 #include "model/Backup.h"
 #include "ui/AboutUnit.h"
 #include "ui/Codec.h"
 #include "ui/Glyphs.h"
+#include "ui/Palette.h"
 #include "ui/ProgramIcon.h"
 #include "ui_Unit1.h"
 
@@ -38,19 +40,6 @@ void SetBase(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, color);
     widget->setPalette(palette);
-}
-
-// The index of path in paths, letter case ignored, or -1.
-int IndexOfPath(const std::vector<std::string>& paths, const std::string& path) {
-    const auto lower = [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    const auto same = [&](const std::string& other) {
-        return std::equal(other.begin(), other.end(), path.begin(), path.end(),
-                          [&](char a, char b) { return lower(a) == lower(b); });
-    };
-    const auto at = std::find_if(paths.begin(), paths.end(), same);
-    return at == paths.end() ? -1 : static_cast<int>(at - paths.begin());
 }
 
 // The controls of a container, by kind, in creation order.
@@ -81,7 +70,28 @@ TForm1::TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent)
                     ui_->SpeedButton16, ui_->SpeedButton17, ui_->SpeedButton18, ui_->SpeedButton19,
                     ui_->SpeedButton20, ui_->SpeedButton21},
       editMacroPages_{ui_->Page11, ui_->Page21, ui_->Page31, ui_->Page41, ui_->Page51,
-                      ui_->Page61, ui_->Page71, ui_->Page81, ui_->Page91, ui_->Page101} {
+                      ui_->Page61, ui_->Page71, ui_->Page81, ui_->Page91, ui_->Page101},
+      hotKeys_({.fields = hotKeyFields_,
+                .buttons = hotKeyButtons_,
+                .menu = [this]() -> QMenu& { return HotKeyMenu(); },
+                .read = [this](int slot) { return Opts->GetHotKey(slot); },
+                .write = [this](int slot, quint32 code) { Opts->SetHotKey(slot, code); },
+                .redraw = [this] { ShowHotKeyPage(ui_->SpinEdit3->Value() - 1); },
+                .hexDigits = 8,
+                .buttonHint = "Hotkey #%1"},
+               HotKeySlot),
+      skills_({.fields = skillFields_,
+               .buttons = skillButtons_,
+               .menu = [this]() -> QMenu& { return SkillMenu(); },
+               .read = [this](int slot) { return quint32{Opts->GetSkill(slot)}; },
+               .write =
+                   [this](int slot, quint32 code) {
+                       Opts->SetSkill(slot, static_cast<std::uint16_t>(code & 0xFFFF));
+                   },
+               .redraw = [this] { ShowSkills(); },
+               .hexDigits = 4,
+               .buttonHint = {}},
+              SkillSlot) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     // A fixed window: the client area holds the controls at their given places, 517 x 285
@@ -208,33 +218,20 @@ void TForm1::ApplicationHint(const QString& hint) {
 
 void TForm1::Open1Click() {
     OpenDialog2.FileName.clear();
-    if (!OpenDialog2.Execute(this) || !discovery::FileExists(ToPath(OpenDialog2.FileName))) {
-        return;
+    // The dialog's file is opened without being listed under File > Open, now or later.
+    if (OpenDialog2.Execute(this) && discovery::FileExists(ToPath(OpenDialog2.FileName))) {
+        OpenOptFile(ToPath(OpenDialog2.FileName));
     }
-    const std::string path = ToPath(OpenDialog2.FileName);
-    QAction item;
-    if (IndexOfPath(OptFiles, path) < 0) {
-        OptFiles.push_back(path);
-    }
-    controls::SetTag(&item, IndexOfPath(OptFiles, path));
-    // The dialog's file lasts for one open: File > Open lists it neither now nor later.
-    struct Forget {
-        std::vector<std::string>& files;
-        const std::string& path;
-        ~Forget() {
-            const int at = IndexOfPath(files, path);
-            if (at >= 0) {
-                files.erase(files.begin() + at);
-            }
-        }
-    } forget{OptFiles, path};
-    OptFileClick(&item);
 }
 
 void TForm1::OptFileClick(QAction* sender) {
-    Close1Click();
     const auto index = static_cast<std::size_t>(controls::Tag(sender));
-    Opts = std::make_unique<TTarnels>(index < OptFiles.size() ? OptFiles[index] : std::string());
+    OpenOptFile(index < OptFiles.size() ? OptFiles[index] : std::string());
+}
+
+void TForm1::OpenOptFile(const std::string& path) {
+    Close1Click();
+    Opts = std::make_unique<TTarnels>(path);
     BuildMacroMenus();
     AttachSelectorHandlers();
     ui_->Memo1->SetText(FromAnsi(Opts->GetInspection()));
@@ -248,9 +245,8 @@ void TForm1::OptFileClick(QAction* sender) {
     ui_->SpinEdit3->setEnabled(true);
     ui_->ColorButton->setEnabled(true);
     EnableFileCommands(true);
-    const discovery::SplitName name =
-        discovery::SplitOptFileName(Opts->FileName, discovery::ProgramFolder());
-    setWindowTitle("Tarnel - " + FromAnsi(name.CharacterPart + " " + name.ServerDescription));
+    setWindowTitle("Tarnel - " +
+                   FromAnsi(discovery::DisplayName(Opts->FileName, discovery::ProgramFolder())));
     ui_->Memo1->setFocus();
 }
 

@@ -13,6 +13,7 @@
 #include "controls/Dialogs.h"
 #include "model/Tarnels.h"
 #include "ui/MenuTables.h"
+#include "ui/SlotEditor.h"
 
 class QAction;
 class QMenu;
@@ -68,8 +69,8 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<TTarnels> Opts;
     // Edit > Macros items (0..119) and hotkey-menu macro items (120..239) while a file is open.
     std::array<QAction*, kMacroItemCount> MacroItems{};
-    int HotKeySlot = 0;
-    int SkillSlot = 0;
+    int HotKeySlot = 0;  // the hotkey slot whose drop-down button was pressed last
+    int SkillSlot = 0;   // the skill slot whose drop-down button was pressed last
     // Paths of the File > Open entries, as the system's bytes; each entry's Tag is the index of
     // its path here.
     std::vector<std::string> OptFiles;
@@ -92,6 +93,8 @@ class TForm1 : public QMainWindow {
     // File commands.
     void Open1Click();
     void OptFileClick(QAction* sender);
+    // The open sequence: closes any open file, then opens path and fills the editors.
+    void OpenOptFile(const std::string& path);
     void Save1Click();
     void Close1Click();
     void Exit1Click();
@@ -121,7 +124,6 @@ class TForm1 : public QMainWindow {
     void ColorClick(QAction* sender);
 
     // Hotkey page editor.
-    QString HotKeyCaption(int slot);
     void ShowHotKeyPage(int page);
     void SpinEdit3Change();
     void HKDropDown(QWidget* sender);
@@ -129,7 +131,6 @@ class TForm1 : public QMainWindow {
     void HKMenuClick(QAction* sender);
 
     // Skill slot editor.
-    QString SkillCaption(int slot);
     void ShowSkills();
     void CKDropDown(QWidget* sender);
     void PopupMenu2Popup();
@@ -169,6 +170,8 @@ class TForm1 : public QMainWindow {
     const std::array<controls::Edit*, TTarnels::kSkillCount> skillFields_;
     const std::array<controls::SpeedButton*, TTarnels::kSkillCount> skillButtons_;
     const std::array<QMenu*, kMacroPageCount> editMacroPages_;
+    SlotEditor hotKeys_;
+    SlotEditor skills_;
     // Built with the hotkey menu: its macro page heads, and its top level without separators.
     std::array<QMenu*, kMacroPageCount> hotKeyMacroPages_{};
     std::vector<QAction*> hotKeyHeads_;

@@ -2,17 +2,13 @@
 // and the Edit commands.
 #include <QMenu>
 
-#include <algorithm>
-#include <stdexcept>
-
-#include "controls/ColumnMenu.h"
 #include "controls/EditCommands.h"
 #include "controls/ExceptionGuard.h"
 #include "controls/Popup.h"
 #include "controls/RadioItems.h"
 #include "controls/Tag.h"
 #include "ui/Codec.h"
-#include "ui/ColorMenu.h"
+#include "ui/Palette.h"
 #include "ui/Unit1.h"
 #include "ui_Unit1.h"
 
@@ -25,102 +21,6 @@ using controls::SetTag;
 using controls::Tag;
 
 }  // namespace
-
-QMenu& TForm1::HotKeyMenu() {
-    BuildPopupMenus();
-    return *PopupMenu1;
-}
-
-QMenu& TForm1::SkillMenu() {
-    BuildPopupMenus();
-    return *PopupMenu2;
-}
-
-QMenu& TForm1::PaletteMenu() {
-    BuildPopupMenus();
-    return *PopupMenu3;
-}
-
-void TForm1::BuildPopupMenus() {
-    if (PopupMenu1 != nullptr) {
-        return;
-    }
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName("PopupMenu2");
-    PopupMenu3 = new ColorMenu(this);
-    PopupMenu3->setObjectName("PopupMenu3");
-    // The hotkey menu's only submenus without fixed items are its macro page heads.
-    const std::vector<QMenu*> pages = AddMenuRows(PopupMenu1, HotKeyMenuRows());
-    if (pages.size() != hotKeyMacroPages_.size()) {
-        throw std::logic_error("The hotkey menu has no room for every macro page");
-    }
-    std::copy(pages.begin(), pages.end(), hotKeyMacroPages_.begin());
-    for (QAction* item : PopupMenu1->actions()) {
-        if (!item->isSeparator()) {
-            hotKeyHeads_.push_back(item);
-        }
-    }
-    AddMenuRows(PopupMenu2, SkillMenuRows());
-    AddMenuRows(PopupMenu3, ColorMenuRows());
-    GuardedConnect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
-    GuardedConnect(PopupMenu2, &QMenu::aboutToShow, this, [this] { PopupMenu2Popup(); });
-    GuardedConnect(PopupMenu3, &QMenu::aboutToShow, this, [this] { PopupMenu3Popup(); });
-}
-
-std::vector<QMenu*> TForm1::AddMenuRows(QMenu* menu, std::span<const MenuRow> rows) {
-    std::vector<QMenu*> emptyHeads;
-    for (const MenuRow& row : rows) {
-        QAction* item = nullptr;
-        if (row.separator) {
-            // A separator keeps its caption: the walk that names a code can land on it.
-            item = menu->addSeparator();
-            controls::SetCaption(item, row.caption);
-        } else if (row.click == MenuClick::None) {
-            // A submenu head; the macro page heads get their items while a file is open.
-            QMenu* submenu = menu->addMenu(row.caption);
-            submenu->setObjectName(row.name);
-            submenu->setEnabled(row.enabled);
-            if (row.children.empty()) {
-                emptyHeads.push_back(submenu);
-            }
-            const std::vector<QMenu*> inner = AddMenuRows(submenu, row.children);
-            emptyHeads.insert(emptyHeads.end(), inner.begin(), inner.end());
-            item = submenu->menuAction();
-        } else {
-            item = menu->addAction(row.caption);
-            ConnectMenuClick(item, row.click);
-        }
-        item->setObjectName(row.name);
-        item->setEnabled(row.enabled);
-        SetTag(item, row.tag);
-        if (row.radio) {
-            controls::MakeRadioItem(menu, item, row.groupIndex);
-        }
-        if (row.hint != nullptr) {
-            item->setStatusTip(row.hint);
-        }
-        controls::SetColumnBreak(item, row.barBreak);
-    }
-    return emptyHeads;
-}
-
-void TForm1::ConnectMenuClick(QAction* item, MenuClick click) {
-    switch (click) {
-        case MenuClick::HKMenuClick:
-            GuardedConnect(item, &QAction::triggered, this, [this, item] { HKMenuClick(item); });
-            break;
-        case MenuClick::CKMenuClick:
-            GuardedConnect(item, &QAction::triggered, this, [this, item] { CKMenuClick(item); });
-            break;
-        case MenuClick::ColorClick:
-            GuardedConnect(item, &QAction::triggered, this, [this, item] { ColorClick(item); });
-            break;
-        case MenuClick::None:
-            break;
-    }
-}
 
 void TForm1::ConnectEditorHandlers() {
     GuardedConnect(ui_->KeepMacro, &QAction::triggered, this, [this] { KeepMacroClick(); });
@@ -261,24 +161,10 @@ void TForm1::ColorClick(QAction* sender) {
     controls::SetChecked(sender, true);
 }
 
-// ---- Hotkeys ----
-
-QString TForm1::HotKeyCaption(int slot) {
-    const std::uint32_t code = Opts->GetHotKey(slot);
-    if (const QAction* item = controls::FindItemWithCode(HotKeyMenu(), code)) {
-        return controls::Caption(item);
-    }
-    return QString("%1").arg(code, 8, 16, QChar('0')).toUpper();
-}
+// ---- Hotkeys and skills ----
 
 void TForm1::ShowHotKeyPage(int page) {
-    for (int i = 0; i < kHotKeysPerPage; ++i) {
-        const int slot = page * kHotKeysPerPage + i;
-        hotKeyFields_[i]->SetText(HotKeyCaption(slot));
-        controls::SpeedButton* button = hotKeyButtons_[i];
-        SetTag(button, slot);
-        button->setStatusTip(QString("Hotkey #%1").arg(slot + 1));
-    }
+    hotKeys_.Show(page * kHotKeysPerPage);
 }
 
 void TForm1::SpinEdit3Change() {
@@ -286,58 +172,36 @@ void TForm1::SpinEdit3Change() {
 }
 
 void TForm1::HKDropDown(QWidget* sender) {
-    HotKeySlot = static_cast<int>(Tag(sender));
-    controls::PopupAt(HotKeyMenu(), sender->mapToGlobal(QPoint(0, sender->height())));
+    hotKeys_.DropDown(sender);
 }
 
 void TForm1::PopupMenu1Popup() {
-    const std::uint32_t code = Opts->GetHotKey(HotKeySlot);
-    controls::ForEachMenuItem(HotKeyMenu(), [code](QAction* item) {
-        controls::SetChecked(item, controls::TagMatchesCode(Tag(item), code));
-    });
+    hotKeys_.MarkCode();
 }
 
 void TForm1::HKMenuClick(QAction* sender) {
-    Opts->SetHotKey(HotKeySlot, static_cast<std::uint32_t>(Tag(sender)));
-    ShowHotKeyPage(ui_->SpinEdit3->Value() - 1);
-}
-
-// ---- Skills ----
-
-QString TForm1::SkillCaption(int slot) {
-    const std::uint16_t code = Opts->GetSkill(slot);
-    const QAction* item = controls::FindMenuItem(
-        SkillMenu(), [code](const QAction* candidate) { return Tag(candidate) == code; });
-    return item != nullptr ? controls::Caption(item)
-                           : QString("%1").arg(code, 4, 16, QChar('0')).toUpper();
+    hotKeys_.Pick(sender);
 }
 
 void TForm1::ShowSkills() {
-    for (int slot = 0; slot < TTarnels::kSkillCount; ++slot) {
-        skillFields_[slot]->SetText(SkillCaption(slot));
-        SetTag(skillButtons_[slot], slot);
-    }
+    skills_.Show(0);
 }
 
 void TForm1::CKDropDown(QWidget* sender) {
-    SkillSlot = static_cast<int>(Tag(sender));
-    controls::PopupAt(SkillMenu(), sender->mapToGlobal(QPoint(0, sender->height())));
+    skills_.DropDown(sender);
+}
+
+void TForm1::PopupMenu2Popup() {
+    skills_.MarkCode();
+}
+
+void TForm1::CKMenuClick(QAction* sender) {
+    skills_.Pick(sender);
 }
 
 void TForm1::SpeedButton1Click() {
     // The hidden button's click: the window never shows or enables the button, and gives it
     // nothing to do.
-}
-
-void TForm1::PopupMenu2Popup() {
-    const std::uint16_t code = Opts->GetSkill(SkillSlot);
-    controls::ForEachMenuItem(
-        SkillMenu(), [code](QAction* item) { controls::SetChecked(item, Tag(item) == code); });
-}
-
-void TForm1::CKMenuClick(QAction* sender) {
-    Opts->SetSkill(SkillSlot, static_cast<std::uint16_t>(Tag(sender) & 0xFFFF));
-    ShowSkills();
 }
 
 // ---- Inspection text and Edit commands ----

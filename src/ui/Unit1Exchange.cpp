@@ -1,6 +1,6 @@
 // File > Export and File > Import: all 120 macros to and from a macro exchange file.
 #include "controls/ExceptionGuard.h"
-#include "discovery/Discovery.h"
+#include "discovery/SystemFacade.h"
 #include "ui/Codec.h"
 #include "ui/Unit1.h"
 #include "ui_Unit1.h"

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "SeamGuard.h"
 #include "TestFiles.h"
 #include "discovery/Discovery.h"
 #include "platform/Errors.h"
-#include "platform/Files.h"
+#include "platform/FileSearch.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
 #ifndef _WIN32
 #include "WinePrefix.h"
@@ -168,15 +170,17 @@ TEST(GameFolderTest, FollowsTheRegistryValue) {
 #endif
     static std::string stored;
     static bool keyOpens;
-    registry::testing::SetReader([](const std::string& key,
-                                    const std::string& name) -> std::optional<std::string> {
-        EXPECT_EQ(key, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Everquest.exe");
-        EXPECT_EQ(name, "Path");
-        if (!keyOpens) {
-            return std::nullopt;
-        }
-        return stored;
-    });
+    tarnel::test::SeamGuard reader(
+        &registry::testing::SetReader,
+        [](const std::string& key, const std::string& name) -> std::optional<std::string> {
+            EXPECT_EQ(key,
+                      "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Everquest.exe");
+            EXPECT_EQ(name, "Path");
+            if (!keyOpens) {
+                return std::nullopt;
+            }
+            return stored;
+        });
     const std::string sep(1, files::PathDelimiter());
     const struct {
         bool keyOpens;
@@ -193,12 +197,11 @@ TEST(GameFolderTest, FollowsTheRegistryValue) {
         stored = c.value;
         EXPECT_EQ(GameFolder(), c.folder) << c.value;
     }
-    registry::testing::SetReader(
-        [](const std::string&, const std::string&) -> std::optional<std::string> {
-            throw ERegistryException("Invalid data type for 'Path'");
-        });
+    reader.Set(&registry::testing::SetReader,
+               [](const std::string&, const std::string&) -> std::optional<std::string> {
+                   throw ERegistryException("Invalid data type for 'Path'");
+               });
     EXPECT_THROW(GameFolder(), ERegistryException);
-    registry::testing::SetReader(nullptr);
 }
 
 TEST(ProgramFolderTest, IsTheFolderOfThisExecutableEndingInASeparator) {
@@ -215,9 +218,12 @@ TEST(ProgramFolderTest, IsTheFolderOfThisExecutableEndingInASeparator) {
 // The server-names file is looked for beside the program, wherever that is.
 TEST_F(DiscoveryTest, TheServerNamesFileIsReadFromTheProgramFolder) {
     WriteServerNames("[EQServerNames]\r\nalpha=Alpha Prime\r\n");
-    files::testing::SetProgramPath(programFolder.File("tarnel"));
-    const std::string folder = ProgramFolder();
-    files::testing::SetProgramPath({});
+    std::string folder;
+    {
+        const tarnel::test::SeamGuard program(&files::testing::SetProgramPath,
+                                              programFolder.File("tarnel"));
+        folder = ProgramFolder();
+    }
     EXPECT_EQ(folder, programFolder.Path());
     EXPECT_EQ(DisplayName("Bob_alpha.opt", folder), "Bob  (Alpha Prime)");
 }

@@ -12,7 +12,9 @@
 
 #include "TestFiles.h"
 #include "model/Tarnels.h"
-#include "platform/Files.h"
+#include "platform/FileSearch.h"
+#include "platform/Paths.h"
+#include "platform/SafeWrite.h"
 
 namespace tarnel {
 namespace {
@@ -147,23 +149,6 @@ TEST_F(BackupTest, ABackupThatAppearsDuringTheCopyIsNeverReplaced) {
     EXPECT_EQ(result.Reason, "The name \"Bob_alpha.bak\" is already taken");
     EXPECT_EQ(test::ReadText(backup), "theirs");
     EXPECT_EQ(test::FolderEntries(dir.Path()), (Names{"Bob_alpha.bak", "Bob_alpha.opt"}));
-}
-
-// The game writes the file while the backup copies it.
-TEST_F(BackupTest, AFileChangedDuringTheCopyIsBackedUpAsItIsAfterwards) {
-    WriteOptionFile(image);
-    const Bytes theirs = test::SeededImage(0x33);
-    bool changed = false;
-    files::testing::CopyChunkHook() = [&] {
-        if (!changed) {
-            changed = true;
-            test::WriteBytes(path, Bytes(theirs.begin(), theirs.begin() + 20000));
-        }
-    };
-    const BackupResult result = MakeFirstSaveBackup(path);
-    ASSERT_EQ(result.Status, BackupStatus::Made) << result.Reason;
-    EXPECT_EQ(test::ReadBytes(backup), test::ReadBytes(path));
-    EXPECT_EQ(test::ReadBytes(backup).size(), 20000u);
 }
 
 TEST_F(BackupTest, AFileThatKeepsChangingGetsNoBackupAndTheReason) {

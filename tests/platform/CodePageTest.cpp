@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/CodePage.h"
+#include "text/CodePage1252.h"
 
 namespace tarnel::codepage {
+
 namespace {
 
 TEST(CodePageTest, EveryByteSurvivesTheWayThroughUnicode) {
@@ -28,9 +30,9 @@ TEST(CodePageTest, CharactersMapToTheirWindows1252Bytes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.code));
-        EXPECT_EQ(ByteOf(c.code), c.byte);
+        EXPECT_EQ(cp1252::ByteOf(c.code), c.byte);
         if (c.byte != '?') {
-            EXPECT_EQ(CodePointOf(static_cast<unsigned char>(c.byte)), c.code);
+            EXPECT_EQ(char32_t{cp1252::CharOf(static_cast<unsigned char>(c.byte))}, c.code);
         }
     }
 }

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
-#include "platform/Files.h"
+#include "platform/FileRead.h"
+#include "platform/FileSearch.h"
+#include "platform/Paths.h"
+#include "platform/SafeWrite.h"
 
 namespace tarnel::files {
 namespace {
@@ -200,14 +203,22 @@ TEST(FilesTest, CopyFileNewKeepsADanglingLinkOfTheTargetsName) {
 }
 #endif
 
-TEST(FilesTest, ReadFileHeadReadsNoMoreThanAsked) {
+TEST(FilesTest, ReadFileHeadReadsNoMoreThanAskedOrSaysWhyNot) {
     TempDir dir;
     test::WriteBytes(dir.File("f"), test::PatternImage(1000));
     std::vector<std::uint8_t> buffer(10);
-    EXPECT_EQ(ReadFileHead(dir.File("f"), buffer), 10u);
+    const HeadResult head = ReadFileHead(dir.File("f"), buffer);
+    EXPECT_EQ(head.size, 10u);
+    EXPECT_FALSE(head.failure);
     EXPECT_EQ(buffer, test::Bytes(test::PatternImage(10)));
     std::vector<std::uint8_t> big(5000);
-    EXPECT_EQ(ReadFileHead(dir.File("f"), big), 1000u);
+    EXPECT_EQ(ReadFileHead(dir.File("f"), big).size, 1000u);
+
+    const HeadResult missing = ReadFileHead(dir.File("absent"), buffer);
+    EXPECT_EQ(missing.size, 0u);
+    ASSERT_TRUE(missing.failure);
+    EXPECT_EQ(missing.failure->ErrorCode, kFileNotFound);
+    EXPECT_STREQ(missing.failure->what(), "File not found");
 }
 
 #ifndef _WIN32
@@ -215,7 +226,9 @@ TEST(FilesTest, ReadFileHeadDoesNotHangOnAPipe) {
     TempDir dir;
     ASSERT_EQ(mkfifo(dir.File("pipe_a.opt").c_str(), 0600), 0);
     std::vector<std::uint8_t> buffer(10);
-    EXPECT_EQ(ReadFileHead(dir.File("pipe_a.opt"), buffer), 0u);
+    const HeadResult head = ReadFileHead(dir.File("pipe_a.opt"), buffer);
+    EXPECT_EQ(head.size, 0u);
+    EXPECT_FALSE(head.failure);
 }
 #endif
 

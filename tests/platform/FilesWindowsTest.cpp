@@ -9,7 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
-#include "platform/Files.h"
+#include "platform/FileSearch.h"
+#include "platform/SafeWrite.h"
 #include "platform/WinText.h"
 
 namespace tarnel::files {

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <random>
 #include <string_view>
@@ -14,6 +15,16 @@ namespace tarnel {
 namespace {
 
 using test::TempDir;
+
+// The message of the exception nested in error, or "" when it holds none.
+std::string NestedReason(const std::exception& error) {
+    try {
+        std::rethrow_if_nested(error);
+    } catch (const std::exception& reason) {
+        return reason.what();
+    }
+    return "";
+}
 
 class IniFileTest : public ::testing::Test {
   protected:
@@ -138,7 +149,7 @@ TEST_F(IniFileTest, IntegersAreDecimalWithAnOptionalSign) {
 TEST_F(IniFileTest, ANewFileIsWrittenAsPlainLines) {
     IniFile ini(path);
     ini.WriteString("A", "k", "1");
-    ini.WriteInteger("A", "n", -5);
+    ini.WriteString("A", "n", "-5");
     ini.WriteString("B", "k", "2");
     ini.WriteString("A", "k", "3");
     ini.UpdateFile();
@@ -160,44 +171,48 @@ TEST_F(IniFileTest, WritingKeepsEveryOtherLineByteForByte) {
               "added=a\r\n\r\n[Third]\rx=1\r\ny=2\r\n[Fourth]\r\nz=3\r\n");
 }
 
-TEST_F(IniFileTest, ASectionWrittenAtOnceIsWrittenAsItsKeysOneByOne) {
-    const std::string second = dir.File("second.ini");
-    const std::vector<IniFile::KeyValue> entries = {
+// The export's writes, a section's keys one after another, into each kind of file they meet.
+TEST_F(IniFileTest, KeysWrittenInARowGoAfterTheSectionsLastKey) {
+    const std::vector<std::pair<std::string_view, std::string_view>> entries = {
         {"Label", "Heal"}, {"color", " 3 "}, {"Line0", "/g a\r\nb"}, {"COLOR", "4"}, {"new", ""}};
     const struct {
         const char* name;
         std::string file;
         const char* section;
+        std::string expected;
     } cases[] = {
-        {"a new file", "", "Macro0"},
-        {"a section that is not there yet", "[A]\nk=v", "Macro0"},
+        {"a new file", "", "Macro0",
+         "[Macro0]\r\nLabel=Heal\r\ncolor=4\r\nLine0=/g a  b\r\nnew=\r\n"},
+        {"a section that is not there yet", "[A]\nk=v", "Macro0",
+         "[A]\nk=v\r\n[Macro0]\r\nLabel=Heal\r\ncolor=4\r\nLine0=/g a  b\r\nnew=\r\n"},
         {"a section with keys, blank lines and no last line end",
-         "[Macro0]\r\nColor=1\r\nodd\r\n\r\n[B]\rLabel=x", " macro0 "},
-        {"the first of two sections of the name", "[M]\nLine0=a\n[m]\nLine0=b\n", "M"},
-        {"a UTF-8 file", "\xEF\xBB\xBF[S\xC3\xA9]\nlabel=\xC3\xA9\n", "S\xE9"},
+         "[Macro0]\r\nColor=1\r\nodd\r\n\r\n[B]\rLabel=x", " macro0 ",
+         "[Macro0]\r\nColor=4\r\nodd\r\nLabel=Heal\r\nLine0=/g a  b\r\nnew=\r\n\r\n[B]\rLabel=x"},
+        {"the first of two sections of the name", "[M]\nLine0=a\n[m]\nLine0=b\n", "M",
+         "[M]\nLine0=/g a  b\nLabel=Heal\r\ncolor=4\r\nnew=\r\n[m]\nLine0=b\n"},
+        {"a UTF-8 file", "\xEF\xBB\xBF[S\xC3\xA9]\nlabel=\xC3\xA9\n", "S\xE9",
+         "\xEF\xBB\xBF[S\xC3\xA9]\nlabel=Heal\ncolor=4\r\nLine0=/g a  b\r\nnew=\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::WriteText(path, c.file);
-        test::WriteText(second, c.file);
-        IniFile atOnce(path);
-        atOnce.WriteSection(c.section, entries);
-        atOnce.UpdateFile();
-        IniFile oneByOne(second);
-        for (const auto& [key, value] : entries) {
-            oneByOne.WriteString(c.section, key, value);
+        std::filesystem::remove(path);
+        if (!c.file.empty()) {
+            test::WriteText(path, c.file);
         }
-        oneByOne.UpdateFile();
-        EXPECT_EQ(test::ReadText(path), test::ReadText(second));
+        IniFile ini(path);
+        for (const auto& [key, value] : entries) {
+            ini.WriteString(c.section, key, value);
+        }
+        ini.UpdateFile();
+        EXPECT_EQ(test::ReadText(path), c.expected);
     }
-    EXPECT_EQ(test::ReadText(dir.File("second.ini")),
-              "\xEF\xBB\xBF[S\xC3\xA9]\nlabel=Heal\ncolor=4\r\nLine0=/g a  b\r\nnew=\r\n");
 }
 
-// A new file is written from its text alone until a read or a write needs its lines: the
-// same writes give the same bytes and reads as when its lines are there from the start.
-TEST_F(IniFileTest, ANewFileWrittenSectionAfterSectionIsWrittenAsAnyOther) {
-    using Writes = std::vector<std::pair<std::string, std::vector<IniFile::KeyValue>>>;
+// Reads between the writes to a new file change nothing of what is written or read, also for
+// names that the file's own lines would read otherwise.
+TEST_F(IniFileTest, ReadsBetweenWritesToANewFileChangeNothing) {
+    using Writes = std::vector<
+        std::pair<std::string, std::vector<std::pair<std::string_view, std::string_view>>>>;
     const struct {
         const char* name;
         Writes writes;
@@ -221,10 +236,12 @@ TEST_F(IniFileTest, ANewFileWrittenSectionAfterSectionIsWrittenAsAnyOther) {
         std::filesystem::remove(built);
         IniFile unread(path);
         IniFile read(built);
-        EXPECT_EQ(read.ReadString("S", "k", "none"), "none");
         for (const auto& [section, entries] : c.writes) {
-            unread.WriteSection(section, entries);
-            read.WriteSection(section, entries);
+            for (const auto& [key, value] : entries) {
+                unread.WriteString(section, key, value);
+                read.ReadString(section, key, "none");  // only to come between the writes
+                read.WriteString(section, key, value);
+            }
         }
         for (const auto& [section, entries] : c.writes) {
             for (const auto& [key, value] : entries) {
@@ -232,7 +249,7 @@ TEST_F(IniFileTest, ANewFileWrittenSectionAfterSectionIsWrittenAsAnyOther) {
                           read.ReadString(section, key, "none"));
             }
         }
-        // Written on once more after the reads above have built the lines.
+        // Written on once more after the reads above.
         unread.WriteString("Macro0", "Label", "end");
         read.WriteString("Macro0", "Label", "end");
         unread.UpdateFile();
@@ -288,8 +305,8 @@ TEST_F(IniFileTest, EveryValueReadsBackAsWritten) {
     }
 }
 
-// A value can never add a key or a section, whichever way it is written and wherever it goes:
-// each of its line breaks, a lone CR as well, becomes a blank.
+// A value can never add a key or a section, wherever it goes: each of its line breaks, a lone
+// CR as well, becomes a blank.
 TEST_F(IniFileTest, LineBreaksInAValueBecomeBlanks) {
     const struct {
         const char* what;
@@ -308,36 +325,21 @@ TEST_F(IniFileTest, LineBreaksInAValueBecomeBlanks) {
         {"a file with the key", "[S]\r\nk=old\r\n"},
         {"a file with the section but not the key", "[S]\nother=1\n"},
     };
-    const struct {
-        const char* what;
-        void (*write)(IniFile&, const std::string& value);
-    } writers[] = {
-        {"WriteString",
-         [](IniFile& ini, const std::string& value) {
-             ini.WriteString("S", "k", value);
-             ini.WriteString("S", "after", "1");
-         }},
-        {"WriteSection",
-         [](IniFile& ini, const std::string& value) {
-             ini.WriteSection("S", std::vector<IniFile::KeyValue>{{"k", value}, {"after", "1"}});
-         }},
-    };
     for (const auto& v : values) {
         for (const auto& f : files) {
-            for (const auto& w : writers) {
-                SCOPED_TRACE(std::string(v.what) + ", " + f.what + ", " + w.what);
-                test::WriteText(path, f.file);
-                {
-                    IniFile ini(path);
-                    w.write(ini, v.value);
-                    ini.UpdateFile();
-                }
-                const IniFile ini(path);
-                EXPECT_EQ(ini.ReadString("S", "k", ""), v.reads);
-                EXPECT_EQ(ini.ReadString("S", "after", ""), "1");
-                EXPECT_EQ(ini.ReadString("S", "b", "none"), "none");
-                EXPECT_EQ(ini.ReadString("Evil", "x", "none"), "none");
+            SCOPED_TRACE(std::string(v.what) + ", " + f.what);
+            test::WriteText(path, f.file);
+            {
+                IniFile ini(path);
+                ini.WriteString("S", "k", v.value);
+                ini.WriteString("S", "after", "1");
+                ini.UpdateFile();
             }
+            const IniFile ini(path);
+            EXPECT_EQ(ini.ReadString("S", "k", ""), v.reads);
+            EXPECT_EQ(ini.ReadString("S", "after", ""), "1");
+            EXPECT_EQ(ini.ReadString("S", "b", "none"), "none");
+            EXPECT_EQ(ini.ReadString("Evil", "x", "none"), "none");
         }
     }
 }
@@ -354,10 +356,22 @@ TEST_F(IniFileTest, AFileThatCannotBeWrittenRaisesAndStaysAsItWas) {
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder.ini")));
 
+    // The system's reason comes nested in the exception. Windows already fails to read a file
+    // in a missing folder (the path is not found), POSIX only to write it.
     const std::string noFolder = dir.File("none/x.ini");
     IniFile ini(noFolder);
     ini.WriteString("S", "k", "v");
-    EXPECT_THROW(ini.UpdateFile(), EIniFileException);
+    try {
+        ini.UpdateFile();
+        FAIL() << "wrote";
+    } catch (const EIniFileException& error) {
+        EXPECT_EQ(std::string(error.what()), "Unable to write to " + noFolder);
+#ifdef _WIN32
+        EXPECT_EQ(NestedReason(error), "Invalid filename");
+#else
+        EXPECT_EQ(NestedReason(error), "File not found");
+#endif
+    }
 }
 
 // UTF-16LE bytes of a text, with the byte-order mark first.
@@ -420,7 +434,7 @@ TEST_F(IniFileTest, WritingAUnicodeFileKeepsItsFormAndItsOtherBytes) {
         SCOPED_TRACE(c.what);
         IniFile ini = With(c.file);
         ini.WriteString("Macro0", "Label", "Bj\xF6rn");
-        ini.WriteInteger("Macro0", "Color", 7);
+        ini.WriteString("Macro0", "Color", "7");
         ini.WriteString("Macro1", "Label", "\x97");
         ini.UpdateFile();
         EXPECT_EQ(test::ReadText(path), c.expected);
@@ -433,12 +447,14 @@ TEST_F(IniFileTest, UnreadableOrUnrepeatableFilesAreNeverWritten) {
         const char* what;
         std::string file;
         std::uintmax_t size;
+        const char* reason;  // nested in the exception: why the file could not be read
     } cases[] = {
         // Writing would drop what could not be read.
-        {"larger than any exchange file", "[Keep]\nk=v\n", IniFile::kMaxFileSize + 1},
+        {"larger than any exchange file", "[Keep]\nk=v\n", IniFile::kMaxFileSize + 1,
+         "File too large"},
         // UTF-8 could not give these bytes back.
-        {"UTF-16LE with a broken surrogate", Utf16Le(u"[S]\nk=\xDC00\n"), 0},
-        {"UTF-16LE with an odd byte", Utf16Le(u"[S]\nk=v\n") + "x", 0},
+        {"UTF-16LE with a broken surrogate", Utf16Le(u"[S]\nk=\xDC00\n"), 0, ""},
+        {"UTF-16LE with an odd byte", Utf16Le(u"[S]\nk=v\n") + "x", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -454,6 +470,7 @@ TEST_F(IniFileTest, UnreadableOrUnrepeatableFilesAreNeverWritten) {
             ADD_FAILURE() << "wrote";
         } catch (const EIniFileException& error) {
             EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
+            EXPECT_EQ(NestedReason(error), c.reason);
         }
         EXPECT_EQ(test::ReadBytes(path), before);
     }

@@ -19,7 +19,8 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
-#include "platform/Files.h"
+#include "platform/FileSearch.h"
+#include "platform/SafeWrite.h"
 
 namespace tarnel::files {
 namespace {
@@ -155,29 +156,6 @@ TEST(KilledSaveTest, TheFileIsAlwaysTheOldOrTheNewImageAndTheBackupIsNeverPartia
             std::string("strays after killed ") + loop.what,
             std::to_string(strays) + " of " + std::to_string(loop.rounds));
     }
-}
-
-// The copy has a target of its own name: one that appears while the copy is being written,
-// as another program might make it, is kept and the copy is dropped.
-std::string racedTarget;
-
-TEST(KilledSaveTest, ABackupThatAppearsDuringTheCopyIsNeverReplaced) {
-    TempDir dir;
-    test::WriteBytes(dir.File("Bob_alpha.opt"), Image(0x33));
-    racedTarget = dir.File("Bob_alpha.bak");
-    testing::Ops().write = [](int fd, const void* buffer, std::size_t count) -> ssize_t {
-        if (!FileExists(racedTarget)) {
-            test::WriteText(racedTarget, "theirs");
-        }
-        return ::write(fd, buffer, count);
-    };
-    const CopyResult result = CopyFileNew(dir.File("Bob_alpha.opt"), racedTarget);
-    testing::ResetOps();
-    EXPECT_EQ(result.Status, CopyStatus::TargetExists);
-    EXPECT_EQ(result.Reason, kTargetExistsReason);
-    EXPECT_EQ(test::ReadText(racedTarget), "theirs");
-    EXPECT_EQ(test::FolderEntries(dir.Path()),
-              (std::vector<std::string>{"Bob_alpha.bak", "Bob_alpha.opt"}));
 }
 
 // A copy whose bytes come out other than the source's, the source itself unchanged: only the

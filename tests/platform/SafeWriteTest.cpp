@@ -11,7 +11,7 @@
 
 #include "TestFiles.h"
 #include "platform/Errors.h"
-#include "platform/Files.h"
+#include "platform/SafeWrite.h"
 
 namespace tarnel::files {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "TestFiles.h"
 #include "platform/Errors.h"
-#include "platform/Files.h"
+#include "platform/SafeWrite.h"
 #include "platform/WinText.h"
 
 namespace tarnel::files {

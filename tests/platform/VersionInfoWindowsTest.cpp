@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
-#include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/VersionInfo.h"
 
 namespace tarnel::versioninfo {

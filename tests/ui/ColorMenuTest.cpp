@@ -14,6 +14,7 @@
 #include "controls/Tag.h"
 #include "ui/ColorMenu.h"
 #include "ui/Glyphs.h"
+#include "ui/Palette.h"
 
 namespace tarnel::ui::test {
 namespace {
@@ -179,7 +180,6 @@ TEST_F(ColorPaletteTest, ShowsTwoColumnsOfTenWithItem10AtTheTopOfTheRightColumn)
     ColorMenu& menu = Menu();
     ASSERT_EQ(menu.objectName(), "PopupMenu3");
     ASSERT_EQ(menu.actions().size(), kPaletteSize);
-    EXPECT_EQ(menu.MinItemSize(), ColorMenu::kMinItemSize);
     Show();
     EXPECT_EQ(menu.size(), menu.sizeHint()) << "the menu opens at the size it asks for";
     const QRect left = Rect(0);

@@ -11,6 +11,7 @@
 #include "WindowFixture.h"
 #include "controls/Popup.h"
 #include "controls/Tag.h"
+#include "ui/MenuTables.h"
 
 namespace tarnel::ui::test {
 namespace {
@@ -50,11 +51,6 @@ QStringList Marked(const QMenu& menu) {
         }
     });
     return marked;
-}
-
-Bytes Image(TForm1& window) {
-    const TTarnels& opts = *TForm1Probe(window).Opts();
-    return Bytes(opts.Data.begin(), opts.Data.end());
 }
 
 // The item of that object name, or of that caption for the unnamed macro items.
@@ -118,7 +114,7 @@ TEST_F(HotKeyEditorTest, ASlotShowsTheCaptionOfTheFirstItemCarryingItsCodeElseIt
         {"stray low bits", 0x01000001, "01000001"},
         {"hex letters in upper case", 0x0000ABCD, "0000ABCD"},
     };
-    TForm1& window = OpenWith([&cases](Bytes& record) {
+    OpenWith([&cases](Bytes& record) {
         for (int slot = 0; slot < std::ssize(cases); ++slot) {
             PutHotKey(record, slot, Stored(cases[slot].stored));
         }
@@ -129,7 +125,7 @@ TEST_F(HotKeyEditorTest, ASlotShowsTheCaptionOfTheFirstItemCarryingItsCodeElseIt
         SCOPED_TRACE(cases[slot].what);
         EXPECT_EQ(Shown(slot), cases[slot].shown);
     }
-    EXPECT_EQ(ChangedOffsets(image, Image(window)), Offsets{})
+    EXPECT_EQ(ChangedOffsets(image, Probe().Image()), Offsets{})
         << "showing writes nothing, the all-zero slot included";
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
@@ -175,14 +171,14 @@ TEST_F(HotKeyEditorTest, TheMenuMarksTheItemCarryingTheSlotsCodeAndNothingElse) 
         {"macro item", 0x04000500, {"Heal"}},
         {"empty", 0x0000FFFF, {"EmptyHK"}},
     };
-    TForm1& window = OpenWith([&cases](Bytes& record) {
+    OpenWith([&cases](Bytes& record) {
         for (int slot = 0; slot < std::ssize(cases); ++slot) {
             PutHotKey(record, 10 + slot, Stored(cases[slot].stored));
         }
         PutLabel(record, 5, "Heal");
     });
     Form().SpinEdit3->SetValue(2);
-    const Bytes before = Image(window);
+    const Bytes before = Probe().Image();
 
     QStringList marked;
     QPoint at;
@@ -201,7 +197,7 @@ TEST_F(HotKeyEditorTest, TheMenuMarksTheItemCarryingTheSlotsCodeAndNothingElse) 
         EXPECT_EQ(
             at, Form().TabSheet3->mapToGlobal(QPoint(button->x(), button->y() + button->height())));
     }
-    EXPECT_EQ(ChangedOffsets(before, Image(window)), Offsets{}) << "dismissing writes nothing";
+    EXPECT_EQ(ChangedOffsets(before, Probe().Image()), Offsets{}) << "dismissing writes nothing";
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
@@ -222,7 +218,7 @@ TEST_F(HotKeyEditorTest, PickingAnActionWritesExactlyTheSlotsBytesAndRedrawsTheP
         {"last macro", 5, 6, 46, "Rest", {0x04, 0x00, 0x77, 0x00}, "Rest"},
         {"again", 3, 3, 23, "RangeAttackHotKey", {0x01, 0x00, 0x01, 0x00}, "Range Attack"},
     };
-    TForm1& window = OpenWith([](Bytes& record) {
+    OpenWith([](Bytes& record) {
         PutHotKey(record, 0, Stored(0));
         PutLabel(record, 119, "Rest");
     });
@@ -236,19 +232,50 @@ TEST_F(HotKeyEditorTest, PickingAnActionWritesExactlyTheSlotsBytesAndRedrawsTheP
         // A neighbour changed behind the page's back shows only if the whole page is redrawn.
         const int neighbour = pick.position == 9 ? 8 : pick.position + 1;
         Probe().Opts()->SetHotKey(pick.slot - pick.position + neighbour, 0x06000000);
-        Bytes expected = Image(window);
+        Bytes expected = Probe().Image();
         PutHotKey(expected, pick.slot, pick.bytes);
 
         Button(pick.position)->click();
         EXPECT_EQ(Probe().HotKeySlot(), pick.slot);
-        EXPECT_EQ(ChangedOffsets(expected, Image(window)), Offsets{});
+        EXPECT_EQ(ChangedOffsets(expected, Probe().Image()), Offsets{});
         EXPECT_EQ(Field(pick.position)->text(), pick.shown);
         EXPECT_EQ(Field(neighbour)->text(), "Who");
     }
     Form().Save1->trigger();
     const Bytes saved = tarnel::test::ReadBytes(path);
-    EXPECT_EQ(ChangedOffsets(Image(window), saved), Offsets{});
+    EXPECT_EQ(ChangedOffsets(Probe().Image(), saved), Offsets{});
     EXPECT_EQ(Bytes(saved.begin() + 12, saved.begin() + 16), (Bytes{0x00, 0x00, 0xFF, 0xFF}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// Every fixed action of the menu, whatever its submenu, is picked into a slot as it is listed:
+// the slot stores the action's own code and shows its own caption.
+TEST_F(HotKeyEditorTest, EveryListedActionIsPickedWithItsOwnCodeAndCaption) {
+    OpenWith([](Bytes&) {});
+    QString item;
+    controls::SetPopupChooser(
+        [&item](QMenu& menu, const QPoint&) -> QAction* { return Named(menu, item); });
+    std::vector<const MenuRow*> actions;
+    for (const MenuRow& row : HotKeyMenuRows()) {
+        actions.push_back(&row);
+        for (const MenuRow& child : row.children) {
+            actions.push_back(&child);
+        }
+    }
+    int picked = 0;
+    for (const MenuRow* row : actions) {
+        if (row->click != MenuClick::HKMenuClick) {
+            continue;
+        }
+        SCOPED_TRACE(row->name);
+        Probe().Opts()->SetHotKey(0, 0x09000000);  // a code no item carries
+        item = row->name;
+        Button(0)->click();
+        EXPECT_EQ(Probe().Opts()->GetHotKey(0), row->tag);
+        EXPECT_EQ(Field(0)->text(), row->caption);
+        ++picked;
+    }
+    EXPECT_GT(picked, 0);
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 

@@ -212,6 +212,7 @@ TEST_F(MacroEditorTest, AnExportThatCannotWriteIsReported) {
     Form().AllMacros1->trigger();
     EXPECT_EQ(errors, QStringList{QString::fromStdString("Unable to write to " +
                                                          game.File("no/such/folder/m.tnm"))});
+    EXPECT_EQ(errorReasons, QStringList{"File not found"});
 }
 
 using InspectionTest = MacroEditorTest;
@@ -228,7 +229,7 @@ TEST_F(InspectionTest, TypingStoresTheTextAtOnceWithCrLfLineBreaks) {
     QTest::keyClicks(Form().Memo1, "c");
     Form().Save1->trigger();
     const Bytes saved = ReadBytes(path);
-    EXPECT_EQ(std::string(saved.begin() + 37632, saved.begin() + 37639),
+    EXPECT_EQ(std::string(saved.begin() + TTarnels::kInspectionOffset, saved.begin() + 37639),
               std::string("ab\r\nc\0\0", 7));
 }
 
@@ -278,7 +279,7 @@ TEST_F(InspectionTest, AnEditChangesOnlyTheEditedCharacterOfATextWithLoneLineFee
 
 TEST_F(InspectionTest, ALongerLoadedTextShowsWholeButCannotGrow) {
     Bytes image = MacroImage();
-    std::fill_n(image.begin() + 37632, 202, 'i');
+    std::fill_n(image.begin() + TTarnels::kInspectionOffset, 202, 'i');
     path = WriteCharacter("Bob_alpha.opt", image);
     Start();
     Open("Bob_alpha.opt");

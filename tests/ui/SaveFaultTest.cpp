@@ -8,7 +8,8 @@
 #include <QTest>
 
 #include "WindowFixture.h"
-#include "platform/Files.h"
+#include "platform/FileSearch.h"
+#include "platform/SafeWrite.h"
 #include "ui_Unit1.h"
 
 namespace tarnel::ui::test {

@@ -10,6 +10,7 @@
 #include "WindowFixture.h"
 #include "controls/Popup.h"
 #include "controls/Tag.h"
+#include "ui/MenuTables.h"
 
 namespace tarnel::ui::test {
 namespace {
@@ -28,11 +29,6 @@ void PutSkill(Image& image, int slot, const Stored& bytes) {
 
 Stored HighFirst(std::uint16_t code) {
     return {static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code)};
-}
-
-Bytes Image(TForm1& window) {
-    const TTarnels& opts = *TForm1Probe(window).Opts();
-    return Bytes(opts.Data.begin(), opts.Data.end());
 }
 
 class SkillEditorTest : public WindowTest {
@@ -83,12 +79,12 @@ TEST_F(SkillEditorTest, ASlotShowsTheCaptionOfTheFirstItemCarryingItsCodeElseFou
     for (int slot = 0; slot < 10; ++slot) {
         codes[slot] = cases[slot].code;
     }
-    TForm1& window = OpenWith(codes);
+    OpenWith(codes);
     for (int slot = 0; slot < 10; ++slot) {
         SCOPED_TRACE(cases[slot].what);
         EXPECT_EQ(Field(slot)->text(), cases[slot].shown);
     }
-    EXPECT_EQ(ChangedOffsets(image, Image(window)), Offsets{}) << "showing writes nothing";
+    EXPECT_EQ(ChangedOffsets(image, Probe().Image()), Offsets{}) << "showing writes nothing";
 }
 
 TEST_F(SkillEditorTest, TheMenuMarksTheItemCarryingTheSlotsCodeAndNothingElse) {
@@ -105,8 +101,8 @@ TEST_F(SkillEditorTest, TheMenuMarksTheItemCarryingTheSlotsCodeAndNothingElse) {
         {"combat skill on the Combat tab", 6, {"Taunt1"}},
         {"ability skill", 2, {"Beg1"}},
     };
-    TForm1& window = OpenWith({0x0000, 0xFFFF, 0x4300, 0, 0, 0, 0x4900, 0, 0, 0x0100});
-    const Bytes before = Image(window);
+    OpenWith({0x0000, 0xFFFF, 0x4300, 0, 0, 0, 0x4900, 0, 0, 0x0100});
+    const Bytes before = Probe().Image();
 
     QStringList marked;
     QPoint at;
@@ -131,7 +127,34 @@ TEST_F(SkillEditorTest, TheMenuMarksTheItemCarryingTheSlotsCodeAndNothingElse) {
         EXPECT_EQ(at, button->parentWidget()->mapToGlobal(
                           QPoint(button->x(), button->y() + button->height())));
     }
-    EXPECT_EQ(ChangedOffsets(before, Image(window)), Offsets{}) << "dismissing writes nothing";
+    EXPECT_EQ(ChangedOffsets(before, Probe().Image()), Offsets{}) << "dismissing writes nothing";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// Every skill the menu lets the player pick is picked into a slot as it is listed: the slot
+// stores the skill's own code and shows its own caption. The disabled ones can't be picked.
+TEST_F(SkillEditorTest, EveryListedSkillIsPickedWithItsOwnCodeAndCaption) {
+    OpenWith({});
+    const char* item = nullptr;
+    controls::SetPopupChooser([&item](QMenu& menu, const QPoint&) -> QAction* {
+        return controls::FindMenuItem(
+            menu, [&item](const QAction* candidate) { return candidate->objectName() == item; });
+    });
+    int picked = 0;
+    for (const MenuRow& row : SkillMenuRows()) {
+        if (row.click != MenuClick::CKMenuClick) {
+            continue;
+        }
+        SCOPED_TRACE(row.name);
+        Probe().Opts()->SetSkill(0, 0x9900);  // a code no item carries
+        const QString before = Field(0)->text();
+        item = row.name;
+        Button(0)->click();
+        EXPECT_EQ(Probe().Opts()->GetSkill(0), row.enabled ? row.tag : 0x9900);
+        EXPECT_EQ(Field(0)->text(), row.enabled ? QString(row.caption) : before);
+        picked += row.enabled ? 1 : 0;
+    }
+    EXPECT_GT(picked, 0);
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
@@ -151,7 +174,7 @@ TEST_F(SkillEditorTest, PickingASkillWritesExactlyTheSlotsTwoBytesAndRedrawsEver
         {"the same skill in a second slot", 4, "Beg1", Stored{0x43, 0x00}, "Beg", 1},
         {"disabled skill", 3, "ApplyPoison1", std::nullopt, "-", 2},
     };
-    TForm1& window = OpenWith({0x0100, 0x0100, 0x0100, 0, 0x0100, 0x0100, 0, 0x0100, 0, 0});
+    OpenWith({0x0100, 0x0100, 0x0100, 0, 0x0100, 0x0100, 0, 0x0100, 0, 0});
     const char* item = nullptr;
     controls::SetPopupChooser([&item](QMenu& menu, const QPoint&) -> QAction* {
         return controls::FindMenuItem(
@@ -164,14 +187,14 @@ TEST_F(SkillEditorTest, PickingASkillWritesExactlyTheSlotsTwoBytesAndRedrawsEver
         const int neighbour = pick.neighbour;
         Probe().Opts()->SetSkill(neighbour, 0x2A00);
         const QString neighbourBefore = Field(neighbour)->text();
-        Bytes expected = Image(window);
+        Bytes expected = Probe().Image();
         if (pick.bytes) {
             PutSkill(expected, pick.slot, *pick.bytes);
         }
 
         Button(pick.slot)->click();
         EXPECT_EQ(Probe().SkillSlot(), pick.slot);
-        EXPECT_EQ(ChangedOffsets(expected, Image(window)), Offsets{});
+        EXPECT_EQ(ChangedOffsets(expected, Probe().Image()), Offsets{});
         EXPECT_EQ(Field(pick.slot)->text(), pick.shown);
         EXPECT_EQ(Field(neighbour)->text(), pick.bytes ? QString("Sneak") : neighbourBefore);
     }
@@ -179,8 +202,10 @@ TEST_F(SkillEditorTest, PickingASkillWritesExactlyTheSlotsTwoBytesAndRedrawsEver
 
     Form().Save1->trigger();
     const Bytes saved = tarnel::test::ReadBytes(path);
-    EXPECT_EQ(ChangedOffsets(Image(window), saved), Offsets{});
-    EXPECT_EQ(Bytes(saved.begin() + 37630, saved.begin() + 37632), (Bytes{0xFF, 0xFF}));
+    EXPECT_EQ(ChangedOffsets(Probe().Image(), saved), Offsets{});
+    // The last skill slot, the two bytes before the inspection text.
+    const auto lastSkill = saved.begin() + TTarnels::kInspectionOffset - 2;
+    EXPECT_EQ(Bytes(lastSkill, lastSkill + 2), (Bytes{0xFF, 0xFF}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 

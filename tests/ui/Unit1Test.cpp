@@ -53,14 +53,17 @@ void ExpectState(TForm1& window, bool open) {
     }
     EXPECT_TRUE(f.PageControl1->isEnabled());
     EXPECT_FALSE(f.SpeedButton1->isEnabled());
-    EXPECT_EQ(probe.SpinEdit1ChangeAttached(), open);
-    EXPECT_EQ(probe.Memo1ChangeAttached(), open);
     if (!open) {
         EXPECT_EQ(window.windowTitle(), "Tarnel");
     }
 }
 
 using WindowShellTest = WindowTest;
+
+// A registry that holds the game's folder as a value of the wrong type.
+std::optional<std::string> WrongTypeRegistry(const std::string&, const std::string& name) {
+    throw ERegistryException("Invalid data type for '" + name + "'");
+}
 
 // Shortcuts and focus need the window shown and active.
 void ShowActive(QWidget& window) {
@@ -75,7 +78,6 @@ TEST_F(WindowShellTest, OpenCloseAndOpenAnotherMoveBetweenTheTwoStates) {
     WriteServerNames("[EQServerNames]\r\nalpha=Alpha Prime\r\n");
     TForm1& window = Start();
     ExpectState(window, false);
-    EXPECT_TRUE(Probe().SpinEdit3ChangeAttached()) << "attached from the start";
 
     Open("Bob  (Alpha Prime)");
     ExpectState(window, true);
@@ -87,7 +89,6 @@ TEST_F(WindowShellTest, OpenCloseAndOpenAnotherMoveBetweenTheTwoStates) {
     Form().PageControl1->setCurrentIndex(2);
     Form().Close1->trigger();
     ExpectState(window, false);
-    EXPECT_FALSE(Probe().SpinEdit3ChangeAttached());
     for (int n : {1, 6, 8, 17, 18, 27}) {
         EXPECT_EQ(window.findChild<QLineEdit*>(QString("Edit%1").arg(n))->text(), "") << n;
     }
@@ -102,6 +103,27 @@ TEST_F(WindowShellTest, OpenCloseAndOpenAnotherMoveBetweenTheTwoStates) {
     EXPECT_EQ(window.windowTitle(), "Tarnel - Ann  (Server:  beta)");
     EXPECT_EQ(Probe().MacroItem(5)->text(), "[Empty]");
     EXPECT_EQ(Form().Page11->actions().size(), 12);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// The selectors and the memo write into the model only while a file is open: opening fills
+// them without writing, and once the file is closed they have no model to write to.
+TEST_F(WindowShellTest, ChangeHandlersWriteOnlyWhileAFileIsOpen) {
+    WriteCharacter("Bob_alpha.opt", SampleImage());
+    Start();
+    Open("Bob_alpha.opt");
+    EXPECT_EQ(tarnel::test::ToBytes(Probe().Opts()->Data), SampleImage());
+    Form().Memo1->SetText("typed");
+    EXPECT_EQ(Probe().Opts()->GetInspection(), "typed");
+    Form().SpinEdit3->SetValue(3);
+    EXPECT_EQ(Form().SpeedButton2->statusTip(), "Hotkey #21");
+
+    Form().Close1->trigger();
+    Form().Memo1->SetText("after");
+    Form().SpinEdit1->SetValue(5);
+    Form().SpinEdit3->SetValue(4);
+    EXPECT_EQ(Form().Edit6->text(), "");
+    EXPECT_EQ(Form().Edit8->text(), "");
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
@@ -132,7 +154,7 @@ TEST_F(WindowShellTest, AFailedOpenLeavesNoFileOpen) {
 TEST_F(WindowShellTest, EntriesOfNamesThatDifferOnlyInCaseOpenTheirOwnFile) {
     WriteCharacter("Bob_alpha.opt", SampleImage());
     Bytes other = SampleImage();
-    other[37632] = 'J';
+    other[TTarnels::kInspectionOffset] = 'J';
     WriteCharacter("BOB_alpha.opt", other);
     Start();
     Open("BOB_alpha.opt");
@@ -190,7 +212,7 @@ TEST_F(WindowShellTest, AFailedBackupStillSavesAndSaysSo) {
     const QString said = "Backup|No backup copy was made of " + kHere + "Bob_alpha.opt: ";
     EXPECT_TRUE(warnings[0].startsWith(said)) << warnings[0].toStdString();
     EXPECT_GT(warnings[0].size(), said.size()) << "the reason follows";
-    EXPECT_EQ(ReadBytes(game.File("Bob_alpha.opt"))[37632], 'y');
+    EXPECT_EQ(ReadBytes(game.File("Bob_alpha.opt"))[TTarnels::kInspectionOffset], 'y');
 }
 
 TEST_F(WindowShellTest, AFileAnotherProgramChangedIsSavedOverOnlyWhenThePlayerSaysSo) {
@@ -223,7 +245,8 @@ TEST_F(WindowShellTest, AFileAnotherProgramChangedIsSavedOverOnlyWhenThePlayerSa
     EXPECT_EQ(questions, (QStringList{question, question}));
     EXPECT_EQ(ReadBytes(backup), camped) << "the backup holds what was on disk";
     const Bytes saved = ReadBytes(path);
-    EXPECT_EQ(std::string(saved.begin() + 37632, saved.begin() + 37645), "yzHello there");
+    EXPECT_EQ(std::string(saved.begin() + TTarnels::kInspectionOffset, saved.begin() + 37645),
+              "yzHello there");
     EXPECT_EQ(information.size(), 2);
 
     Form().Save1->trigger();
@@ -236,7 +259,7 @@ TEST_F(WindowShellTest, WithoutListedFilesFileOpenShowsTheDialogAndListsNothing)
     tarnel::test::WriteBytes(elsewhere.File("Bob_alpha.opt"), SampleImage());
     TForm1& window = Start();
     ShowActive(window);
-    EXPECT_TRUE(Probe().OptFiles().empty());
+    EXPECT_EQ(Form().Open1->menu(), nullptr) << "File > Open lists no file";
 
     dialogAnswer = std::nullopt;  // cancelled
     QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
@@ -251,13 +274,13 @@ TEST_F(WindowShellTest, WithoutListedFilesFileOpenShowsTheDialogAndListsNothing)
     Form().Open1->trigger();
     ExpectState(window, true);
     EXPECT_EQ(Form().Memo1->Text(), "Hello there");
-    EXPECT_TRUE(Probe().OptFiles().empty());
+    EXPECT_EQ(Form().Open1->menu(), nullptr) << "File > Open lists no file";
 
     tarnel::test::WriteBytes(elsewhere.File("Short_x.opt"), Bytes(5, 0));
     dialogAnswer = QString::fromStdString(elsewhere.File("Short_x.opt"));
     Form().Open1->trigger();
     EXPECT_EQ(errors, QStringList{"Read beyond end of file"});
-    EXPECT_TRUE(Probe().OptFiles().empty());
+    EXPECT_EQ(Form().Open1->menu(), nullptr) << "File > Open lists no file";
     ExpectState(window, false);
 }
 
@@ -277,16 +300,13 @@ TEST_F(WindowShellTest, ARegistryValueOfTheWrongTypeIsShownAndTheWindowOpensAnyw
     // No chosen game folder, so that start-up reads the registry (as it always does on Windows).
     const tarnel::test::ScopedEnvironment environment;
 #endif
-    registry::testing::SetReader(
-        [](const std::string&, const std::string& name) -> std::optional<std::string> {
-            throw ERegistryException("Invalid data type for '" + name + "'");
-        });
+    tarnel::test::SeamGuard reader(&registry::testing::SetReader, &WrongTypeRegistry);
     Start();
-    registry::testing::SetReader(nullptr);
+    reader.Restore();
     EXPECT_EQ(errors, QStringList{"Invalid data type for 'Path'"});
     EXPECT_EQ(Probe().OpenDialog1().InitialDir, "");
     EXPECT_EQ(Probe().OpenDialog2().InitialDir, "");
-    EXPECT_TRUE(Probe().OptFiles().empty());
+    EXPECT_EQ(Form().Open1->menu(), nullptr) << "File > Open lists no file";
     dialogAnswer = std::nullopt;
     Form().Open1->trigger();
     EXPECT_EQ(dialogTitles.size(), 1u) << "File > Open keeps its dialog";
@@ -390,10 +410,7 @@ TEST_F(WindowShellTest, TheAboutBoxIsMadeOnceOnFirstHelpAboutAfterTheWindowsStar
     const tarnel::test::ScopedEnvironment environment;
 #endif
     // A start-up error shows that the creation handler ran before the box was made.
-    registry::testing::SetReader(
-        [](const std::string&, const std::string& name) -> std::optional<std::string> {
-            throw ERegistryException("Invalid data type for '" + name + "'");
-        });
+    tarnel::test::SeamGuard reader(&registry::testing::SetReader, &WrongTypeRegistry);
     int made = 0;
     QStringList errorsWhenMade;
     TAboutBox* box = nullptr;
@@ -405,7 +422,7 @@ TEST_F(WindowShellTest, TheAboutBoxIsMadeOnceOnFirstHelpAboutAfterTheWindowsStar
         box = madeBox.get();
         return madeBox;
     });
-    registry::testing::SetReader(nullptr);
+    reader.Restore();
     // Start-up makes no box: none exists until it is asked for.
     EXPECT_EQ(made, 0);
     EXPECT_EQ(Probe().AboutBox(), nullptr);

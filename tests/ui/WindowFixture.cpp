@@ -3,41 +3,41 @@
 #include "controls/Dialogs.h"
 #include "controls/ExceptionGuard.h"
 #include "controls/Popup.h"
-#include "platform/Files.h"
+#include "platform/Paths.h"
 
 namespace tarnel::ui::test {
 
 void WindowTest::SetUp() {
-    oldFolder_ = std::filesystem::current_path();
+    const std::filesystem::path oldFolder = std::filesystem::current_path();
     std::filesystem::current_path(game.Root());
-    files::testing::SetProgramPath(program.File("tarnel"));
-    controls::SetErrorSink([this](const QString& message) { errors << message; });
-    controls::SetInformationSink([this](const QString& caption, const QString& text) {
+    seams_.OnRestore([oldFolder] { std::filesystem::current_path(oldFolder); });
+    seams_.Set(&files::testing::SetProgramPath, program.File("tarnel"));
+    seams_.Set(&controls::SetErrorSink, [this](const QString& message, const QString& reason) {
+        errors << message;
+        errorReasons << reason;
+    });
+    seams_.Set(&controls::SetInformationSink, [this](const QString& caption, const QString& text) {
         information << caption + "|" + text;
     });
-    controls::SetWarningSink(
-        [this](const QString& caption, const QString& text) { warnings << caption + "|" + text; });
-    controls::SetQuestionAnswer([this](const QString& caption, const QString& text) {
+    seams_.Set(&controls::SetWarningSink, [this](const QString& caption, const QString& text) {
+        warnings << caption + "|" + text;
+    });
+    seams_.Set(&controls::SetQuestionAnswer, [this](const QString& caption, const QString& text) {
         questions << caption + "|" + text;
         return answerYes;
     });
-    controls::SetFileDialogAnswer([this](const FileDialog& dialog) {
+    seams_.Set(&controls::SetFileDialogAnswer, [this](const FileDialog& dialog) {
         dialogTitles.push_back(dialog.Title.toStdString());
         dialogs.push_back(dialog);
         return dialogAnswer;
     });
+    // A test that picks from a popup menu sets its chooser here, to go back with the rest.
+    seams_.Set(&controls::SetPopupChooser, controls::PopupChooser());
 }
 
 void WindowTest::TearDown() {
     form_.reset();
-    controls::SetErrorSink({});
-    controls::SetPopupChooser({});
-    controls::SetInformationSink({});
-    controls::SetWarningSink({});
-    controls::SetQuestionAnswer({});
-    controls::SetFileDialogAnswer({});
-    files::testing::SetProgramPath({});
-    std::filesystem::current_path(oldFolder_);
+    seams_.Restore();
 }
 
 TForm1& WindowTest::Start(const TForm1::AboutBoxFactory& makeAboutBox) {
@@ -73,8 +73,8 @@ Bytes SampleImage() {
     Bytes image = tarnel::test::PatternImage();
     // Readable texts where the editors show them.
     const std::string inspection = "Hello there";
-    std::copy(inspection.begin(), inspection.end(), image.begin() + 37632);
-    image[37632 + inspection.size()] = 0;
+    std::copy(inspection.begin(), inspection.end(), image.begin() + TTarnels::kInspectionOffset);
+    image[TTarnels::kInspectionOffset + inspection.size()] = 0;
     return image;
 }
 

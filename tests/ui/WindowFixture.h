@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "SeamGuard.h"
 #include "TestFiles.h"
 #include "WindowProbe.h"
 #include "controls/Dialogs.h"
@@ -49,17 +50,18 @@ class WindowTest : public ::testing::Test {
 
     tarnel::test::TempDir game;
     tarnel::test::TempDir program;
-    QStringList errors;       // messages the default exception handler showed
-    QStringList information;  // "caption|text" of information boxes
-    QStringList warnings;     // "caption|text" of warning boxes
-    QStringList questions;    // "caption|text" of questions asked
-    bool answerYes = true;    // the answer to each question
+    QStringList errors;        // messages the default exception handler showed
+    QStringList errorReasons;  // the reason shown below each, empty where it had none
+    QStringList information;   // "caption|text" of information boxes
+    QStringList warnings;      // "caption|text" of warning boxes
+    QStringList questions;     // "caption|text" of questions asked
+    bool answerYes = true;     // the answer to each question
     std::vector<std::string> dialogTitles;
     std::vector<FileDialog> dialogs;      // each file dialog as it was about to run
     std::optional<QString> dialogAnswer;  // what the next file dialog returns
 
   private:
-    std::filesystem::path oldFolder_;
+    tarnel::test::SeamGuard seams_;  // every seam the window's tests set, put back at the end
     std::unique_ptr<TForm1> form_;
 };
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/Dialogs.h"
 #include "controls/Edit.h"
@@ -29,11 +30,14 @@ class TForm1Probe {
 
     // The open file; null exactly when no file is open.
     const std::unique_ptr<TTarnels>& Opts() const { return window_.Opts; }
+    // The open file's record as it stands in memory.
+    std::vector<std::uint8_t> Image() const {
+        return std::vector<std::uint8_t>(window_.Opts->Data.begin(), window_.Opts->Data.end());
+    }
     // Macro items 0..239: the Edit menu's, then the hotkey menu's; null while no file is open.
     QAction* MacroItem(int index) const { return window_.MacroItems.at(index); }
     int HotKeySlot() const { return window_.HotKeySlot; }
     int SkillSlot() const { return window_.SkillSlot; }
-    const std::vector<std::string>& OptFiles() const { return window_.OptFiles; }
 
     // The popup menus, built on this first reading if nothing has needed them yet.
     QMenu* PopupMenu1() const { return &window_.HotKeyMenu(); }
@@ -44,11 +48,6 @@ class TForm1Probe {
     FileDialog& OpenDialog2() const { return window_.OpenDialog2; }
     // Null until Help > About is first chosen.
     TAboutBox* AboutBox() const { return window_.AboutBox.get(); }
-
-    // Whether each change handler is attached.
-    bool SpinEdit1ChangeAttached() const { return bool(window_.spinEdit1Change_); }
-    bool SpinEdit3ChangeAttached() const { return bool(window_.spinEdit3Change_); }
-    bool Memo1ChangeAttached() const { return bool(window_.memo1Change_); }
 
     // A macro's caption in both macro menus.
     static QString MacroCaption(const std::string& label) { return TForm1::MacroCaption(label); }

@@ -39,7 +39,6 @@ class ColumnMenu : public QMenu {
 
     // The smallest size of an item, whatever its caption; none unless set.
     void SetMinItemSize(const QSize& size);
-    QSize MinItemSize() const { return minItemSize_; }
 
     QSize sizeHint() const override;
 

@@ -14,17 +14,19 @@ namespace tarnel::controls {
 
 inline constexpr char kMessageCaption[] = "Tarnel";
 
-// Receives the message of an exception that left a handler. The default shows the modal box.
-using ErrorSink = std::function<void(const QString& message)>;
+// Receives the message of an exception that left a handler, and the reason it carries nested in
+// it (empty when it has none). The default shows the modal box, the reason below the message.
+using ErrorSink = std::function<void(const QString& message, const QString& reason)>;
 
 // Replaces where messages go and returns what was there before; an empty sink restores the box.
 // Tests use it to read the message instead of showing a modal box.
 ErrorSink SetErrorSink(ErrorSink sink);
 
 // Shows message as an error in the modal box (or hands it to the sink set).
-void ShowErrorMessage(const QString& message);
+void ShowErrorMessage(const QString& message, const QString& reason = {});
 
-// Reports the exception being handled. Call it only inside a catch block.
+// Reports the exception being handled. Call it only inside a catch block. An exception thrown
+// with std::throw_with_nested keeps its own message; the nested one's is its reason.
 void ReportCurrentException();
 
 // A callable that runs f with the leading arguments f takes and reports anything f throws. Its

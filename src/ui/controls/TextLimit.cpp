@@ -69,10 +69,4 @@ QString CutToFitStored(const QString& normalized, int room) {
     return normalized.left(keep);
 }
 
-QString ToStoredText(const QString& normalized) {
-    QString result = normalized;
-    result.replace(u'\n', QStringLiteral("\r\n"));
-    return result;
-}
-
 }  // namespace tarnel::controls

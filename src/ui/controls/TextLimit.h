@@ -28,7 +28,4 @@ int StoredLength(const QString& normalized);
 // surrogate pair that would only half fit is left out whole.
 QString CutToFitStored(const QString& normalized, int room);
 
-// Normalized text with its line breaks written as CR LF.
-QString ToStoredText(const QString& normalized);
-
 }  // namespace tarnel::controls

@@ -119,7 +119,6 @@ TEST_F(ColumnMenuTest, AMinimumItemSizeOnlyEverGrowsAnItem) {
     QAction* item = menu_.addAction("A caption wider than the minimum");
     const QRect natural = Rect(item);
     ASSERT_FALSE(natural.isEmpty());
-    EXPECT_EQ(menu_.MinItemSize(), QSize());
     menu_.SetMinItemSize(QSize(natural.width() - 10, natural.height() + 7));
     EXPECT_EQ(Rect(item).width(), natural.width());
     EXPECT_EQ(Rect(item).height(), natural.height() + 7);

@@ -21,8 +21,7 @@
 namespace tarnel::controls {
 namespace {
 
-using testing::ScopedFileDialogAnswer;
-using testing::ScopedInformationSink;
+using tarnel::test::SeamGuard;
 
 TEST(QtNameFiltersTest, TranslatesDescriptionBarPatternPairs) {
     struct Case {
@@ -58,7 +57,7 @@ FileDialog ExportDialog() {
 TEST(FileDialogTest, TheAnswerSeesTheDialogAndItsChoiceBecomesTheFileName) {
     std::vector<FileDialog> seen;
     std::optional<QString> answer = QStringLiteral("/games/macros.tnm");
-    ScopedFileDialogAnswer scoped([&](const FileDialog& dialog) {
+    SeamGuard scoped(&SetFileDialogAnswer, [&](const FileDialog& dialog) {
         seen.push_back(dialog);
         return answer;
     });
@@ -184,8 +183,9 @@ TEST(FileDialogTest, TheShownDialogTakesEverySetting) {
 TEST(InformationTest, TheSinkGetsCaptionAndTextInsteadOfTheBox) {
     QStringList shown;
     {
-        ScopedInformationSink sink(
-            [&](const QString& caption, const QString& text) { shown << caption + "|" + text; });
+        SeamGuard sink(&SetInformationSink, [&](const QString& caption, const QString& text) {
+            shown << caption + "|" + text;
+        });
         ShowInformation(nullptr, "Backup", "Saved Backup copy");
     }
     EXPECT_EQ(shown, QStringList{"Backup|Saved Backup copy"});

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -62,6 +63,20 @@ TEST(ExceptionGuardTest, SlotsGetTheArgumentsTheyTake) {
     EXPECT_EQ(errors.Messages(), QStringList({"Unable to write to /games/eq/macros.tnm"}));
     EXPECT_EQ(handlers.clicks, 1);
     EXPECT_EQ(seen, "/games/eq/macros.tnm");
+}
+
+TEST(ExceptionGuardTest, ANestedExceptionIsTheReasonShownBesideTheMessage) {
+    CapturedErrors errors;
+    RunGuarded([] {
+        try {
+            throw std::runtime_error("Disk full");
+        } catch (...) {
+            std::throw_with_nested(std::runtime_error("Unable to write to /eq/m.tnm"));
+        }
+    });
+    RunGuarded([] { throw std::runtime_error("File not found"); });
+    EXPECT_EQ(errors.Messages(), QStringList({"Unable to write to /eq/m.tnm", "File not found"}));
+    EXPECT_EQ(errors.Reasons(), QStringList({"Disk full", ""}));
 }
 
 TEST(ExceptionGuardTest, MessagesAreReadAsUtf8AndUnknownExceptionsAreStillReported) {

@@ -9,15 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "Gestures.h"
 #include "controls/LinkLabel.h"
 
 namespace tarnel::controls {
 namespace {
 
-// Mouse input goes in at the window, as the system delivers it, so that Qt itself routes it to
-// the widget under the pointer, grabs it on a press and turns two quick clicks into a double
-// click.
-enum class Gesture { Click, DoubleClick, RightClick, RightDoubleClick, PressInReleaseOutside };
+using tarnel::test::Gesture;
 
 // Counts what reaches the label's parent.
 class Parent : public QWidget {
@@ -44,30 +42,7 @@ class LinkLabelTest : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
     }
 
-    void Perform(Gesture gesture) {
-        QWindow* window = window_.windowHandle();
-        ASSERT_NE(window, nullptr);
-        const QPoint inside = label_->mapTo(&window_, label_->rect().center());
-        const QPoint outside = label_->mapTo(&window_, QPoint(label_->width() + 20, -4));
-        switch (gesture) {
-            case Gesture::Click:
-                QTest::mouseClick(window, Qt::LeftButton, {}, inside);
-                break;
-            case Gesture::DoubleClick:
-                QTest::mouseDClick(window, Qt::LeftButton, {}, inside);
-                break;
-            case Gesture::RightClick:
-                QTest::mouseClick(window, Qt::RightButton, {}, inside);
-                break;
-            case Gesture::RightDoubleClick:
-                QTest::mouseDClick(window, Qt::RightButton, {}, inside);
-                break;
-            case Gesture::PressInReleaseOutside:
-                QTest::mousePress(window, Qt::LeftButton, {}, inside);
-                QTest::mouseRelease(window, Qt::LeftButton, {}, outside);
-                break;
-        }
-    }
+    void Perform(Gesture gesture) { tarnel::test::Perform(gesture, label_); }
 
     Parent window_;
     LinkLabel* label_ = nullptr;

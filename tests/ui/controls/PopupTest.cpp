@@ -13,7 +13,7 @@
 namespace tarnel::controls {
 namespace {
 
-using testing::ScopedPopupChooser;
+using tarnel::test::SeamGuard;
 
 // menu: EmptyHK, CombatHK ▸ (MeleeAttackHotKey, RangeAttackHotKey), a disabled head ▸ (Inside),
 // DisabledItem (disabled)
@@ -59,7 +59,7 @@ class PopupTest : public ::testing::Test {
 };
 
 TEST_F(PopupTest, TheChosenItemIsTriggeredAsIfClicked) {
-    ScopedPopupChooser chooser(Pick("MeleeAttackHotKey"));
+    SeamGuard chooser(&SetPopupChooser, Pick("MeleeAttackHotKey"));
     QAction* picked = PopupAt(menu_, QPoint(84, 53));
     ASSERT_NE(picked, nullptr);
     EXPECT_EQ(picked->objectName(), "MeleeAttackHotKey");
@@ -78,7 +78,7 @@ TEST_F(PopupTest, ItemsAClickCannotReachAreNotTriggered) {
     // A disabled item, an item inside a disabled submenu, a submenu head, and no item at all.
     for (const char* name : {"DisabledItem", "Inside", "CombatHK", ""}) {
         log_.clear();
-        ScopedPopupChooser chooser(Pick(name));
+        SeamGuard chooser(&SetPopupChooser, Pick(name));
         EXPECT_EQ(PopupAt(menu_, QPoint()), nullptr) << name;
         EXPECT_EQ(log_, QStringList({"popup", "choose", "hide"})) << name;
     }

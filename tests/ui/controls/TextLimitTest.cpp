@@ -75,8 +75,7 @@ TEST(TextLimitTest, EveryKindOfLineBreakBecomesOne) {
     }
 }
 
-TEST(TextLimitTest, StoredTextWritesLineBreaksAsCrLfAndCountsThemTwice) {
-    EXPECT_EQ(ToStoredText("a\nb\n"), "a\r\nb\r\n");
+TEST(TextLimitTest, StoredLengthCountsALineBreakTwice) {
     EXPECT_EQ(StoredLength("a\nb\n"), 6);
     EXPECT_EQ(StoredLength(""), 0);
     EXPECT_EQ(StoredLength(NormalizeLineBreaks("ab\r\ncd")), QString("ab\r\ncd").size());

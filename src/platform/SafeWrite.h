@@ -4,54 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
-#include <string_view>
-#include <vector>
 
-// File operations the editor relies on. Paths are UTF-8 text on every platform.
+// Writing files without ever leaving one half-written: the safe replace of a file, and the copy
+// that never overwrites.
 namespace tarnel::files {
-
-// The separator that ends a folder path: '\' on Windows, '/' elsewhere.
-char PathDelimiter();
-
-// True when the path names an existing entry that is not a folder.
-bool FileExists(const std::string& path);
-
-// Wildcard match of a whole name: '*' any run of characters, '?' one character, ASCII letter
-// case ignored on every platform.
-bool WildcardMatch(std::string_view name, std::string_view pattern);
-
-// Names (without folder) of the entries of folder whose names match pattern, in the order the
-// directory lists them. Hidden and system entries are included; folders never are. A folder
-// that can't be searched gives no names.
-std::vector<std::string> FindFiles(const std::string& folder, const std::string& pattern);
-
-// Reads at most buffer.size() bytes from the start of an existing file and returns how many it
-// read. The file is opened for reading and writing, as the editor needs it writable to save.
-// Throws EInOutError when the file can't be opened or read.
-std::size_t ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer);
-
-// Reasons of a ReadFailure that are not the system's.
-inline constexpr char kNotRegularFile[] = "Not a regular file";
-inline constexpr char kFileTooLarge[] = "File too large";
-
-// Why a whole file could not be read.
-struct ReadFailure {
-    bool absent = false;  // no entry of that name: a file that doesn't exist yet
-    std::string reason;   // in the player's words: "File not found", "Not a regular file", ...
-};
-
-// A whole file's bytes, or why they could not be read.
-struct ReadResult {
-    std::string bytes;
-    std::optional<ReadFailure> failure;
-};
-
-// Reads the whole of a regular file of at most maxSize bytes. A folder, named pipe or device is
-// refused without being read (and a pipe never blocks), as is a larger file.
-ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize);
 
 // Replaces the whole contents of the file at path (symlinks followed) with bytes, or creates it
 // when it is absent. The bytes go to a new file in the same folder that then replaces the
@@ -93,26 +51,10 @@ inline constexpr char kSourceChangedReason[] = "The file kept changing while it 
 // apart. On failure no temporary remains.
 CopyResult CopyFileNew(const std::string& source, const std::string& target);
 
-// The path with the extension of its name part (from its last dot) replaced by ext, which
-// includes its own dot; a name without a dot gets ext appended.
-std::string ChangeFileExt(const std::string& path, const std::string& ext);
-
-// The name part of a path, after its last separator.
-std::string ExtractFileName(const std::string& path);
-
-// The folder part of a path, up to and including its last separator ("" when it has none).
-std::string ExtractFilePath(const std::string& path);
-
-// Full path of the running executable.
-std::string ProgramPath();
-std::string SystemProgramPath();  // the same, ignoring the test seam
-
 }  // namespace tarnel::files
 
-// Seam for tests of code that looks beside the program: an empty path restores the real one.
+// Seam for tests of the copy.
 namespace tarnel::files::testing {
-void SetProgramPath(std::string path);
-
 // Run by CopyFileNew after each piece of the source it has written to the copy, so that a test
 // can change the source in the middle of a copy; empty (the default) runs nothing.
 std::function<void()>& CopyChunkHook();

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/Errors.h"
+
+// Reading files. A read returns what it read or why it could not.
+namespace tarnel::files {
+
+// How many bytes a read from the start of a file gave, or the error that stopped it.
+struct HeadResult {
+    std::size_t size = 0;
+    std::optional<EInOutError> failure;
+};
+
+// Reads at most buffer.size() bytes from the start of an existing file. The file is opened for
+// reading and writing, as the editor needs it writable to save.
+HeadResult ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer);
+
+// Reasons of a ReadFailure that are not the system's.
+inline constexpr char kNotRegularFile[] = "Not a regular file";
+inline constexpr char kFileTooLarge[] = "File too large";
+
+// Why a whole file could not be read.
+struct ReadFailure {
+    bool absent = false;  // no entry of that name: a file that doesn't exist yet
+    std::string reason;   // in the player's words: "File not found", "Not a regular file", ...
+};
+
+// A whole file's bytes, or why they could not be read.
+struct ReadResult {
+    std::string bytes;
+    std::optional<ReadFailure> failure;
+};
+
+// Reads the whole of a regular file of at most maxSize bytes. A folder, named pipe or device is
+// refused without being read (and a pipe never blocks), as is a larger file.
+ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize);
+
+}  // namespace tarnel::files
