@@ -212,7 +212,12 @@ TEST_F(MacroEditorTest, AnExportThatCannotWriteIsReported) {
     Form().AllMacros1->trigger();
     EXPECT_EQ(errors, QStringList{QString::fromStdString("Unable to write to " +
                                                          game.File("no/such/folder/m.tnm"))});
+    // Windows tells a missing folder from a missing file (its error 3, here "Invalid filename").
+#ifdef _WIN32
+    EXPECT_EQ(errorReasons, QStringList{"Invalid filename"});
+#else
     EXPECT_EQ(errorReasons, QStringList{"File not found"});
+#endif
 }
 
 using InspectionTest = MacroEditorTest;
