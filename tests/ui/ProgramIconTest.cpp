@@ -13,10 +13,6 @@
 #include "ui/AboutUnit.h"
 #include "ui/ProgramIcon.h"
 
-#ifndef TARNEL_WINDOWS_ICON
-#error "TARNEL_WINDOWS_ICON must name src/app/tarnel.ico"
-#endif
-
 namespace tarnel::ui::test {
 namespace {
 
@@ -108,7 +104,7 @@ TEST(ProgramIconTest, TheAboutBoxShowsThe32PixelPicture) {
 }
 
 TEST(ProgramIconTest, TheWindowsIconFileHoldsTheSmallPictureAndTheOtherSizes) {
-    QImageReader reader(QStringLiteral(TARNEL_WINDOWS_ICON), "ico");
+    QImageReader reader(QStringLiteral(":/test/tarnel.ico"), "ico");  // src/app/tarnel.ico
     ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();
     std::map<int, QImage> images;
     do {
