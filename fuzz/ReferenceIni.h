@@ -12,12 +12,12 @@
 // A second, deliberately plain reading of an INI text by the rules IniFile documents, written
 // apart from it so that the fuzz targets can compare the two on any input:
 // - a line ends at CR LF, LF or a lone CR;
-// - a line whose text, without blanks and tabs around it, starts with '[' opens a section named
-//   by what follows up to the first ']';
+// - a line whose text, without blanks around it, starts with '[' and holds a ']' opens a
+//   section named by what follows up to the first ']'; a blank is a space, a tab or a ^Z;
 // - inside a section, a line with '=' is a key named by what precedes its first '=';
-// - names compare without blanks and tabs around them and ignoring ASCII letter case;
+// - names compare without blanks around them and ignoring ASCII letter case;
 // - only the first section of a name counts, and in it the first key of a name;
-// - a value loses blanks and tabs around it, then one matching pair of outer quotes, and is
+// - a value loses blanks around it, then one matching pair of outer quotes, and is
 //   cut to 2047 characters;
 // - a text after a UTF-8 or UTF-16LE byte-order mark is Unicode, read in Windows-1252.
 namespace tarnel::fuzz {
@@ -62,7 +62,8 @@ class ReferenceIni {
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             const std::string_view line = lines_[i];
             const std::string_view trimmed = Trim(line);
-            if (!trimmed.empty() && trimmed[0] == '[') {
+            if (!trimmed.empty() && trimmed[0] == '[' &&
+                trimmed.find(']') != std::string_view::npos) {
                 const std::string_view inner = trimmed.substr(1);
                 sections_.push_back(Section{std::string(inner.substr(0, inner.find(']'))), {}});
             } else if (!sections_.empty() && line.find('=') != std::string_view::npos) {
@@ -113,7 +114,7 @@ class ReferenceIni {
         return Integer(Value(found->raw)).value_or(def);
     }
 
-    static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+    static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\x1A'; }
 
     static std::string_view Trim(std::string_view s) {
         while (!s.empty() && IsBlank(s.front())) {

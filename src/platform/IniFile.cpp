@@ -24,8 +24,10 @@ constexpr std::string_view kCr = "\r";
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 
+// ^Z, the old end-of-file mark some editors still write, counts as a blank, as the profile
+// functions count it.
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
+    return c == ' ' || c == '\t' || c == '\x1A';
 }
 
 std::string_view Trim(std::string_view s) {
@@ -43,23 +45,23 @@ std::string Fold(std::string_view name) {
     return ascii::Lowered(Trim(name));
 }
 
-// Whether a name as written in the file is the folded name.
-bool Matches(std::string_view name, std::string_view folded) {
-    return ascii::SameIgnoringCase(Trim(name), folded);
-}
-
 bool IsQuote(char c) {
     return c == '"' || c == '\'';
 }
 
-// The folded name of a section header, or nothing when the line is no header.
+// The folded name of a section header, or nothing when the line is no header. A '[' without
+// its ']' is an ordinary line, so a stray one does not hide the keys after it.
 std::optional<std::string> HeaderName(std::string_view text) {
     const std::string_view trimmed = Trim(text);
     if (trimmed.empty() || trimmed.front() != '[') {
         return std::nullopt;
     }
     const std::string_view inner = trimmed.substr(1);
-    return Fold(inner.substr(0, inner.find(']')));
+    const std::size_t close = inner.find(']');
+    if (close == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return Fold(inner.substr(0, close));
 }
 
 // The value of a key line, as stored, before the length limit.
@@ -71,22 +73,27 @@ std::string_view ValueOf(std::string_view text) {
     return value;
 }
 
-// The text to write for a value so that ValueOf gives it back: line breaks made blanks, and in
-// quotes where blanks around it or quotes of its own would be taken off.
-std::string EncodeValue(std::string encoded) {
-    for (char& c : encoded) {
-        if (c == '\r' || c == '\n') {
-            c = ' ';
-        }
-    }
+// Appends the text to write for a value so that ValueOf gives it back: line breaks made blanks,
+// and in quotes where blanks around it or quotes of its own would be taken off.
+void AppendValue(std::string& out, std::string_view value) {
+    const auto blankOrBreak = [](char c) { return IsBlank(c) || c == '\r' || c == '\n'; };
     const bool blankAround =
-        !encoded.empty() && (IsBlank(encoded.front()) || IsBlank(encoded.back()));
+        !value.empty() && (blankOrBreak(value.front()) || blankOrBreak(value.back()));
     const bool quotedLook =
-        encoded.size() >= 2 && IsQuote(encoded.front()) && encoded.back() == encoded.front();
-    if (blankAround || quotedLook) {
-        encoded = '"' + encoded + '"';
+        value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front();
+    const bool quoted = blankAround || quotedLook;
+    const std::size_t start = out.size();
+    out.reserve(start + value.size() + 2);
+    if (quoted) {
+        out += '"';
     }
-    return encoded;
+    out += value;
+    if (quoted) {
+        out += '"';
+    }
+    std::replace_if(
+        out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
+        [](char c) { return c == '\r' || c == '\n'; }, ' ');
 }
 
 }  // namespace
@@ -135,20 +142,21 @@ void IniFile::Parse(std::string_view text) {
     }
 }
 
-std::string IniFile::ToStored(std::string_view text) const {
-    return form_ == Form::Ansi ? std::string(text) : codepage::ToUtf8(text);
-}
-
-std::string IniFile::MatchName(std::string_view name) const {
-    return form_ == Form::Ansi ? Fold(name) : Fold(codepage::ToUtf8(name));
+std::string_view IniFile::Stored(std::string_view text, std::string& buffer) const {
+    if (form_ == Form::Ansi) {
+        return text;
+    }
+    buffer = codepage::ToUtf8(text);
+    return buffer;
 }
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
-    if (lastSection_ < sections_.size() && sections_[lastSection_].name == name) {
+    const std::string folded = Fold(name);
+    if (lastSection_ < sections_.size() && sections_[lastSection_].name == folded) {
         return &sections_[lastSection_];
     }
     for (std::size_t s = 0; s < sections_.size(); ++s) {
-        if (sections_[s].name == name) {
+        if (sections_[s].name == folded) {
             lastSection_ = s;
             return &sections_[s];
         }
@@ -156,19 +164,26 @@ const IniFile::Section* IniFile::FindSection(std::string_view name) const {
     return nullptr;
 }
 
+std::size_t IniFile::FindKey(const Section& section, std::string_view name) {
+    for (std::size_t i = 0; i < section.lines.size(); ++i) {
+        const Line& line = section.lines[i];
+        if (line.equals != std::string::npos &&
+            ascii::SameIgnoringCase(Trim(std::string_view(line.text).substr(0, line.equals)),
+                                    name)) {
+            return i;
+        }
+    }
+    return std::string::npos;
+}
+
 const IniFile::Line* IniFile::Find(std::string_view section, std::string_view key) const {
-    const Section* found = FindSection(MatchName(section));
+    std::string buffer;
+    const Section* found = FindSection(Stored(section, buffer));
     if (found == nullptr) {
         return nullptr;
     }
-    const std::string name = MatchName(key);
-    for (const Line& line : found->lines) {
-        if (line.equals != std::string::npos &&
-            Matches(std::string_view(line.text).substr(0, line.equals), name)) {
-            return &line;
-        }
-    }
-    return nullptr;
+    const std::size_t at = FindKey(*found, Trim(Stored(key, buffer)));
+    return at == std::string::npos ? nullptr : &found->lines[at];
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
@@ -207,8 +222,9 @@ int IniFile::ReadInteger(std::string_view section, std::string_view key, int def
 }
 
 IniFile::Section& IniFile::SectionForWrite(std::string_view section) {
-    std::string name = MatchName(section);
-    if (const Section* found = FindSection(name)) {
+    std::string buffer;
+    const std::string_view stored = Stored(section, buffer);
+    if (const Section* found = FindSection(stored)) {
         return sections_[static_cast<std::size_t>(found - sections_.data())];
     }
     // A last line without its line end gets one, so the new section starts a line.
@@ -219,23 +235,24 @@ IniFile::Section& IniFile::SectionForWrite(std::string_view section) {
     if (last != nullptr && last->eol.empty()) {
         last->eol = kCrLf;
     }
-    sections_.push_back(Section{std::move(name), Line{"[" + ToStored(section) + "]", kCrLf}, {}});
+    sections_.push_back(Section{Fold(stored), Line{"[" + std::string(stored) + "]", kCrLf}, {}});
     return sections_.back();
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     Section& target = SectionForWrite(section);
-    const std::string encoded = EncodeValue(ToStored(value));
     dirty_ = true;
+    std::string buffer;
+    const std::string_view storedValue = Stored(value, buffer);
 
-    const std::string name = MatchName(key);
-    for (Line& line : target.lines) {
-        if (line.equals != std::string::npos &&
-            Matches(std::string_view(line.text).substr(0, line.equals), name)) {
-            // The line keeps its name as it is written.
-            line.text.replace(line.equals + 1, std::string::npos, encoded);
-            return;
-        }
+    std::string keyBuffer;
+    const std::string_view storedKey = Stored(key, keyBuffer);
+    if (const std::size_t at = FindKey(target, Trim(storedKey)); at != std::string::npos) {
+        // The line keeps its name as it is written.
+        Line& line = target.lines[at];
+        line.text.resize(line.equals + 1);
+        AppendValue(line.text, storedValue);
+        return;
     }
 
     // After the section's last non-blank line, so blank lines before the next section stay
@@ -248,14 +265,23 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     if (previous.eol.empty()) {
         previous.eol = kCrLf;
     }
-    const std::string storedKey = ToStored(key);
-    Line line{storedKey + "=" + encoded, at == target.lines.size() ? kCrLf : previous.eol,
+    Line line{std::string(storedKey), at == target.lines.size() ? kCrLf : previous.eol,
               storedKey.size()};
+    line.text += '=';
+    AppendValue(line.text, storedValue);
     target.lines.insert(target.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
 }
 
 std::string IniFile::Serialize() const {
+    std::size_t size = 0;
+    const auto measure = [&size](const Line& line) { size += line.text.size() + line.eol.size(); };
+    std::ranges::for_each(prelude_, measure);
+    for (const Section& section : sections_) {
+        measure(section.header);
+        std::ranges::for_each(section.lines, measure);
+    }
     std::string out;
+    out.reserve(size);
     const auto append = [&out](const Line& line) {
         out += line.text;
         out += line.eol;

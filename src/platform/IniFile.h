@@ -13,9 +13,12 @@ namespace tarnel {
 
 // An INI file read and written by the rules of the Windows profile functions, so that files
 // written here and by other tools read the same everywhere:
-// - section and key names match ignoring ASCII letter case and blanks or tabs around them;
-// - a line is split at its first '='; the value loses the blanks and tabs around it, then one
-//   matching outer pair of double or single quotes;
+// - a line whose text starts with '[' and holds a ']' opens a section named by what lies
+//   between them; without the ']' it is an ordinary line;
+// - section and key names match ignoring ASCII letter case and blanks around them (a blank is
+//   a space, a tab or a ^Z);
+// - a line is split at its first '='; the value loses the blanks around it, then one matching
+//   outer pair of double or single quotes;
 // - the first matching section and its first matching key win;
 // - CR LF, LF and a lone CR end a line;
 // - a file that starts with a UTF-8 or UTF-16LE byte-order mark holds Unicode text: its values
@@ -74,12 +77,13 @@ class IniFile {
     enum class Form { Ansi, Utf8, Utf16Le };
 
     void Parse(std::string_view text);
-    // Between the callers' 1252 bytes and the text of the lines in memory.
-    std::string ToStored(std::string_view text) const;
-    // A caller's name in the form stored names are matched in: stored, trimmed, folded.
-    std::string MatchName(std::string_view name) const;
-    // The first section of the name, as it matches; null when there is none.
+    // A caller's 1252 text in the form of the lines in memory: the text itself for Ansi,
+    // otherwise its UTF-8, kept in buffer.
+    std::string_view Stored(std::string_view text, std::string& buffer) const;
+    // The first section of the stored name; null when there is none.
     const Section* FindSection(std::string_view name) const;
+    // The index of the section's first key line of the stored, trimmed name; npos when none.
+    static std::size_t FindKey(const Section& section, std::string_view name);
     const Line* Find(std::string_view section, std::string_view key) const;
     // The first section of the caller's name; a new one at the end of the file when none.
     Section& SectionForWrite(std::string_view section);

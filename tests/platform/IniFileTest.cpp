@@ -61,7 +61,10 @@ TEST_F(IniFileTest, ReadingFollowsTheProfileRules) {
         {"key before any section", "k=1\n[S]\n", "S", "k", "def"},
         {"lone CR ends a line", "[S]\rk=1\rj=2", "S", "j", "2"},
         {"last line needs no line end", "[S]\r\nk=end", "S", "k", "end"},
-        {"header without closing bracket", "[S\nk=1\n", "S", "k", "1"},
+        {"a '[' without ']' opens no section", "[S\nk=1\n", "S", "k", "def"},
+        {"nor hides the keys after it", "[S]\n[alpha\nk=1\n", "S", "k", "1"},
+        {"^Z around a value goes", "[S]\nk=\x1A 5\x1A\x1A\n", "S", "k", "5"},
+        {"^Z around a name goes", "\x1A[S]\n k\x1A=v\n", "S", "k", "v"},
         {"8-bit bytes pass through", "[S]\n\xE9=\x80\xFF\n", "S", "\xE9", "\x80\xFF"},
         {"value capped", "[S]\nk=" + std::string(3000, 'x') + "\n", "S", "k",
          std::string(2047, 'x')},
@@ -137,6 +140,7 @@ TEST_F(IniFileTest, IntegersAreDecimalWithAnOptionalSign) {
         {"-", 99},
         {"0x10", 99},
         {"1 2", 99},
+        {"5\x1A", 5},  // an old editor's end-of-file mark after the number
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -289,6 +293,7 @@ TEST_F(IniFileTest, EveryValueReadsBackAsWritten) {
         "x\x01y",
         std::string(2047, 'v'),
         "\" spaced \"",
+        "5\x1A",
     };
     {
         IniFile ini(path);
