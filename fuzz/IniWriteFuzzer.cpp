@@ -132,10 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         ini.UpdateFile();
     } catch (const EIniFileException&) {
-        TARNEL_FUZZ_CHECK(BrokenUtf16(start) && ReadAll(path) == start);
+        TARNEL_FUZZ_CHECK((BrokenUtf16(start) || old.Refused()) && ReadAll(path) == start);
         return 0;
     }
-    TARNEL_FUZZ_CHECK(writes.empty() || !BrokenUtf16(start));
+    TARNEL_FUZZ_CHECK(writes.empty() || (!BrokenUtf16(start) && !old.Refused()));
 
     const std::string contents = ReadAll(path);
     if (writes.empty()) {

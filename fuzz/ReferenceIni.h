@@ -19,7 +19,9 @@
 // - only the first section of a name counts, and in it the first key of a name;
 // - a value loses blanks around it, then one matching pair of outer quotes, and is
 //   cut to 2047 characters;
-// - a text after a UTF-8 or UTF-16LE byte-order mark is Unicode, read in Windows-1252.
+// - a text after a UTF-8 or UTF-16LE byte-order mark is Unicode, read in Windows-1252;
+// - a text after a UTF-16BE mark, or of two bytes or more with a NUL in every second byte, is
+//   not read at all.
 namespace tarnel::fuzz {
 
 class ReferenceIni {
@@ -43,6 +45,9 @@ class ReferenceIni {
         } else if (file.starts_with("\xFF\xFE")) {
             unicode_ = true;
             codepage::Utf16LeToUtf8(file.substr(2), text_);
+        } else if (file.starts_with("\xFE\xFF") || NulInEverySecondByte(file)) {
+            refused_ = true;
+            return;
         } else {
             text_ = file;
         }
@@ -75,6 +80,8 @@ class ReferenceIni {
     }
 
     const std::vector<std::string>& Lines() const { return lines_; }
+    // Whether the text is of a form that is not read, and so must never be written either.
+    bool Refused() const { return refused_; }
     const std::vector<Section>& Sections() const { return sections_; }
 
     // The key the rules pick for a look-up, or null.
@@ -112,6 +119,20 @@ class ReferenceIni {
             return def;
         }
         return Integer(Value(found->raw)).value_or(def);
+    }
+
+    static bool NulInEverySecondByte(std::string_view file) {
+        if (file.size() < 2) {
+            return false;
+        }
+        bool evenNul = true;
+        bool oddNul = true;
+        for (std::size_t i = 0; i < file.size(); ++i) {
+            if (file[i] != '\0') {
+                (i % 2 == 0 ? evenNul : oddNul) = false;
+            }
+        }
+        return evenNul || oddNul;
     }
 
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\x1A'; }
@@ -179,6 +200,7 @@ class ReferenceIni {
 
   private:
     bool unicode_ = false;
+    bool refused_ = false;
     std::string text_;
     std::vector<std::string> lines_;
     std::vector<Section> sections_;

@@ -23,6 +23,21 @@ constexpr std::string_view kLf = "\n";
 constexpr std::string_view kCr = "\r";
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+
+// UTF-16 without its mark: 8-bit text holds no NUL, while UTF-16 of Latin text has one in every
+// second byte.
+bool IsUtf16WithoutMark(std::string_view bytes) {
+    const auto nulsFrom = [bytes](std::size_t first) {
+        for (std::size_t i = first; i < bytes.size(); i += 2) {
+            if (bytes[i] != '\0') {
+                return false;
+            }
+        }
+        return true;
+    };
+    return bytes.size() >= 2 && (nulsFrom(0) || nulsFrom(1));
+}
 
 // ^Z, the old end-of-file mark some editors still write, counts as a blank, as the profile
 // functions count it.
@@ -112,6 +127,10 @@ IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
         // file is then never written.
         writable_ = codepage::Utf16LeToUtf8(contents.substr(kUtf16LeMark.size()), text);
         Parse(text);
+    } else if (contents.starts_with(kUtf16BeMark)) {
+        readFailure_ = files::ReadFailure{false, kUtf16BigEndian};
+    } else if (IsUtf16WithoutMark(contents)) {
+        readFailure_ = files::ReadFailure{false, kUtf16WithoutMark};
     } else {
         Parse(contents);
     }

@@ -238,6 +238,48 @@ TEST_F(ExchangeTest, ExportIntoAFileThatCannotBeReadLeavesItAsItWas) {
     }
 }
 
+// UTF-16 other than little-endian with its mark would import as 120 empty macros, and an export
+// would append 8-bit sections after its text: both are refused, naming the file and the reason.
+TEST_F(ExchangeTest, Utf16WithoutTheLittleEndianMarkIsNeitherImportedNorWritten) {
+    const std::u16string text = u"[Macro0]\r\nLabel=Heal\r\nLine0=/cast 1\r\n";
+    const struct {
+        const char* what;
+        std::string file;
+        std::string reason;
+    } cases[] = {
+        {"big-endian", test::Utf16(text, true, "\xFE\xFF"),
+         "UTF-16 big-endian text is not supported"},
+        {"little-endian without a mark", test::Utf16(text),
+         "UTF-16 text without a byte-order mark is not supported"},
+        {"big-endian without a mark", test::Utf16(text, true),
+         "UTF-16 text without a byte-order mark is not supported"},
+    };
+    auto bob = NewCharacter("Bob_alpha.opt", 0);
+    for (int i = 0; i < 120; ++i) {
+        bob->SetMacro(i, TrickyMacro(i));
+    }
+    const Bytes before = test::ToBytes(bob->Data);
+    const std::string path = dir.File("macros.tnm");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::WriteText(path, c.file);
+        try {
+            bob->ImportMacros(path);
+            ADD_FAILURE() << "imported";
+        } catch (const EIniFileException& error) {
+            EXPECT_EQ(std::string(error.what()), "Unable to read " + path + ": " + c.reason);
+        }
+        EXPECT_EQ(test::ToBytes(bob->Data), before);
+        try {
+            bob->ExportMacros(path);
+            ADD_FAILURE() << "exported";
+        } catch (const EIniFileException& error) {
+            EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
+        }
+        EXPECT_EQ(test::ReadText(path), c.file);
+    }
+}
+
 TEST_F(ExchangeTest, ExchangeFilesFromTextEditorsImport) {
     auto bob = NewCharacter("Bob_alpha.opt", 0);
     const std::string path = dir.File("edited.tnm");

@@ -381,12 +381,7 @@ TEST_F(IniFileTest, AFileThatCannotBeWrittenRaisesAndStaysAsItWas) {
 
 // UTF-16LE bytes of a text, with the byte-order mark first.
 std::string Utf16Le(std::u16string_view text) {
-    std::string bytes = "\xFF\xFE";
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
+    return test::Utf16(text, false, "\xFF\xFE");
 }
 
 TEST_F(IniFileTest, UnicodeFilesWithAByteOrderMarkReadAsWindows1252) {
@@ -460,6 +455,13 @@ TEST_F(IniFileTest, UnreadableOrUnrepeatableFilesAreNeverWritten) {
         // UTF-8 could not give these bytes back.
         {"UTF-16LE with a broken surrogate", Utf16Le(u"[S]\nk=\xDC00\n"), 0, ""},
         {"UTF-16LE with an odd byte", Utf16Le(u"[S]\nk=v\n") + "x", 0, ""},
+        // Neither is read: 8-bit lines written after their text would corrupt them.
+        {"UTF-16BE", test::Utf16(u"[Macro0]\nLabel=v\n", true, "\xFE\xFF"), 0,
+         IniFile::kUtf16BigEndian},
+        {"UTF-16LE without a mark", test::Utf16(u"[Macro0]\nLabel=v\n"), 0,
+         IniFile::kUtf16WithoutMark},
+        {"UTF-16BE without a mark", test::Utf16(u"[Macro0]\nLabel=v\n", true), 0,
+         IniFile::kUtf16WithoutMark},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -74,6 +74,17 @@ void WriteText(const std::string& path, const std::string& text) {
     WriteBytes(path, Bytes(text.begin(), text.end()));
 }
 
+std::string Utf16(std::u16string_view text, bool bigEndian, std::string_view mark) {
+    std::string bytes(mark);
+    for (const char16_t unit : text) {
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
 Bytes PatternImage(std::size_t size) {
     Bytes image(size);
     for (std::size_t i = 0; i < size; ++i) {

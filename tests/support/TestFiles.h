@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/Tarnels.h"
@@ -33,6 +34,9 @@ Bytes ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const Bytes& bytes);
 std::string ReadText(const std::string& path);
 void WriteText(const std::string& path, const std::string& text);
+
+// The UTF-16 bytes of a text, little-endian unless told otherwise, after the given mark.
+std::string Utf16(std::u16string_view text, bool bigEndian = false, std::string_view mark = "");
 
 // A record whose every byte differs from its neighbours' (a position-derived pattern, no
 // zeros), so that any byte an operation moves or overwrites shows up in a comparison.

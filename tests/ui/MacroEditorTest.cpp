@@ -220,6 +220,29 @@ TEST_F(MacroEditorTest, AnExportThatCannotWriteIsReported) {
 #endif
 }
 
+// A big-endian exchange file would import as 120 empty macros and take 8-bit sections after
+// its text on export: the player is told why, and neither the macros nor the file change.
+TEST_F(MacroEditorTest, AUtf16BigEndianExchangeFileIsRefusedWithItsReason) {
+    OpenBob();
+    const std::string exchange = game.File("macros.tnm");
+    const std::string file = tarnel::test::Utf16(u"[Macro0]\r\nLabel=Heal\r\n", true, "\xFE\xFF");
+    tarnel::test::WriteText(exchange, file);
+    const Bytes before = tarnel::test::ToBytes(Probe().Opts()->Data);
+    const QString reason = "UTF-16 big-endian text is not supported";
+    dialogAnswer = QString::fromStdString(exchange);
+    Form().AllMacros2->trigger();
+    EXPECT_EQ(errors,
+              QStringList{QString::fromStdString("Unable to read " + exchange + ": ") + reason});
+    EXPECT_EQ(tarnel::test::ToBytes(Probe().Opts()->Data), before);
+
+    errors.clear();
+    errorReasons.clear();
+    Form().AllMacros1->trigger();
+    EXPECT_EQ(errors, QStringList{QString::fromStdString("Unable to write to " + exchange)});
+    EXPECT_EQ(errorReasons, QStringList{reason});
+    EXPECT_EQ(tarnel::test::ReadText(exchange), file);
+}
+
 using InspectionTest = MacroEditorTest;
 
 TEST_F(InspectionTest, TypingStoresTheTextAtOnceWithCrLfLineBreaks) {
