@@ -245,9 +245,19 @@ void CheckExchange(const TTarnels& opts, const std::string& optPath, std::string
     // The option file itself read as an exchange file: whatever it holds, only macros change,
     // each to what the file's keys say.
     TTarnels third(optPath);
+    const ReferenceIni ini(file);
+    if (ini.Refused()) {
+        // UTF-16 of a form that is not read: refused, and nothing changes.
+        try {
+            third.ImportMacros(optPath);
+            Fail("a refused exchange file imported");
+        } catch (const EIniFileException&) {
+        }
+        TARNEL_FUZZ_CHECK(Same(image, third));
+        return;
+    }
     third.ImportMacros(optPath);
     TARNEL_FUZZ_CHECK(OnlyMacrosDiffer(image, third));
-    const ReferenceIni ini(file);
     for (int i = 0; i < TTarnels::kMacroCount; ++i) {
         const std::string section = "Macro" + std::to_string(i);
         TMacro macro;

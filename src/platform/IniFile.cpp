@@ -137,12 +137,19 @@ IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
 }
 
 void IniFile::Parse(std::string_view text) {
+    // The next CR and the next LF, each searched for again only once passed: one scan of the
+    // text for each, whichever line ends it uses.
+    std::size_t nextCr = text.find('\r');
+    std::size_t nextLf = text.find('\n');
     std::size_t pos = 0;
     while (pos < text.size()) {
-        std::size_t end = pos;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
-            ++end;
+        if (nextCr < pos) {
+            nextCr = text.find('\r', pos);
         }
+        if (nextLf < pos) {
+            nextLf = text.find('\n', pos);
+        }
+        const std::size_t end = std::min({nextCr, nextLf, text.size()});
         Line line{std::string(text.substr(pos, end - pos)), {}};
         pos = end;
         if (end < text.size()) {
