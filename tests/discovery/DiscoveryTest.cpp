@@ -138,6 +138,8 @@ TEST_F(DiscoveryTest, ListingCaptionsAreEachFilesDisplayName) {
          "Char0  (Zero)"},
         {"renamed", "[eqservernames]\ns0=Zero Again\ns3=Three\n", "Char0  (Zero Again)"},
         {"no section", "[Other]\ns0=Elsewhere\n", "Char0  (Server:  s0)"},
+        // A '[' without its ']' opens no section, so the names below it still count.
+        {"stray bracket", "[EQServerNames]\n[alpha\ns0=Zero\n", "Char0  (Zero)"},
         {"empty", "", "Char0  (Server:  s0)"},
     };
     for (const auto& f : files) {
