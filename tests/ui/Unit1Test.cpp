@@ -162,6 +162,30 @@ TEST_F(WindowShellTest, EntriesOfNamesThatDifferOnlyInCaseOpenTheirOwnFile) {
     Open("Bob_alpha.opt");
     EXPECT_EQ(Form().Memo1->Text(), "Hello there");
 }
+
+// A Linux folder lists its files in no order a player can follow; File > Open lists them as
+// Windows would, by name ignoring case, and each entry still opens its own file.
+TEST_F(WindowShellTest, FileOpenListsTheCharactersByNameAndEachEntryOpensItsOwn) {
+    const std::vector<std::string> names = {"Zed_alpha.opt", "mira_beta.opt", "Bob_alpha.opt",
+                                            "alice_alpha.opt"};
+    for (const std::string& name : names) {
+        Bytes image = SampleImage();
+        image[TTarnels::kInspectionOffset] = static_cast<std::uint8_t>(name[0]);
+        WriteCharacter(name, image);
+    }
+    Start();
+    auto* entries = Window().findChild<QMenu*>("OpenEntries");
+    ASSERT_NE(entries, nullptr);
+    emit entries->aboutToShow();
+    QStringList captions;
+    for (QAction* entry : entries->actions()) {
+        captions << entry->text();
+        entry->trigger();
+        EXPECT_EQ(Form().Memo1->Text(), entry->text().left(1) + "ello there") << "its own file";
+    }
+    EXPECT_EQ(captions,
+              (QStringList{"alice_alpha.opt", "Bob_alpha.opt", "mira_beta.opt", "Zed_alpha.opt"}));
+}
 #endif
 
 TEST_F(WindowShellTest, LoadingWritesNothingIntoTheFile) {
