@@ -216,6 +216,11 @@ void TForm1::ApplicationHint(const QString& hint) {
     ui_->StatusBar1->showMessage(hint);
 }
 
+void TForm1::ShowStatus(const QString& text) {
+    // Shown as a hint is: the next hint to show takes its place.
+    ui_->StatusBar1->showMessage(text);
+}
+
 void TForm1::Open1Click() {
     OpenDialog2.FileName.clear();
     // The dialog's file is opened without being listed under File > Open, now or later.
@@ -281,18 +286,19 @@ void TForm1::Save1Click() {
     switch (backup.Status) {
         case BackupStatus::Made:
             ShowInformation(this, "Backup",
-                            "Saved Backup copy of \"" + FromPath(Opts->FileName) + "\" as \"" +
-                                FromPath(backup.BackupPath) + "\"");
+                            "Saved Backup copy of \"" + FromFullPath(Opts->FileName) + "\" as \"" +
+                                FromFullPath(backup.BackupPath) + "\"");
             break;
         case BackupStatus::Failed:
             controls::ShowWarning(this, "Backup",
-                                  "No backup copy was made of " + FromPath(Opts->FileName) + ": " +
-                                      FromPath(backup.Reason));
+                                  "No backup copy was made of " + FromFullPath(Opts->FileName) +
+                                      ": " + FromPath(backup.Reason));
             break;
         case BackupStatus::AlreadyKept:
             break;
     }
     Opts->Save();
+    ShowStatus("Saved " + FromFileName(Opts->FileName));
 }
 
 void TForm1::Close1Click() {

@@ -126,6 +126,7 @@ void TForm1::KeepMacroClick() {
     Opts->SetMacro(index, macro);
     MacroItems[index]->setText(MacroCaption(macro.Label));
     MacroItems[TTarnels::kMacroCount + index]->setText(MacroCaption(macro.Label));
+    ShowStatus(QString("Macro %1 kept").arg(index + 1));
 }
 
 void TForm1::MacroMenuClick(QAction* sender) {

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include "WindowFixture.h"
 #ifndef _WIN32
 #include "WinePrefix.h"
@@ -206,8 +208,9 @@ TEST_F(WindowShellTest, TheFirstSaveKeepsABackupOfTheFileOnDisk) {
     QTest::keyClick(Form().Memo1, Qt::Key_X);
 
     Form().Save1->trigger();
-    const QString expected = "Backup|Saved Backup copy of \"" + kHere + "Bob_alpha.opt\" as \"" +
-                             kHere + "Bob_alpha.bak\"";
+    // The game folder is the current one, "./" to the window, which names the files in full.
+    const QString expected = "Backup|Saved Backup copy of \"" + FullPathInGame("Bob_alpha.opt") +
+                             "\" as \"" + FullPathInGame("Bob_alpha.bak") + "\"";
     EXPECT_EQ(information, QStringList{expected});
     EXPECT_EQ(ReadBytes(backup), image) << "the state before the save";
     EXPECT_NE(ReadBytes(path), image);
@@ -233,7 +236,8 @@ TEST_F(WindowShellTest, AFailedBackupStillSavesAndSaysSo) {
     Form().Save1->trigger();
     EXPECT_TRUE(information.isEmpty());
     ASSERT_EQ(warnings.size(), 1) << "a box that stays until dismissed";
-    const QString said = "Backup|No backup copy was made of " + kHere + "Bob_alpha.opt: ";
+    const QString said =
+        "Backup|No backup copy was made of " + FullPathInGame("Bob_alpha.opt") + ": ";
     EXPECT_TRUE(warnings[0].startsWith(said)) << warnings[0].toStdString();
     EXPECT_GT(warnings[0].size(), said.size()) << "the reason follows";
     EXPECT_EQ(ReadBytes(game.File("Bob_alpha.opt"))[TTarnels::kInspectionOffset], 'y');
@@ -373,6 +377,74 @@ TEST_F(WindowShellTest, TheStatusBarShowsTheHintUnderTheMouse) {
     QTest::mouseMove(Form().SpeedButton11);
     QApplication::processEvents();
     EXPECT_EQ(Form().StatusBar1->currentMessage(), "Hotkey #10");
+}
+
+// Keep Macro, Save, Export and Import each leave a word in the status bar, which stays until
+// the next hint takes its place; a command that is cancelled or fails says nothing.
+TEST_F(WindowShellTest, EachCommandSaysWhatItDidUntilTheNextHintShows) {
+    WriteCharacter("Bob_alpha.opt", SampleImage());
+    TForm1& window = Start();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Open("Bob_alpha.opt");
+    const auto status = [&] {
+        QApplication::processEvents();
+        return Form().StatusBar1->currentMessage();
+    };
+    const QString exchange = QString::fromStdString(game.File("m.tnm"));
+    const struct {
+        const char* what;
+        std::function<void()> command;
+        QString said;
+    } cases[] = {
+        {"keep",
+         [&] {
+             Form().SpinEdit1->SetValue(5);
+             Form().Edit6->setText("Heal");
+             Form().KeepMacro->trigger();
+         },
+         "Macro 5 kept"},
+        {"first save", [&] { Form().Save1->trigger(); }, "Saved Bob_alpha.opt"},
+        {"later save", [&] { Form().Save1->trigger(); }, "Saved Bob_alpha.opt"},
+        {"export",
+         [&] {
+             dialogAnswer = exchange;
+             Form().AllMacros1->trigger();
+         },
+         "Exported 120 macros to " + QDir::toNativeSeparators(exchange)},
+        {"import",
+         [&] {
+             dialogAnswer = exchange;
+             Form().AllMacros2->trigger();
+         },
+         "Imported 120 macros from " + QDir::toNativeSeparators(exchange)},
+    };
+    // Hints alternate between two fields, so that each move shows a new one.
+    controls::Edit* const hinted[] = {Form().Edit1, Form().Edit2};
+    int moves = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        controls::Edit* field = hinted[moves++ % 2];
+        QTest::mouseMove(field);
+        EXPECT_EQ(status(), field->statusTip());
+        c.command();
+        EXPECT_EQ(status(), c.said);
+        EXPECT_EQ(status(), c.said) << "the word stays while the pointer rests";
+        field = hinted[moves++ % 2];
+        QTest::mouseMove(field);
+        EXPECT_EQ(status(), field->statusTip()) << "the next hint replaces it";
+    }
+    EXPECT_EQ(information.size(), 1) << "the first save's backup box is still shown";
+    EXPECT_EQ(Probe().Opts()->GetMacro(4).Label, "Heal");
+
+    const QString before = status();
+    dialogAnswer = std::nullopt;
+    Form().AllMacros1->trigger();
+    Form().AllMacros2->trigger();
+    Form().SpinEdit1->SetText("121");
+    Form().KeepMacro->trigger();
+    EXPECT_EQ(errors.size(), 1) << "the keep failed";
+    EXPECT_EQ(status(), before) << "cancelled and failed commands say nothing";
 }
 
 TEST_F(WindowShellTest, AnErrorInAHandlerIsShownAndTheWindowGoesOn) {
