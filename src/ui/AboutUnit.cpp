@@ -8,6 +8,7 @@
 
 #include "controls/DesignedFont.h"
 #include "controls/LinkLabel.h"
+#include "controls/OnScreen.h"
 #include "discovery/SystemFacade.h"
 #include "ui_AboutUnit.h"
 
@@ -39,6 +40,7 @@ TAboutBox::TAboutBox(QWidget* parent, AboutBoxSeams seams)
 
     ui_->setupUi(this);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    controls::KeepFullyVisible(this);
     // The labels stand at their designed left edges, which leave room for their text only in
     // the font the box was laid out in.
     setFont(controls::DesignedFont());

@@ -13,6 +13,7 @@
 #include "controls/ExceptionGuard.h"
 #include "controls/HintTracker.h"
 #include "controls/ItemEnabled.h"
+#include "controls/OnScreen.h"
 #include "controls/RadioItems.h"
 #include "controls/Tag.h"
 #include "discovery/Discovery.h"
@@ -100,6 +101,8 @@ TForm1::TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent)
     ui_->StatusBar1->setFixedHeight(19);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(184, 109);
+    // At large scales the designed place can leave the window partly off the screen.
+    controls::KeepFullyVisible(this);
     // The controls take the font the pixel layout was drawn for (the client area has it from
     // when it is made, so its controls start in it); the menus keep the system's.
     ui_->StatusBar1->setFont(controls::DesignedFont());
