@@ -34,12 +34,25 @@ using controls::GuardedConnect;
 using controls::SetItemEnabled;
 using controls::ShowInformation;
 
-const QColor kMacroFieldColor(kMacroFieldBackground.r, kMacroFieldBackground.g,
-                              kMacroFieldBackground.b);
+QColor ToQColor(const PaletteColor& color) {
+    return {color.r, color.g, color.b};
+}
 
 void SetBase(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, color);
+    widget->setPalette(palette);
+}
+
+// A fixed background takes fixed text colours that read on it: the desktop's text colour is
+// chosen for the desktop's own background, and a dark theme's would be pale on the beige.
+void SetFixedColors(QWidget* widget, const PaletteColor& base, const PaletteColor& text,
+                    const PaletteColor& disabledText) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, ToQColor(base));
+    palette.setColor(QPalette::Active, QPalette::Text, ToQColor(text));
+    palette.setColor(QPalette::Inactive, QPalette::Text, ToQColor(text));
+    palette.setColor(QPalette::Disabled, QPalette::Text, ToQColor(disabledText));
     widget->setPalette(palette);
 }
 
@@ -111,11 +124,13 @@ TForm1::TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent)
 
     for (controls::Edit* field :
          {ui_->Edit6, ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5}) {
-        SetBase(field, kMacroFieldColor);
+        SetFixedColors(field, kMacroFieldBackground, kMacroFieldText, kMacroFieldDisabledText);
     }
     for (QWidget* sheet : {ui_->TabSheet1, ui_->TabSheet2, ui_->TabSheet3}) {
         for (controls::Edit* field : Direct<controls::Edit>(sheet)) {
             SetBase(field, palette().color(QPalette::Button));
+            // A few names are wider than their field; the tooltip shows them whole.
+            field->SetWholeTextTip(true);
         }
     }
     for (int slot = 0; slot < TTarnels::kSkillCount; ++slot) {
