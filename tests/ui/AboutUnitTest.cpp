@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "Gestures.h"
 #include "platform/VersionInfo.h"
 #include "ui/AboutUnit.h"
+#include "ui/Contrast.h"
 
 namespace tarnel::ui {
 namespace {
@@ -158,6 +160,39 @@ TEST_F(AboutBoxTest, LabelsShowTheProgramAndTheConfiguredAddresses) {
         EXPECT_TRUE(link->font().underline());
         EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     }
+}
+
+// The links are the designed blue where it reads on the box, and the desktop's own link colour
+// on a desktop too dark for it.
+TEST_F(AboutBoxTest, LinksAreBlueWhereBlueReadsElseTheDesktopsLinkColour) {
+    const QPalette desktop = QApplication::palette();
+    QPalette dark = desktop;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
+    dark.setColor(QPalette::Link, QColor(120, 170, 255));
+    const struct {
+        const char* what;
+        QPalette palette;
+        QColor link;
+    } cases[] = {
+        {"light", desktop, QColor(0, 0, 255)},
+        {"dark", dark, QColor(120, 170, 255)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QApplication::setPalette(c.palette);
+        TAboutBox box(nullptr, Seams());
+        for (const char* name : {"UrlLabel", "EmailLabel"}) {
+            QLabel* link = Label(box, name);
+            ASSERT_NE(link, nullptr);
+            EXPECT_EQ(link->palette().color(QPalette::WindowText), c.link) << name;
+            EXPECT_GE(ContrastRatio(link->palette().color(QPalette::WindowText),
+                                    box.palette().color(QPalette::Window)),
+                      kReadableContrast)
+                << name;
+        }
+    }
+    QApplication::setPalette(desktop);
 }
 
 TEST_F(AboutBoxTest, AClickOnTheWebAddressOpensItOnce) {

@@ -11,7 +11,6 @@
 #include <QToolTip>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "controls/Popup.h"
 #include "controls/Tag.h"
 #include "ui/AboutUnit.h"
+#include "ui/Contrast.h"
 
 namespace tarnel::ui::test {
 namespace {
@@ -361,22 +361,6 @@ TEST_F(ReadsRightTest, ASlotNameWiderThanItsFieldIsItsTooltip) {
     }
 }
 
-// WCAG 2 relative luminance and contrast ratio.
-double Luminance(const QColor& color) {
-    const auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(color.red()) + 0.7152 * linear(color.green()) +
-           0.0722 * linear(color.blue());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // Fusion's colours for a dark desktop, as a dark theme sets them.
 QPalette DarkPalette() {
     QPalette dark;
@@ -399,7 +383,6 @@ QPalette DarkPalette() {
 // The macro fields sit on a fixed beige, so their text is fixed too: black, a readable grey when
 // disabled, whatever the desktop's colours; the slot fields keep the desktop's own pair.
 TEST_F(ReadsRightTest, TextOnAFixedBackgroundReadsWhateverTheDesktopsColours) {
-    constexpr double kReadable = 4.5;  // WCAG AA for normal text
     const QPalette desktop = QApplication::palette();
     const struct {
         const char* what;
@@ -419,14 +402,15 @@ TEST_F(ReadsRightTest, TextOnAFixedBackgroundReadsWhateverTheDesktopsColours) {
             for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
                 const QPalette& colors = line->palette();
                 EXPECT_EQ(colors.color(group, QPalette::Base), beige);
-                EXPECT_GE(Contrast(colors.color(group, QPalette::Text), beige), kReadable);
+                EXPECT_GE(ContrastRatio(colors.color(group, QPalette::Text), beige),
+                          kReadableContrast);
             }
         }
         // A slot field on the desktop's button colour, in the desktop's text colour.
         const QPalette& slot = Form().Edit8->palette();
-        EXPECT_GE(Contrast(slot.color(QPalette::Active, QPalette::Text),
-                           slot.color(QPalette::Active, QPalette::Base)),
-                  kReadable);
+        EXPECT_GE(ContrastRatio(slot.color(QPalette::Active, QPalette::Text),
+                                slot.color(QPalette::Active, QPalette::Base)),
+                  kReadableContrast);
 
         // What is drawn: the darkest pixel of a line's text against its background.
         Form().Edit1->SetText("WWWWWWWW");
@@ -436,19 +420,19 @@ TEST_F(ReadsRightTest, TextOnAFixedBackgroundReadsWhateverTheDesktopsColours) {
         // Inside the frame, which is drawn in colours of its own.
         for (int y = 4; y < drawn.height() - 4; ++y) {
             for (int x = 4; x < drawn.width() / 2; ++x) {
-                best = std::max(best, Contrast(drawn.pixelColor(x, y), ground));
+                best = std::max(best, ContrastRatio(drawn.pixelColor(x, y), ground));
             }
         }
         EXPECT_EQ(ground, beige);
-        EXPECT_GE(best, kReadable);
+        EXPECT_GE(best, kReadableContrast);
 
         Form().Close1->trigger();
         for (controls::Edit* field : {Form().Edit6, Form().Edit1, Form().Edit5}) {
             SCOPED_TRACE(field->objectName().toStdString());
             ASSERT_FALSE(field->isEnabled());
-            EXPECT_GE(Contrast(field->palette().color(QPalette::Disabled, QPalette::Text),
-                               field->palette().color(QPalette::Disabled, QPalette::Base)),
-                      kReadable);
+            EXPECT_GE(ContrastRatio(field->palette().color(QPalette::Disabled, QPalette::Text),
+                                    field->palette().color(QPalette::Disabled, QPalette::Base)),
+                      kReadableContrast);
         }
     }
     QApplication::setPalette(desktop);
