@@ -284,5 +284,17 @@ TEST_F(AboutBoxTest, ShownCentredOnTheScreen) {
     EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
 }
 
+// A box put where it would leave the screen (as the centre of a small screen can, at a large
+// scale) moves on whole, at its size.
+TEST_F(AboutBoxTest, ABoxThatWouldLeaveTheScreenMovesOnWithoutResizing) {
+    TAboutBox box(nullptr, Seams());
+    const QRect screen = box.screen()->availableGeometry();
+    box.move(screen.bottomRight() - QPoint(100, 60));
+    Show(box);
+    EXPECT_TRUE(screen.contains(box.frameGeometry()));
+    EXPECT_EQ(box.frameGeometry().bottomRight(), screen.bottomRight()) << "the least way";
+    EXPECT_EQ(box.size(), QSize(298, 213));
+}
+
 }  // namespace
 }  // namespace tarnel::ui

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -445,6 +446,27 @@ TEST_F(WindowShellTest, EachCommandSaysWhatItDidUntilTheNextHintShows) {
     Form().KeepMacro->trigger();
     EXPECT_EQ(errors.size(), 1) << "the keep failed";
     EXPECT_EQ(status(), before) << "cancelled and failed commands say nothing";
+}
+
+// The window opens at its designed place where it fits there, and otherwise moves, at its
+// size, onto the screen's available area.
+TEST_F(WindowShellTest, TheWindowKeepsItsPlaceWhereItFitsAndElseMovesOnTheScreen) {
+    TForm1& window = Start();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = window.screen()->availableGeometry();
+    ASSERT_TRUE(screen.contains(QRect(QPoint(184, 109), window.frameGeometry().size())))
+        << "the designed place fits this screen";
+    EXPECT_EQ(window.pos(), QPoint(184, 109));
+    const QSize size = window.size();
+
+    window.hide();
+    window.move(screen.right() - 200, screen.bottom() - 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(screen.contains(window.frameGeometry()));
+    EXPECT_EQ(window.frameGeometry().bottomRight(), screen.bottomRight()) << "the least way";
+    EXPECT_EQ(window.size(), size);
 }
 
 TEST_F(WindowShellTest, AnErrorInAHandlerIsShownAndTheWindowGoesOn) {
