@@ -1,37 +1,98 @@
 // Writes pictures of the main window with a character open on its HotKeys page, and of the
 // About box, for the README:
-//   tarnel-screenshot <window.png> [<about.png>]
+//   tarnel-screenshot [--dark] [--screen] <window.png> [<about.png>]
 // Run it in a game folder (tools/run's demo folder will do); it opens the first listed file.
-// QT_SCALE_FACTOR chooses the scale the pictures are taken at.
+// QT_SCALE_FACTOR chooses the scale the pictures are taken at. --dark takes them in Fusion with
+// a dark palette, as a dark desktop theme sets one; --screen takes the whole screen with the
+// window (or the box) on it, frame and all, as the window manager shows it.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPixmap>
+#include <QScreen>
+#include <QStyleFactory>
 #include <QTabWidget>
+#include <QThread>
 #include <iostream>
+#include <string_view>
 
 #include "ui/AboutUnit.h"
 #include "ui/Unit1.h"
 
 namespace {
 
-bool Save(QWidget& widget, const char* path) {
+bool screenWide = false;
+
+// Lets the window system map, frame and place the windows shown.
+void Settle() {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < (screenWide ? 1500 : 0)) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
     QApplication::processEvents();
-    if (!widget.grab().save(QString::fromLocal8Bit(path))) {
+}
+
+bool Save(QWidget& widget, const char* path) {
+    Settle();
+    const QPixmap picture = screenWide ? widget.screen()->grabWindow(0) : widget.grab();
+    if (!picture.save(QString::fromLocal8Bit(path))) {
         std::cerr << "tarnel-screenshot: cannot write " << path << "\n";
         return false;
     }
     return true;
 }
 
+QPalette DarkPalette() {
+    QPalette dark;
+    const QColor window(53, 53, 53);
+    const QColor text(235, 235, 235);
+    const QColor disabled(127, 127, 127);
+    dark.setColor(QPalette::Window, window);
+    dark.setColor(QPalette::WindowText, text);
+    dark.setColor(QPalette::Base, QColor(35, 35, 35));
+    dark.setColor(QPalette::AlternateBase, window);
+    dark.setColor(QPalette::ToolTipBase, window);
+    dark.setColor(QPalette::ToolTipText, text);
+    dark.setColor(QPalette::Text, text);
+    dark.setColor(QPalette::Button, window);
+    dark.setColor(QPalette::ButtonText, text);
+    dark.setColor(QPalette::BrightText, Qt::red);
+    dark.setColor(QPalette::Link, QColor(42, 130, 218));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, QColor(35, 35, 35));
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        dark.setColor(QPalette::Disabled, role, disabled);
+    }
+    return dark;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) {
-        std::cerr << "usage: tarnel-screenshot <window.png> [<about.png>]\n";
-        return 2;
-    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tarnel");
+    const char* paths[2] = {nullptr, nullptr};
+    int count = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--dark") {
+            QApplication::setStyle(QStyleFactory::create("Fusion"));
+            QApplication::setPalette(DarkPalette());
+        } else if (arg == "--screen") {
+            screenWide = true;
+        } else if (count < 2 && !arg.starts_with("--")) {
+            paths[count++] = argv[i];
+        } else {
+            count = 3;
+        }
+    }
+    if (count < 1 || count > 2) {
+        std::cerr << "usage: tarnel-screenshot [--dark] [--screen] <window.png> [<about.png>]\n";
+        return 2;
+    }
     // The About box is pictured on its own below.
     tarnel::ui::TForm1 form1(tarnel::ui::TForm1::AboutBoxFactory{});
     form1.show();
@@ -47,13 +108,13 @@ int main(int argc, char** argv) {
     if (auto* pages = form1.findChild<QTabWidget*>("PageControl1")) {
         pages->setCurrentIndex(pages->count() - 1);
     }
-    if (!Save(form1, argv[1])) {
+    if (!Save(form1, paths[0])) {
         return 1;
     }
-    if (argc == 3) {
+    if (paths[1] != nullptr) {
         tarnel::ui::TAboutBox about;
         about.show();
-        if (!Save(about, argv[2])) {
+        if (!Save(about, paths[1])) {
             return 1;
         }
     }

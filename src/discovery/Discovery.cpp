@@ -1,5 +1,6 @@
 #include "discovery/Discovery.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "text/CodePage1252.h"
 #else
 #include "discovery/LinuxGameFolder.h"
+#include "text/Ascii.h"
 #endif
 
 namespace tarnel::discovery {
@@ -108,11 +110,30 @@ std::string GameFolder() {
     return std::string(".") + files::PathDelimiter();
 }
 
+// The names in the order the game's own system lists a folder: by name, letters compared in
+// upper case (so "_" comes after them, as on Windows). Windows' search returns them so; a Linux
+// folder lists them in an order of its own.
+std::vector<std::string> InListingOrder(std::vector<std::string> names) {
+#ifndef _WIN32
+    const auto upperFirst = [](char a, char b) {
+        return static_cast<unsigned char>(ascii::Upper(a)) <
+               static_cast<unsigned char>(ascii::Upper(b));
+    };
+    std::ranges::sort(names, [&](const std::string& a, const std::string& b) {
+        if (ascii::SameIgnoringCase(a, b)) {
+            return a < b;  // names a Linux folder may hold side by side keep one order too
+        }
+        return std::ranges::lexicographical_compare(a, b, upperFirst);
+    });
+#endif
+    return names;
+}
+
 std::vector<OptFileEntry> ListOptFiles(const std::string& gameFolder,
                                        const std::string& programFolder) {
     std::vector<OptFileEntry> entries;
     ServerNames names(programFolder);
-    for (const std::string& name : files::FindFiles(gameFolder, kOptFilePattern)) {
+    for (const std::string& name : InListingOrder(files::FindFiles(gameFolder, kOptFilePattern))) {
         const IniFile* found = names.Find();
         if (found == nullptr) {
             entries.push_back({gameFolder + name, ShownName(name)});

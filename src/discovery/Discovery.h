@@ -22,7 +22,8 @@ struct OptFileEntry {
     std::string Caption;  // how File > Open lists it
 };
 
-// One entry per option file in gameFolder, in the order the folder lists them. The caption is
+// One entry per option file in gameFolder: on Windows in the order the system lists them, which
+// is by name ignoring case; elsewhere sorted so, by name ignoring ASCII case. The caption is
 // the display name when programFolder holds the server-names file (looked for afresh for each
 // file, read once for the whole listing), otherwise the bare file name.
 std::vector<OptFileEntry> ListOptFiles(const std::string& gameFolder,

@@ -8,7 +8,9 @@
 
 #include "controls/DesignedFont.h"
 #include "controls/LinkLabel.h"
+#include "controls/OnScreen.h"
 #include "discovery/SystemFacade.h"
+#include "ui/Contrast.h"
 #include "ui_AboutUnit.h"
 
 #if !defined(TARNEL_HOMEPAGE_URL) || !defined(TARNEL_CONTACT_EMAIL)
@@ -39,15 +41,21 @@ TAboutBox::TAboutBox(QWidget* parent, AboutBoxSeams seams)
 
     ui_->setupUi(this);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    controls::KeepFullyVisible(this);
     // The labels stand at their designed left edges, which leave room for their text only in
     // the font the box was laid out in.
     setFont(controls::DesignedFont());
     // The links are blue through their palette: a style sheet would keep them in the font they
-    // had before the one above.
-    for (QLabel* link : std::initializer_list<QLabel*>{ui_->UrlLabel, ui_->EmailLabel}) {
-        QPalette palette = link->palette();
-        palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-        link->setPalette(palette);
+    // had before the one above. On a desktop too dark for blue to read, they take its own
+    // colour for links.
+    const QColor blue(0, 0, 255);
+    const QColor link = ContrastRatio(blue, palette().color(QPalette::Window)) >= kReadableContrast
+                            ? blue
+                            : palette().color(QPalette::Link);
+    for (QLabel* label : std::initializer_list<QLabel*>{ui_->UrlLabel, ui_->EmailLabel}) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, link);
+        label->setPalette(palette);
     }
 
     const QPixmap icon(QString::fromLatin1(kProgramIconResource));

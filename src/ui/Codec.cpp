@@ -1,6 +1,8 @@
 #include "ui/Codec.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "text/CodePage1252.h"
 
@@ -52,6 +54,14 @@ std::string ToPath(const QString& path) {
 #else
     return QFile::encodeName(path).toStdString();
 #endif
+}
+
+QString FromFullPath(const std::string& path) {
+    return QDir::toNativeSeparators(QFileInfo(FromPath(path)).absoluteFilePath());
+}
+
+QString FromFileName(const std::string& path) {
+    return QFileInfo(FromPath(path)).fileName();
 }
 
 }  // namespace tarnel::ui

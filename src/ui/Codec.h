@@ -23,4 +23,10 @@ std::string ToAnsi(const QString& text);
 QString FromPath(const std::string& path);
 std::string ToPath(const QString& path);
 
+// The path in full, as the system writes it: "./Bob_alpha.opt" names the file, but tells a
+// player nothing of where it is.
+QString FromFullPath(const std::string& path);
+// The last part of the path, the file's name.
+QString FromFileName(const std::string& path);
+
 }  // namespace tarnel::ui

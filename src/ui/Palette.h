@@ -27,6 +27,10 @@ inline constexpr std::array<PaletteColor, kPaletteSize> MacroPalette = {{
 // Background of the macro fields and of an unselected swatch (0x8FAFBF); the same colour as
 // palette entry 17, which therefore shows as an empty item.
 inline constexpr PaletteColor kMacroFieldBackground = {191, 175, 143};
+// Text on the macro fields, whatever the desktop's colours: black, and for a disabled field a
+// grey that still reads on the fixed background (at least 4.5 to 1).
+inline constexpr PaletteColor kMacroFieldText = {0, 0, 0};
+inline constexpr PaletteColor kMacroFieldDisabledText = {64, 64, 64};
 // Frame of the checked swatch.
 inline constexpr PaletteColor kSwatchFrame = {0, 0, 0};
 // Margin between an item's edge and its swatch, in pixels, on each side.

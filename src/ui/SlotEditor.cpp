@@ -36,6 +36,12 @@ void SlotEditor::Show(int first) {
 
 void SlotEditor::DropDown(QWidget* button) {
     slot_ = static_cast<int>(Tag(button));
+    // The slot the player reached for takes the keyboard, so that its keys act on it next.
+    for (std::size_t i = 0; i < setup_.buttons.size(); ++i) {
+        if (setup_.buttons[i] == button) {
+            setup_.fields[i]->setFocus(Qt::MouseFocusReason);
+        }
+    }
     controls::PopupAt(setup_.menu(), button->mapToGlobal(QPoint(0, button->height())));
 }
 

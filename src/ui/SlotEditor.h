@@ -40,7 +40,8 @@ class SlotEditor {
     QString Caption(int slot) const;
     // Shows the slots from first on in the fields and gives each button its slot.
     void Show(int first);
-    // Records the button's slot and pops the menu up at the button's bottom-left corner.
+    // Records the button's slot, gives its field the focus and pops the menu up at the button's
+    // bottom-left corner.
     void DropDown(QWidget* button);
     // Marks the items that carry the recorded slot's code.
     void MarkCode();

@@ -13,6 +13,7 @@
 #include "controls/ExceptionGuard.h"
 #include "controls/HintTracker.h"
 #include "controls/ItemEnabled.h"
+#include "controls/OnScreen.h"
 #include "controls/RadioItems.h"
 #include "controls/Tag.h"
 #include "discovery/Discovery.h"
@@ -33,12 +34,25 @@ using controls::GuardedConnect;
 using controls::SetItemEnabled;
 using controls::ShowInformation;
 
-const QColor kMacroFieldColor(kMacroFieldBackground.r, kMacroFieldBackground.g,
-                              kMacroFieldBackground.b);
+QColor ToQColor(const PaletteColor& color) {
+    return {color.r, color.g, color.b};
+}
 
 void SetBase(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, color);
+    widget->setPalette(palette);
+}
+
+// A fixed background takes fixed text colours that read on it: the desktop's text colour is
+// chosen for the desktop's own background, and a dark theme's would be pale on the beige.
+void SetFixedColors(QWidget* widget, const PaletteColor& base, const PaletteColor& text,
+                    const PaletteColor& disabledText) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, ToQColor(base));
+    palette.setColor(QPalette::Active, QPalette::Text, ToQColor(text));
+    palette.setColor(QPalette::Inactive, QPalette::Text, ToQColor(text));
+    palette.setColor(QPalette::Disabled, QPalette::Text, ToQColor(disabledText));
     widget->setPalette(palette);
 }
 
@@ -100,6 +114,8 @@ TForm1::TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent)
     ui_->StatusBar1->setFixedHeight(19);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(184, 109);
+    // At large scales the designed place can leave the window partly off the screen.
+    controls::KeepFullyVisible(this);
     // The controls take the font the pixel layout was drawn for (the client area has it from
     // when it is made, so its controls start in it); the menus keep the system's.
     ui_->StatusBar1->setFont(controls::DesignedFont());
@@ -108,11 +124,13 @@ TForm1::TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent)
 
     for (controls::Edit* field :
          {ui_->Edit6, ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5}) {
-        SetBase(field, kMacroFieldColor);
+        SetFixedColors(field, kMacroFieldBackground, kMacroFieldText, kMacroFieldDisabledText);
     }
     for (QWidget* sheet : {ui_->TabSheet1, ui_->TabSheet2, ui_->TabSheet3}) {
         for (controls::Edit* field : Direct<controls::Edit>(sheet)) {
             SetBase(field, palette().color(QPalette::Button));
+            // A few names are wider than their field; the tooltip shows them whole.
+            field->SetWholeTextTip(true);
         }
     }
     for (int slot = 0; slot < TTarnels::kSkillCount; ++slot) {
@@ -216,6 +234,11 @@ void TForm1::ApplicationHint(const QString& hint) {
     ui_->StatusBar1->showMessage(hint);
 }
 
+void TForm1::ShowStatus(const QString& text) {
+    // Shown as a hint is: the next hint to show takes its place.
+    ui_->StatusBar1->showMessage(text);
+}
+
 void TForm1::Open1Click() {
     OpenDialog2.FileName.clear();
     // The dialog's file is opened without being listed under File > Open, now or later.
@@ -281,18 +304,19 @@ void TForm1::Save1Click() {
     switch (backup.Status) {
         case BackupStatus::Made:
             ShowInformation(this, "Backup",
-                            "Saved Backup copy of \"" + FromPath(Opts->FileName) + "\" as \"" +
-                                FromPath(backup.BackupPath) + "\"");
+                            "Saved Backup copy of \"" + FromFullPath(Opts->FileName) + "\" as \"" +
+                                FromFullPath(backup.BackupPath) + "\"");
             break;
         case BackupStatus::Failed:
             controls::ShowWarning(this, "Backup",
-                                  "No backup copy was made of " + FromPath(Opts->FileName) + ": " +
-                                      FromPath(backup.Reason));
+                                  "No backup copy was made of " + FromFullPath(Opts->FileName) +
+                                      ": " + FromPath(backup.Reason));
             break;
         case BackupStatus::AlreadyKept:
             break;
     }
     Opts->Save();
+    ShowStatus("Saved " + FromFileName(Opts->FileName));
 }
 
 void TForm1::Close1Click() {

@@ -100,6 +100,8 @@ class TForm1 : public QMainWindow {
     void Exit1Click();
     void About1Click();
     void ApplicationHint(const QString& hint);
+    // Says in the status bar what a command did, where it leaves nothing else to see.
+    void ShowStatus(const QString& text);
 
     void EnableFileCommands(bool value);
     void EnableEditors(bool value);

@@ -126,6 +126,7 @@ void TForm1::KeepMacroClick() {
     Opts->SetMacro(index, macro);
     MacroItems[index]->setText(MacroCaption(macro.Label));
     MacroItems[TTarnels::kMacroCount + index]->setText(MacroCaption(macro.Label));
+    ShowStatus(QString("Macro %1 kept").arg(index + 1));
 }
 
 void TForm1::MacroMenuClick(QAction* sender) {
@@ -140,7 +141,10 @@ void TForm1::ShowMacroColor(int index) {
     }
     const PaletteColor& color = MacroPalette[index];
     QPalette palette = ui_->Edit6->palette();
-    palette.setColor(QPalette::Text, QColor(color.r, color.g, color.b));
+    // A disabled label keeps the grey that reads on its background.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Text, QColor(color.r, color.g, color.b));
+    }
     ui_->Edit6->setPalette(palette);
 }
 

@@ -20,13 +20,21 @@ void TForm1::AllMacros1Click() {
     if (!SaveDialog1.Execute(this)) {
         return;
     }
-    Opts->ExportMacros(ToPath(SaveDialog1.FileName));
+    const std::string path = ToPath(SaveDialog1.FileName);
+    Opts->ExportMacros(path);
+    ShowStatus(
+        QString("Exported %1 macros to %2").arg(TTarnels::kMacroCount).arg(FromFullPath(path)));
 }
 
 void TForm1::AllMacros2Click() {
     OpenDialog1.FileName.clear();
+    QString imported;
     if (OpenDialog1.Execute(this) && discovery::FileExists(ToPath(OpenDialog1.FileName))) {
-        Opts->ImportMacros(ToPath(OpenDialog1.FileName));
+        const std::string path = ToPath(OpenDialog1.FileName);
+        Opts->ImportMacros(path);
+        imported = QString("Imported %1 macros from %2")
+                       .arg(TTarnels::kMacroCount)
+                       .arg(FromFullPath(path));
         for (int i = 0; i < TTarnels::kMacroCount; ++i) {
             const QString caption = MacroCaption(Opts->GetMacro(i).Label);
             MacroItems[i]->setText(caption);
@@ -36,6 +44,9 @@ void TForm1::AllMacros2Click() {
     // Also after a cancel: the editor shows macro 1 as the model holds it.
     ui_->SpinEdit1->SetValue(1);
     SpinEdit1Change();
+    if (!imported.isEmpty()) {
+        ShowStatus(imported);
+    }
 }
 
 }  // namespace tarnel::ui

@@ -153,6 +153,36 @@ TEST_F(DiscoveryTest, ListingCaptionsAreEachFilesDisplayName) {
     EXPECT_EQ(listing(), expected(false));
 }
 
+// Windows lists a folder by name, letters compared in upper case; File > Open keeps that order
+// there and lists the same order elsewhere, whatever order the folder gives.
+TEST_F(DiscoveryTest, ListsFilesByNameIgnoringCaseAsWindowsDoes) {
+#ifdef _WIN32
+    const std::vector<std::string> created = {"Zed_alpha.opt", "mira_beta.opt", "Bob_alpha.opt",
+                                              "alice_alpha.opt", "Al_alpha.opt"};
+#else
+    // "Al_" after "ALAN" and "alice": '_' stands after the letters in upper case. Two names that
+    // differ only in case keep the byte order.
+    const std::vector<std::string> created = {"Zed_alpha.opt",   "mira_beta.opt", "bob_alpha.opt",
+                                              "alice_alpha.opt", "Al_alpha.opt",  "Bob_alpha.opt",
+                                              "ALAN_alpha.opt",  "1st_alpha.opt"};
+#endif
+    for (const std::string& name : created) {
+        test::WriteText(gameFolder.File(name), "");
+    }
+    std::vector<std::string> listed;
+    for (const OptFileEntry& entry : ListOptFiles(gameFolder.Path(), programFolder.Path())) {
+        listed.push_back(entry.Path.substr(gameFolder.Path().size()));
+        EXPECT_EQ(entry.Caption, listed.back()) << "each entry keeps its own file";
+    }
+#ifdef _WIN32
+    EXPECT_EQ(listed, files::FindFiles(gameFolder.Path(), "*_*.opt")) << "the system's order";
+#else
+    EXPECT_EQ(listed, (std::vector<std::string>{
+                          "1st_alpha.opt", "ALAN_alpha.opt", "alice_alpha.opt", "Al_alpha.opt",
+                          "Bob_alpha.opt", "bob_alpha.opt", "mira_beta.opt", "Zed_alpha.opt"}));
+#endif
+}
+
 TEST_F(DiscoveryTest, AMissingGameFolderListsNothing) {
     EXPECT_TRUE(ListOptFiles(gameFolder.File("missing/"), programFolder.Path()).empty());
 }

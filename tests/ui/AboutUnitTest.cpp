@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "Gestures.h"
 #include "platform/VersionInfo.h"
 #include "ui/AboutUnit.h"
+#include "ui/Contrast.h"
 
 namespace tarnel::ui {
 namespace {
@@ -160,6 +162,39 @@ TEST_F(AboutBoxTest, LabelsShowTheProgramAndTheConfiguredAddresses) {
     }
 }
 
+// The links are the designed blue where it reads on the box, and the desktop's own link colour
+// on a desktop too dark for it.
+TEST_F(AboutBoxTest, LinksAreBlueWhereBlueReadsElseTheDesktopsLinkColour) {
+    const QPalette desktop = QApplication::palette();
+    QPalette dark = desktop;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
+    dark.setColor(QPalette::Link, QColor(120, 170, 255));
+    const struct {
+        const char* what;
+        QPalette palette;
+        QColor link;
+    } cases[] = {
+        {"light", desktop, QColor(0, 0, 255)},
+        {"dark", dark, QColor(120, 170, 255)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QApplication::setPalette(c.palette);
+        TAboutBox box(nullptr, Seams());
+        for (const char* name : {"UrlLabel", "EmailLabel"}) {
+            QLabel* link = Label(box, name);
+            ASSERT_NE(link, nullptr);
+            EXPECT_EQ(link->palette().color(QPalette::WindowText), c.link) << name;
+            EXPECT_GE(ContrastRatio(link->palette().color(QPalette::WindowText),
+                                    box.palette().color(QPalette::Window)),
+                      kReadableContrast)
+                << name;
+        }
+    }
+    QApplication::setPalette(desktop);
+}
+
 TEST_F(AboutBoxTest, AClickOnTheWebAddressOpensItOnce) {
     struct Case {
         const char* what;
@@ -247,6 +282,18 @@ TEST_F(AboutBoxTest, ShownCentredOnTheScreen) {
     const QRect screen = box.screen()->availableGeometry();
     const QPoint offset = box.frameGeometry().center() - screen.center();
     EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+}
+
+// A box put where it would leave the screen (as the centre of a small screen can, at a large
+// scale) moves on whole, at its size.
+TEST_F(AboutBoxTest, ABoxThatWouldLeaveTheScreenMovesOnWithoutResizing) {
+    TAboutBox box(nullptr, Seams());
+    const QRect screen = box.screen()->availableGeometry();
+    box.move(screen.bottomRight() - QPoint(100, 60));
+    Show(box);
+    EXPECT_TRUE(screen.contains(box.frameGeometry()));
+    EXPECT_EQ(box.frameGeometry().bottomRight(), screen.bottomRight()) << "the least way";
+    EXPECT_EQ(box.size(), QSize(298, 213));
 }
 
 }  // namespace

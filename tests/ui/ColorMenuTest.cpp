@@ -157,7 +157,10 @@ class ColorPaletteTest : public WindowTest {
     // The index of the active item, -1 for none.
     int Active() { return static_cast<int>(menu_->actions().indexOf(menu_->activeAction())); }
     QImage Shot() { return menu_->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
-    QRgb LabelColor() { return Form().Edit6->palette().color(QPalette::Text).rgb(); }
+    // The label's colour while it is enabled (a disabled one is grey).
+    QRgb LabelColor() {
+        return Form().Edit6->palette().color(QPalette::Active, QPalette::Text).rgb();
+    }
 
     // Runs action once the menu's modal loop runs, then closes the menu should action leave it
     // open, so that a failing test doesn't hang.

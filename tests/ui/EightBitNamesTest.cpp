@@ -73,11 +73,9 @@ TEST_F(EightBitNamesTest, EachEntryOpensSavesAndBacksUpItsOwnFile) {
                   saved.begin() + TTarnels::kInspectionOffset);
         EXPECT_EQ(ReadBytes(game.File(c.name)), saved);
         EXPECT_EQ(ReadBytes(game.File(c.other)), otherBefore) << "the other file is untouched";
-        EXPECT_EQ(
-            information,
-            QStringList{"Backup|Saved Backup copy of \"" +
-                        QFile::decodeName(QByteArray::fromStdString("./" + c.name)) + "\" as \"" +
-                        QFile::decodeName(QByteArray::fromStdString("./" + backup)) + "\""});
+        EXPECT_EQ(information,
+                  QStringList{"Backup|Saved Backup copy of \"" + FullPathInGame(c.name) +
+                              "\" as \"" + FullPathInGame(backup) + "\""});
     }
     std::vector<std::string> entries = tarnel::test::FolderEntries(game.Path());
     std::vector<std::string> expected = {latin1, replacement,

@@ -3,20 +3,25 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "Gestures.h"
 #include "WindowFixture.h"
 #include "controls/DesignedFont.h"
 #include "controls/Popup.h"
 #include "controls/Tag.h"
 #include "ui/AboutUnit.h"
+#include "ui/Contrast.h"
 
 namespace tarnel::ui::test {
 namespace {
@@ -275,6 +280,162 @@ TEST_F(ReadsRightTest, ASlotsMenuOpenedByKeyWorksWithArrowsAndEnter) {
     ASSERT_TRUE(sawMenu);
     EXPECT_EQ(Probe().Opts()->GetSkill(0), 0xFFFF);
     EXPECT_EQ(Form().Edit18->text(), "Empty");
+}
+
+// After a slot's button is clicked, its field has the keyboard, so that the slot's keys (Alt+Down
+// opens its menu) act on the slot just picked, not on the one that had the focus before.
+TEST_F(ReadsRightTest, ASlotPickedWithTheMouseTakesTheKeyboard) {
+    ASSERT_TRUE(OpenLongTextsInTheActiveWindow());
+    QList<int> opened;
+    controls::SetPopupChooser([&](QMenu& menu, const QPoint&) -> QAction* {
+        opened << (menu.objectName() == "PopupMenu1" ? Probe().HotKeySlot() : Probe().SkillSlot());
+        return menu.objectName() == "PopupMenu1" ? controls::FindItemWithCode(menu, kRangeAttack)
+                                                 : nullptr;  // dismissed
+    });
+    const struct {
+        const char* what;
+        int sheet;
+        controls::SpeedButton* button;
+        controls::Edit* field;
+        int slot;
+    } cases[] = {
+        {"hotkey slot 4, picked", 2, Form().SpeedButton5, Form().Edit11, 3},
+        {"ability slot 5, dismissed", 0, Form().SpeedButton16, Form().Edit22, 4},
+        {"combat slot 2, dismissed", 1, Form().SpeedButton19, Form().Edit25, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form().PageControl1->setCurrentIndex(c.sheet);
+        Form().Memo1->setFocus();
+        opened.clear();
+        tarnel::test::Perform(tarnel::test::Gesture::Click, c.button);
+        EXPECT_EQ(QApplication::focusWidget(), c.field);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        EXPECT_EQ(opened, (QList<int>{c.slot, c.slot})) << "the keys open the same slot's menu";
+    }
+    EXPECT_EQ(Probe().Opts()->GetHotKey(3), kRangeAttack);
+    controls::SetPopupChooser({});
+}
+
+// A few slot names are wider than the 81-pixel field; the field shows each whole as its
+// tooltip, and only where it does not fit.
+TEST_F(ReadsRightTest, ASlotNameWiderThanItsFieldIsItsTooltip) {
+    ASSERT_TRUE(OpenLongTextsInTheActiveWindow());
+    Form().PageControl1->setCurrentIndex(2);
+    // The long texts: "Combat Skill #1" in odd slots, "Range Attack" in even ones, "Summon
+    // Warder" in every skill slot.
+    EXPECT_EQ(Form().Edit8->toolTip(), "Combat Skill #1");
+    EXPECT_EQ(Form().Edit9->toolTip(), "") << "Range Attack fits";
+    for (controls::Edit* skill : {Form().Edit18, Form().Edit23, Form().Edit24, Form().Edit27}) {
+        EXPECT_EQ(skill->toolTip(), "Summon Warder") << skill->objectName().toStdString();
+    }
+    for (controls::Edit* field : {Form().Edit8, Form().Edit9, Form().Edit18}) {
+        EXPECT_EQ(field->toolTip().isEmpty(),
+                  field->fontMetrics().horizontalAdvance(field->text()) < field->width() - 8)
+            << field->objectName().toStdString() << " holds " << field->text().toStdString();
+    }
+
+    // The tooltip shows as the pointer rests on the field.
+    QHelpEvent rest(QEvent::ToolTip, Form().Edit8->rect().center(),
+                    Form().Edit8->mapToGlobal(Form().Edit8->rect().center()));
+    QApplication::sendEvent(Form().Edit8, &rest);
+    EXPECT_EQ(QToolTip::text(), "Combat Skill #1");
+    QToolTip::hideText();
+
+    // A pick that fits takes the tooltip away, one that does not brings it back; a close
+    // leaves none.
+    controls::SetPopupChooser(
+        [](QMenu& menu, const QPoint&) -> QAction* { return menu.findChild<QAction*>("EmptyHK"); });
+    Form().SpeedButton2->click();
+    EXPECT_EQ(Form().Edit8->text(), "Empty");
+    EXPECT_EQ(Form().Edit8->toolTip(), "");
+    controls::SetPopupChooser([](QMenu& menu, const QPoint&) -> QAction* {
+        return controls::FindItemWithCode(menu, kCombatSkill1);
+    });
+    Form().SpeedButton3->click();
+    EXPECT_EQ(Form().Edit9->toolTip(), "Combat Skill #1");
+    controls::SetPopupChooser({});
+    Form().Close1->trigger();
+    for (controls::Edit* field : FilledFields(Form())) {
+        EXPECT_EQ(field->toolTip(), "") << field->objectName().toStdString();
+    }
+}
+
+// Fusion's colours for a dark desktop, as a dark theme sets them.
+QPalette DarkPalette() {
+    QPalette dark;
+    const QColor window(53, 53, 53);
+    const QColor base(35, 35, 35);
+    const QColor text(235, 235, 235);
+    dark.setColor(QPalette::Window, window);
+    dark.setColor(QPalette::WindowText, text);
+    dark.setColor(QPalette::Base, base);
+    dark.setColor(QPalette::AlternateBase, window);
+    dark.setColor(QPalette::Text, text);
+    dark.setColor(QPalette::Button, window);
+    dark.setColor(QPalette::ButtonText, text);
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
+    return dark;
+}
+
+// The macro fields sit on a fixed beige, so their text is fixed too: black, a readable grey when
+// disabled, whatever the desktop's colours; the slot fields keep the desktop's own pair.
+TEST_F(ReadsRightTest, TextOnAFixedBackgroundReadsWhateverTheDesktopsColours) {
+    const QPalette desktop = QApplication::palette();
+    const struct {
+        const char* what;
+        QPalette palette;
+    } themes[] = {{"the desktop's", desktop}, {"dark", DarkPalette()}};
+    WriteCharacter("Bob_alpha.opt", SampleImage());
+    for (const auto& theme : themes) {
+        SCOPED_TRACE(theme.what);
+        QApplication::setPalette(theme.palette);
+        Start();
+        Window().show();
+        Open("Bob_alpha.opt");
+        const QColor beige(191, 175, 143);
+        for (controls::Edit* line :
+             {Form().Edit1, Form().Edit2, Form().Edit3, Form().Edit4, Form().Edit5}) {
+            SCOPED_TRACE(line->objectName().toStdString());
+            for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+                const QPalette& colors = line->palette();
+                EXPECT_EQ(colors.color(group, QPalette::Base), beige);
+                EXPECT_GE(ContrastRatio(colors.color(group, QPalette::Text), beige),
+                          kReadableContrast);
+            }
+        }
+        // A slot field on the desktop's button colour, in the desktop's text colour.
+        const QPalette& slot = Form().Edit8->palette();
+        EXPECT_GE(ContrastRatio(slot.color(QPalette::Active, QPalette::Text),
+                                slot.color(QPalette::Active, QPalette::Base)),
+                  kReadableContrast);
+
+        // What is drawn: the darkest pixel of a line's text against its background.
+        Form().Edit1->SetText("WWWWWWWW");
+        const QImage drawn = Form().Edit1->grab().toImage();
+        const QColor ground = drawn.pixelColor(drawn.width() - 6, drawn.height() / 2);
+        double best = 1.0;
+        // Inside the frame, which is drawn in colours of its own.
+        for (int y = 4; y < drawn.height() - 4; ++y) {
+            for (int x = 4; x < drawn.width() / 2; ++x) {
+                best = std::max(best, ContrastRatio(drawn.pixelColor(x, y), ground));
+            }
+        }
+        EXPECT_EQ(ground, beige);
+        EXPECT_GE(best, kReadableContrast);
+
+        Form().Close1->trigger();
+        for (controls::Edit* field : {Form().Edit6, Form().Edit1, Form().Edit5}) {
+            SCOPED_TRACE(field->objectName().toStdString());
+            ASSERT_FALSE(field->isEnabled());
+            EXPECT_GE(ContrastRatio(field->palette().color(QPalette::Disabled, QPalette::Text),
+                                    field->palette().color(QPalette::Disabled, QPalette::Base)),
+                      kReadableContrast);
+        }
+    }
+    QApplication::setPalette(desktop);
 }
 
 // The About box's labels keep their designed left edges, so each must hold its text in the

@@ -76,7 +76,8 @@ TEST_F(SaveFaultTest, ABackupThatAppearsDuringTheCopyIsNeverReplaced) {
     EXPECT_EQ(tarnel::test::ReadText(racedBackup), "theirs");
     EXPECT_TRUE(information.isEmpty()) << "no copy to confirm";
     ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].startsWith("Backup|No backup copy was made of ./Bob_alpha.opt: "))
+    EXPECT_TRUE(warnings[0].startsWith("Backup|No backup copy was made of " +
+                                       FullPathInGame("Bob_alpha.opt") + ": "))
         << warnings[0].toStdString();
     EXPECT_EQ(ReadBytes(path), Edited(window)) << "the save itself goes on";
     EXPECT_EQ(FolderEntries(game.Path()), (Names{"Bob_alpha.bak", "Bob_alpha.opt"}));

@@ -1,9 +1,12 @@
 #include <QApplication>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 #include "WindowFixture.h"
 #ifndef _WIN32
@@ -162,6 +165,30 @@ TEST_F(WindowShellTest, EntriesOfNamesThatDifferOnlyInCaseOpenTheirOwnFile) {
     Open("Bob_alpha.opt");
     EXPECT_EQ(Form().Memo1->Text(), "Hello there");
 }
+
+// A Linux folder lists its files in no order a player can follow; File > Open lists them as
+// Windows would, by name ignoring case, and each entry still opens its own file.
+TEST_F(WindowShellTest, FileOpenListsTheCharactersByNameAndEachEntryOpensItsOwn) {
+    const std::vector<std::string> names = {"Zed_alpha.opt", "mira_beta.opt", "Bob_alpha.opt",
+                                            "alice_alpha.opt"};
+    for (const std::string& name : names) {
+        Bytes image = SampleImage();
+        image[TTarnels::kInspectionOffset] = static_cast<std::uint8_t>(name[0]);
+        WriteCharacter(name, image);
+    }
+    Start();
+    auto* entries = Window().findChild<QMenu*>("OpenEntries");
+    ASSERT_NE(entries, nullptr);
+    emit entries->aboutToShow();
+    QStringList captions;
+    for (QAction* entry : entries->actions()) {
+        captions << entry->text();
+        entry->trigger();
+        EXPECT_EQ(Form().Memo1->Text(), entry->text().left(1) + "ello there") << "its own file";
+    }
+    EXPECT_EQ(captions,
+              (QStringList{"alice_alpha.opt", "Bob_alpha.opt", "mira_beta.opt", "Zed_alpha.opt"}));
+}
 #endif
 
 TEST_F(WindowShellTest, LoadingWritesNothingIntoTheFile) {
@@ -182,8 +209,9 @@ TEST_F(WindowShellTest, TheFirstSaveKeepsABackupOfTheFileOnDisk) {
     QTest::keyClick(Form().Memo1, Qt::Key_X);
 
     Form().Save1->trigger();
-    const QString expected = "Backup|Saved Backup copy of \"" + kHere + "Bob_alpha.opt\" as \"" +
-                             kHere + "Bob_alpha.bak\"";
+    // The game folder is the current one, "./" to the window, which names the files in full.
+    const QString expected = "Backup|Saved Backup copy of \"" + FullPathInGame("Bob_alpha.opt") +
+                             "\" as \"" + FullPathInGame("Bob_alpha.bak") + "\"";
     EXPECT_EQ(information, QStringList{expected});
     EXPECT_EQ(ReadBytes(backup), image) << "the state before the save";
     EXPECT_NE(ReadBytes(path), image);
@@ -209,7 +237,8 @@ TEST_F(WindowShellTest, AFailedBackupStillSavesAndSaysSo) {
     Form().Save1->trigger();
     EXPECT_TRUE(information.isEmpty());
     ASSERT_EQ(warnings.size(), 1) << "a box that stays until dismissed";
-    const QString said = "Backup|No backup copy was made of " + kHere + "Bob_alpha.opt: ";
+    const QString said =
+        "Backup|No backup copy was made of " + FullPathInGame("Bob_alpha.opt") + ": ";
     EXPECT_TRUE(warnings[0].startsWith(said)) << warnings[0].toStdString();
     EXPECT_GT(warnings[0].size(), said.size()) << "the reason follows";
     EXPECT_EQ(ReadBytes(game.File("Bob_alpha.opt"))[TTarnels::kInspectionOffset], 'y');
@@ -349,6 +378,95 @@ TEST_F(WindowShellTest, TheStatusBarShowsTheHintUnderTheMouse) {
     QTest::mouseMove(Form().SpeedButton11);
     QApplication::processEvents();
     EXPECT_EQ(Form().StatusBar1->currentMessage(), "Hotkey #10");
+}
+
+// Keep Macro, Save, Export and Import each leave a word in the status bar, which stays until
+// the next hint takes its place; a command that is cancelled or fails says nothing.
+TEST_F(WindowShellTest, EachCommandSaysWhatItDidUntilTheNextHintShows) {
+    WriteCharacter("Bob_alpha.opt", SampleImage());
+    TForm1& window = Start();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Open("Bob_alpha.opt");
+    const auto status = [&] {
+        QApplication::processEvents();
+        return Form().StatusBar1->currentMessage();
+    };
+    const QString exchange = QString::fromStdString(game.File("m.tnm"));
+    const struct {
+        const char* what;
+        std::function<void()> command;
+        QString said;
+    } cases[] = {
+        {"keep",
+         [&] {
+             Form().SpinEdit1->SetValue(5);
+             Form().Edit6->setText("Heal");
+             Form().KeepMacro->trigger();
+         },
+         "Macro 5 kept"},
+        {"first save", [&] { Form().Save1->trigger(); }, "Saved Bob_alpha.opt"},
+        {"later save", [&] { Form().Save1->trigger(); }, "Saved Bob_alpha.opt"},
+        {"export",
+         [&] {
+             dialogAnswer = exchange;
+             Form().AllMacros1->trigger();
+         },
+         "Exported 120 macros to " + QDir::toNativeSeparators(exchange)},
+        {"import",
+         [&] {
+             dialogAnswer = exchange;
+             Form().AllMacros2->trigger();
+         },
+         "Imported 120 macros from " + QDir::toNativeSeparators(exchange)},
+    };
+    // Hints alternate between two fields, so that each move shows a new one.
+    controls::Edit* const hinted[] = {Form().Edit1, Form().Edit2};
+    int moves = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        controls::Edit* field = hinted[moves++ % 2];
+        QTest::mouseMove(field);
+        EXPECT_EQ(status(), field->statusTip());
+        c.command();
+        EXPECT_EQ(status(), c.said);
+        EXPECT_EQ(status(), c.said) << "the word stays while the pointer rests";
+        field = hinted[moves++ % 2];
+        QTest::mouseMove(field);
+        EXPECT_EQ(status(), field->statusTip()) << "the next hint replaces it";
+    }
+    EXPECT_EQ(information.size(), 1) << "the first save's backup box is still shown";
+    EXPECT_EQ(Probe().Opts()->GetMacro(4).Label, "Heal");
+
+    const QString before = status();
+    dialogAnswer = std::nullopt;
+    Form().AllMacros1->trigger();
+    Form().AllMacros2->trigger();
+    Form().SpinEdit1->SetText("121");
+    Form().KeepMacro->trigger();
+    EXPECT_EQ(errors.size(), 1) << "the keep failed";
+    EXPECT_EQ(status(), before) << "cancelled and failed commands say nothing";
+}
+
+// The window opens at its designed place where it fits there, and otherwise moves, at its
+// size, onto the screen's available area.
+TEST_F(WindowShellTest, TheWindowKeepsItsPlaceWhereItFitsAndElseMovesOnTheScreen) {
+    TForm1& window = Start();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = window.screen()->availableGeometry();
+    ASSERT_TRUE(screen.contains(QRect(QPoint(184, 109), window.frameGeometry().size())))
+        << "the designed place fits this screen";
+    EXPECT_EQ(window.pos(), QPoint(184, 109));
+    const QSize size = window.size();
+
+    window.hide();
+    window.move(screen.right() - 200, screen.bottom() - 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(screen.contains(window.frameGeometry()));
+    EXPECT_EQ(window.frameGeometry().bottomRight(), screen.bottomRight()) << "the least way";
+    EXPECT_EQ(window.size(), size);
 }
 
 TEST_F(WindowShellTest, AnErrorInAHandlerIsShownAndTheWindowGoesOn) {

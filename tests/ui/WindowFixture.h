@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QStringList>
 #include <filesystem>
@@ -74,5 +76,12 @@ inline const QString kHere = QStringLiteral(".\\");
 #else
 inline const QString kHere = QStringLiteral("./");
 #endif
+
+// A file of the game folder named in full, as the window shows such a path: the game folder is
+// the test's current folder.
+inline QString FullPathInGame(const std::string& name) {
+    const std::string full = (std::filesystem::current_path() / name).string();
+    return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(full)));
+}
 
 }  // namespace tarnel::ui::test

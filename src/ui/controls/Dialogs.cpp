@@ -80,6 +80,12 @@ bool FileDialog::Execute(QWidget* parent) {
         // Export writes into an existing exchange file without asking, as its keys merge.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, ForSave);
         dialog.setSizeGripEnabled(Resizable);
+        if (!Resizable) {
+            // A system's own dialog keeps its frame to itself; Qt's own can be held to one size.
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+            dialog.setFixedSize(dialog.sizeHint());
+        }
         if (!FileName.isEmpty()) {
             dialog.selectFile(FileName);
         }

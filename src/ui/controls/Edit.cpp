@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "controls/TextLimit.h"
 #include "controls/TypedText.h"
@@ -31,6 +33,47 @@ void Edit::InsertAsUser(const QString& text) {
         return;
     }
     insert(fitted);
+}
+
+bool Edit::TextFits() const {
+    // QLineEdit keeps a margin of 2 pixels inside its contents on either side, which no style
+    // reports.
+    constexpr int kInnerMargin = 2;
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                               .marginsRemoved(textMargins());
+    return fontMetrics().horizontalAdvance(text()) <= contents.width() - 2 * kInnerMargin;
+}
+
+void Edit::SetWholeTextTip(bool on) {
+    if (on && !whole_text_tip_) {
+        connect(this, &QLineEdit::textChanged, this, &Edit::UpdateWholeTextTip);
+    } else if (!on && whole_text_tip_) {
+        disconnect(this, &QLineEdit::textChanged, this, &Edit::UpdateWholeTextTip);
+        setToolTip(QString());
+    }
+    whole_text_tip_ = on;
+    UpdateWholeTextTip();
+}
+
+void Edit::UpdateWholeTextTip() {
+    if (whole_text_tip_) {
+        setToolTip(TextFits() ? QString() : text());
+    }
+}
+
+void Edit::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        UpdateWholeTextTip();
+    }
+}
+
+void Edit::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    UpdateWholeTextTip();
 }
 
 void Edit::SetText(const QString& text) {

@@ -41,11 +41,19 @@ class Edit : public QLineEdit, public EditCommands {
     // the limit too. The caller owns the menu.
     QMenu* CreateContextMenu();
 
+    // True when the whole text fits the room the field shows it in.
+    bool TextFits() const;
+    // With on, the field's tooltip is its whole text whenever the text does not fit, and empty
+    // otherwise, kept so as the text changes.
+    void SetWholeTextTip(bool on);
+
   signals:
     // Alt+Down or F4 asks for the field's drop-down list, as in a combo box.
     void DropDownRequested();
 
   protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -57,8 +65,10 @@ class Edit : public QLineEdit, public EditCommands {
     // the room the limit leaves.
     void InsertAsUser(const QString& text);
     int Room() const;
+    void UpdateWholeTextTip();
 
     int max_length_ = 0;
+    bool whole_text_tip_ = false;
 };
 
 }  // namespace tarnel::controls

@@ -122,12 +122,17 @@ TEST(FileDialogTest, TheShownDialogTakesEverySetting) {
         QString suffix;
         bool confirmOverwrite;
         bool sizeGrip;
+        bool resizable;  // a resize by the user takes
         QString folder;
         QString typed;
     };
     std::optional<Seen> seen;
     const auto record = [&](QFileDialog& dialog) {
         auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        const QSize before = dialog.size();
+        dialog.resize(before + QSize(120, 80));
+        const bool resized = dialog.size() != before;
+        dialog.resize(before);
         seen = Seen{dialog.windowTitle(),
                     dialog.nameFilters(),
                     dialog.acceptMode(),
@@ -135,6 +140,7 @@ TEST(FileDialogTest, TheShownDialogTakesEverySetting) {
                     dialog.defaultSuffix(),
                     !dialog.testOption(QFileDialog::DontConfirmOverwrite),
                     dialog.isSizeGripEnabled(),
+                    resized && dialog.minimumSize() != dialog.maximumSize(),
                     QDir(dialog.directory()).canonicalPath(),
                     name != nullptr ? name->text() : QString()};
     };
@@ -153,6 +159,7 @@ TEST(FileDialogTest, TheShownDialogTakesEverySetting) {
     EXPECT_EQ(seen->suffix, "tnm");
     EXPECT_FALSE(seen->confirmOverwrite) << "export merges into an existing file";
     EXPECT_TRUE(seen->sizeGrip);
+    EXPECT_TRUE(seen->resizable);
     EXPECT_EQ(seen->folder, QDir(folder.path()).canonicalPath());
     EXPECT_EQ(seen->typed, "tarnel-macros.tnm");
 
@@ -176,6 +183,7 @@ TEST(FileDialogTest, TheShownDialogTakesEverySetting) {
     EXPECT_EQ(seen->fileMode, QFileDialog::ExistingFile);
     EXPECT_TRUE(seen->confirmOverwrite);
     EXPECT_FALSE(seen->sizeGrip);
+    EXPECT_FALSE(seen->resizable) << "the import dialog keeps its size";
     EXPECT_EQ(QFileInfo(open.FileName).canonicalFilePath(),
               QFileInfo(existing).canonicalFilePath());
 }
