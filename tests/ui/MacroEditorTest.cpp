@@ -309,6 +309,29 @@ TEST_F(InspectionTest, UndoBringsBackTheStoredBytesWithinTheLimit) {
     }
 }
 
+TEST_F(InspectionTest, WhatThePlayerPastesShowsAsItWillBeStored) {
+    TForm1& window = OpenBob();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // A NUL would end the stored text; Omega and the emoji are not in the code page.
+    QApplication::clipboard()->setText(QString("startab") + QChar(u'\0') + "cd|" + QChar(0x03A9) +
+                                       QString::fromUtf8("\xF0\x9F\x98\x80") + "end");
+    Form().Memo1->setFocus();
+    Form().SelectAll1->trigger();
+    Form().Paste1->trigger();
+    EXPECT_EQ(Form().Memo1->Text().toStdString(), "startabcd|??end");
+    Form().Edit1->setFocus();
+    Form().SelectAll1->trigger();
+    Form().Paste1->trigger();
+    EXPECT_EQ(Form().Edit1->text().toStdString(), "startabcd|??end");
+    Form().KeepMacro->trigger();
+    Form().Save1->trigger();
+    TTarnels saved(path);
+    EXPECT_EQ(saved.GetInspection(), "startabcd|??end");
+    EXPECT_EQ(saved.GetMacro(0).Lines[0], "startabcd|??end");
+}
+
 TEST_F(InspectionTest, ALongerLoadedTextShowsWholeButCannotGrow) {
     Bytes image = MacroImage();
     std::fill_n(image.begin() + TTarnels::kInspectionOffset, 202, 'i');

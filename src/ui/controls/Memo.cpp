@@ -174,7 +174,7 @@ int Memo::Room() const {
 
 void Memo::InsertAsUser(const QString& text) {
     QTextCursor cursor = textCursor();
-    const QString fitted = CutToFitStored(NormalizeLineBreaks(text), Room());
+    const QString fitted = CutToFitStored(NormalizeLineBreaks(Storable(text)), Room());
     if (fitted.isEmpty() && !cursor.hasSelection()) {
         return;
     }
@@ -230,7 +230,8 @@ void Memo::keyPressEvent(QKeyEvent* event) {
             event->accept();
             return;
         }
-        if (IsTypedText(*event) && StoredLength(event->text()) > Room()) {
+        if (IsTypedText(*event) &&
+            (StoredLength(event->text()) > Room() || Storable(event->text()) != event->text())) {
             InsertAsUser(event->text());
             event->accept();
             return;
@@ -241,12 +242,13 @@ void Memo::keyPressEvent(QKeyEvent* event) {
 
 void Memo::inputMethodEvent(QInputMethodEvent* event) {
     const QString commit = NormalizeLineBreaks(event->commitString());
-    if (isReadOnly() || StoredLength(commit) <= Room()) {
+    const QString storable = Storable(commit);
+    if (isReadOnly() || (storable == commit && StoredLength(commit) <= Room())) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
     }
     QInputMethodEvent fitted(event->preeditString(), event->attributes());
-    fitted.setCommitString(CutToFitStored(commit, Room()), event->replacementStart(),
+    fitted.setCommitString(CutToFitStored(storable, Room()), event->replacementStart(),
                            event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&fitted);
 }

@@ -12,7 +12,8 @@ namespace tarnel::controls {
 // characters (CR LF, lone CR or lone LF) until the user edits it; one the user types or pastes is
 // CR LF. Undo and redo bring back the text as it was stored at that step. The maximum length
 // counts the text as stored. The limit stops the user from typing or pasting past it; text the
-// program sets shows whole. Tab moves the focus on instead of typing a tab.
+// program sets shows whole. What the user enters is held to what the code page can store (see
+// Storable). Tab moves the focus on instead of typing a tab.
 class Memo : public QPlainTextEdit, public EditCommands {
     Q_OBJECT
     Q_PROPERTY(int maxLength READ MaxLength WRITE SetMaxLength)

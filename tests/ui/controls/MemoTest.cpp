@@ -1,4 +1,5 @@
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
@@ -354,6 +355,56 @@ TEST(MemoTest, AnInputMethodCommitIsCutToTheRoomLeft) {
     event.setCommitString("xyz");
     QApplication::sendEvent(&memo, &event);
     EXPECT_EQ(memo.Text(), "abxy");
+}
+
+// A NUL, a character outside Windows-1252 and one outside the Basic Multilingual Plane, then
+// characters the code page has (the euro sign and an undefined byte's C1 character).
+const QString kUnstorable = QString("start") + QChar(u'\0') + "cd|" + QChar(0x03A9) +
+                            QString::fromUtf8("\xF0\x9F\x98\x80") + QChar(0x20AC) + QChar(0x0081);
+const QString kAsStored = QString("startcd|??") + QChar(0x20AC) + QChar(0x0081);
+
+TEST(MemoTest, WhatTheUserEntersShowsAsItWillBeStored) {
+    using Enter = void (*)(Memo&, const QString&);
+    const struct {
+        const char* way;
+        Enter enter;
+    } ways[] = {
+        {"paste",
+         [](Memo& memo, const QString& text) {
+             SetClipboardText(text);
+             memo.PasteFromClipboard();
+         }},
+        {"Ctrl+V",
+         [](Memo& memo, const QString& text) {
+             SetClipboardText(text);
+             QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"one key's text",
+         [](Memo& memo, const QString& text) {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+             QApplication::sendEvent(&memo, &key);
+         }},
+        {"input method",
+         [](Memo& memo, const QString& text) {
+             QInputMethodEvent event;
+             event.setCommitString(text);
+             QApplication::sendEvent(&memo, &event);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        Memo memo;
+        memo.SetMaxLength(200);
+        way.enter(memo, kUnstorable);
+        EXPECT_EQ(memo.Text(), kAsStored);
+        EXPECT_EQ(memo.toPlainText(), kAsStored);
+
+        // A character outside the plane is one '?' of the limit, not two.
+        Memo full;
+        full.SetMaxLength(3);
+        way.enter(full, QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"));
+        EXPECT_EQ(full.Text(), "???");
+    }
 }
 
 TEST(MemoTest, EditCommandsWorkOnTheSelection) {
