@@ -21,7 +21,32 @@ std::optional<std::string> ReadRegistryString(std::string_view registryText,
                                               const std::string& keyPath,
                                               const std::string& valueName);
 
-// The same, read from a file; a file that is missing or can't be read gives nullopt.
+// What a registry text holds for one value of one key.
+struct RegistryValue {
+    // nullopt when there is no such key (or the value's text is broken off), "" when the key has
+    // no such value.
+    std::optional<std::string> text;
+    // The value is not text.
+    bool otherType = false;
+
+    // The text; throws ERegistryException "Invalid data type for '<valueName>'" for a value of
+    // another type.
+    std::optional<std::string> Get(const std::string& valueName) const;
+};
+
+// One value of several keys from one pass over the text, in the order of keyPaths, each as
+// ReadRegistryString reads it. Nothing after a first line that is not a registry header is
+// looked at, nor anything after the last key's values.
+std::vector<RegistryValue> ReadRegistryValues(std::string_view registryText,
+                                              const std::vector<std::string>& keyPaths,
+                                              const std::string& valueName);
+
+// The same, from one reading of a file. A file that is missing, can't be read or is larger
+// than any real prefix's registry holds no key.
+std::vector<RegistryValue> ReadRegistryFileValues(const std::filesystem::path& file,
+                                                  const std::vector<std::string>& keyPaths,
+                                                  const std::string& valueName);
+// The one key's value from a file, as ReadRegistryString reads it.
 std::optional<std::string> ReadRegistryFileString(const std::filesystem::path& file,
                                                   const std::string& keyPath,
                                                   const std::string& valueName);
