@@ -348,43 +348,62 @@ std::optional<std::string> UnixPath(const fs::path& prefix, const std::string& w
             drive = (target.is_absolute() ? target : devices / target).lexically_normal();
         }
     }
-    fs::path result = drive;
-    std::size_t start = 2;
-    while (start < windowsPath.size()) {
-        std::size_t end = windowsPath.find_first_of("\\/", start);
-        if (end == std::string::npos) {
-            end = windowsPath.size();
-        }
-        const std::string part = windowsPath.substr(start, end - start);
+    // The folders below the drive, with "." and ".." resolved first, as Windows resolves them
+    // by the text alone: ".." at the drive's root stays there.
+    std::vector<std::string_view> parts;
+    const std::string_view rest = std::string_view(windowsPath).substr(2);
+    std::size_t start = 0;
+    while (start <= rest.size()) {
+        const std::size_t end = std::min(rest.find_first_of("\\/", start), rest.size());
+        const std::string_view part = rest.substr(start, end - start);
         start = end + 1;
         if (part.empty() || part == ".") {
             continue;
         }
         if (part == "..") {
-            result = result.has_relative_path() ? result.parent_path() : result;
+            if (!parts.empty()) {
+                parts.pop_back();
+            }
             continue;
         }
-        fs::path next = result / part;
-        if (!fs::exists(fs::symlink_status(next, error))) {
-            std::set<std::string> matches;  // sorted, so that the choice does not vary
-            for (fs::directory_iterator it(result, error), last; !error && it != last;
-                 it.increment(error)) {
-                const std::string name = it->path().filename().string();
-                if (SameIgnoringCase(name, part)) {
-                    matches.insert(name);
-                }
-            }
-            if (!matches.empty()) {
-                next = result / *matches.begin();
+        parts.push_back(part);
+    }
+    // Each folder as it is spelt on disk, found among its folder's entries when the exact name
+    // is absent. Below a folder that does not exist nothing else can: the rest is taken as it
+    // is, so the file system is asked once per folder that is there.
+    std::string result = drive.string();
+    bool present = true;
+    for (const std::string_view part : parts) {
+        if (result.empty() || result.back() != '/') {
+            result += '/';
+        }
+        const std::size_t folderEnd = result.size();
+        result += part;
+        if (!present) {
+            continue;
+        }
+        if (fs::exists(fs::symlink_status(result, error))) {
+            continue;
+        }
+        std::set<std::string> matches;  // sorted, so that the choice does not vary
+        const fs::path folder = result.substr(0, folderEnd);
+        for (fs::directory_iterator it(folder, error), last; !error && it != last;
+             it.increment(error)) {
+            std::string name = it->path().filename().string();
+            if (SameIgnoringCase(name, part)) {
+                matches.insert(std::move(name));
             }
         }
-        result = next;
+        if (matches.empty()) {
+            present = false;
+        } else {
+            result.replace(folderEnd, std::string::npos, *matches.begin());
+        }
     }
-    std::string text = result.string();
-    while (!text.empty() && text.back() == '/') {
-        text.pop_back();
+    while (!result.empty() && result.back() == '/') {
+        result.pop_back();
     }
-    return text;
+    return result;
 }
 
 namespace {

@@ -53,9 +53,10 @@ std::optional<std::string> ReadRegistryFileString(const std::filesystem::path& f
 
 // The Linux path that an absolute Windows path ("C:\Games\EQ") names in the prefix: the drive
 // through its dosdevices link (letter case ignored), then each folder, matched without regard
-// to letter case as Windows would where the exact name is absent. No trailing separator, so a
-// drive mapped to the root gives "". nullopt for a path without a drive letter or a drive the
-// prefix does not map.
+// to letter case as Windows would where the exact name is absent. "." and ".." are resolved by
+// the text first, as Windows does, and ".." never leaves the drive (C:\.. is C:\). No trailing
+// separator, so a drive mapped to the root gives "". nullopt for a path without a drive letter
+// or a drive the prefix does not map.
 std::optional<std::string> UnixPath(const std::filesystem::path& prefix,
                                     const std::string& windowsPath);
 

@@ -233,6 +233,46 @@ TEST_F(UnixPathTest, DrivesFollowTheirLinksAndFoldersMatchWithoutCase) {
     }
 }
 
+TEST_F(UnixPathTest, DotDotStaysWithinTheDriveAsOnWindows) {
+    const std::string c = (prefix / "drive_c").string();
+    const std::string elsewhere = (folder.Root() / "elsewhere").string();
+    const struct {
+        const char* windows;
+        std::optional<std::string> unix;
+    } cases[] = {
+        {"C:\\..\\..\\..\\tmp\\x", c + "/tmp/x"},
+        {"C:\\..", c},
+        {"C:/../..", c},
+        {"C:\\Games\\..\\..\\Games\\everquest", c + "/Games/EverQuest"},
+        {"C:\\NotThere\\..\\games\\EverQuest\\.", c + "/Games/EverQuest"},
+        {"C:\\Games\\EverQuest\\Sub\\..\\..\\..\\..", c},
+        {"d:\\..\\..\\data", elsewhere + "/Data"},
+        {"Z:\\..\\tmp", "/tmp"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.windows);
+        EXPECT_EQ(UnixPath(prefix, entry.windows), entry.unix);
+    }
+}
+
+TEST_F(UnixPathTest, APathOfTensOfThousandsOfPartsTranslatesWhole) {
+    std::string windows = "C:";
+    std::string unix = (prefix / "drive_c").string();
+    for (int i = 0; i < 65536; ++i) {
+        windows += "\\a";
+        unix += "/a";
+    }
+    EXPECT_EQ(UnixPath(prefix, windows), unix);
+
+    // As many parts that climb back down to a folder that is there, spelt in other letters.
+    windows = "C:\\Games";
+    for (int i = 0; i < 32768; ++i) {
+        windows += "\\x\\..";
+    }
+    EXPECT_EQ(UnixPath(prefix, windows + "\\EVERQUEST"),
+              (prefix / "drive_c/Games/EverQuest").string());
+}
+
 TEST_F(UnixPathTest, OfFoldersThatDifferOnlyInCaseTheExactOneWins) {
     fs::create_directories(prefix / "drive_c/Games/everquest");
     EXPECT_EQ(UnixPath(prefix, "C:\\Games\\everquest"),
