@@ -426,9 +426,11 @@ std::vector<fs::path> SubFolders(const fs::path& folder) {
 class FolderList {
   public:
     explicit FolderList(bool needsRegistry) : needsRegistry_(needsRegistry) {}
+    // A relative path would name a folder under wherever the program was started: no place
+    // Wine, Steam or Lutris keeps anything (Wine itself refuses a relative WINEPREFIX).
     void Add(const fs::path& folder) {
         std::error_code error;
-        if (folder.empty() || !fs::is_directory(folder, error) ||
+        if (!folder.is_absolute() || !fs::is_directory(folder, error) ||
             (needsRegistry_ && !fs::is_regular_file(folder / "system.reg", error))) {
             return;
         }

@@ -61,13 +61,15 @@ std::optional<std::string> UnixPath(const std::filesystem::path& prefix,
                                     const std::string& windowsPath);
 
 // Prefixes that may hold the game's registry, in the order they are consulted, each a folder
-// holding system.reg, each once: $WINEPREFIX; ~/.wine; every Steam library's compatibility
-// prefixes (steamapps/compatdata/*/pfx); Lutris's (~/Games/*, and those its game files under
+// holding system.reg, each once, relative paths (in Lutris's files, for one) passed over:
+// $WINEPREFIX; ~/.wine; every Steam library's compatibility prefixes
+// (steamapps/compatdata/*/pfx); Lutris's (~/Games/*, and those its game files under
 // ~/.config/lutris/games name); Bottles' (native, then Flatpak).
 std::vector<std::filesystem::path> Prefixes();
 
 // Steam libraries: the native, the ~/.local/share and the Flatpak Steam folders that exist,
-// each followed by the libraries its steamapps/libraryfolders.vdf lists; each once.
+// each followed by the libraries its steamapps/libraryfolders.vdf lists (those with an absolute
+// path); each once.
 std::vector<std::filesystem::path> SteamLibraries();
 
 // The library folders that the text of a libraryfolders.vdf names, in its order.

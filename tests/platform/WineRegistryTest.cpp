@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "SeamGuard.h"
+
 #include "TestFiles.h"
 #include "WinePrefix.h"
 #include "platform/Errors.h"
@@ -440,6 +442,33 @@ TEST_F(PrefixSearchTest, TheFirstPrefixWhoseValueNamesAFolderWins) {
     // A value of another type in the first prefix that has one is an error, as on Windows.
     test::WriteText((wine / "system.reg").string(), GameRegistry("\"Path\"=dword:00000001"));
     EXPECT_THROW(GamePath(), ERegistryException);
+}
+
+TEST_F(PrefixSearchTest, RelativePrefixAndLibraryPathsArePassedOver) {
+    // Each relative path names a real prefix under the current folder, which is not where Wine,
+    // Steam or Lutris would look.
+    const fs::path here = other.Root() / "here";
+    Prefix(here / "wine", "RelativeWine");
+    Prefix(here / "lutris", "RelativeLutris");
+    Prefix(here / "library/steamapps/compatdata/1/pfx", "RelativeLibrary");
+    const fs::path steam = Home() / ".local/share/Steam";
+    fs::create_directories(steam / "steamapps");
+    test::WriteText((steam / "steamapps/libraryfolders.vdf").string(),
+                    "\"libraryfolders\" { \"0\" { \"path\" \"library\" } "
+                    "\"1\" { \"path\" \"./library\" } }");
+    fs::create_directories(Home() / ".config/lutris/games");
+    test::WriteText((Home() / ".config/lutris/games/eq.yml").string(), "game:\n  prefix: lutris\n");
+    test::WriteText((Home() / ".config/lutris/games/eq2.yml").string(),
+                    "game:\n  prefix: \"../here/lutris\"\n");
+    test::SeamGuard folder;
+    const fs::path started = fs::current_path();
+    folder.OnRestore([started] { fs::current_path(started); });
+    fs::current_path(here);
+
+    const test::ScopedEnvironment environment({{"HOME", Home().string()}, {"WINEPREFIX", "wine"}});
+    EXPECT_EQ(Prefixes(), std::vector<fs::path>{});
+    EXPECT_EQ(SteamLibraries(), std::vector<fs::path>{steam});
+    EXPECT_EQ(GamePath(), std::nullopt);
 }
 
 TEST_F(PrefixSearchTest, FilesLargerThanAnyRealOneArePassedOver) {
