@@ -470,6 +470,8 @@ def build_table(inproc, offscreen, x, wine, judge):
     table.add("  without the names file", m["BM_ListOptFilesWithoutNames"])
     table.add("  window start-up, 4 characters", m["BM_StartWindow/4"])
     table.add("  window start-up, 1,000 characters", m["BM_StartWindow/1000"])
+    table.add("  game folder from a home of hostile Wine prefix files",
+              m["BM_GameFolderHostileHome"])
     for title, figures in (("offscreen", offscreen), ("X, Xvfb", x)):
         if figures is None:
             continue

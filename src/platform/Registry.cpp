@@ -13,6 +13,7 @@
 #else
 #include <cctype>
 #include <filesystem>
+#include <vector>
 
 #include "platform/WineRegistry.h"
 #include "text/Ascii.h"
@@ -92,14 +93,16 @@ std::optional<std::string> Wow6432Key(const std::string& keyPath) {
 }
 
 std::optional<std::string> SystemRead(const std::string& keyPath, const std::string& valueName) {
-    const std::optional<std::string> wowKey = Wow6432Key(keyPath);
+    std::vector<std::string> keys = {keyPath};
+    if (std::optional<std::string> wowKey = Wow6432Key(keyPath)) {
+        keys.push_back(std::move(*wowKey));
+    }
     for (const std::filesystem::path& prefix : wine::Prefixes()) {
-        for (const std::optional<std::string>& key : {std::optional(keyPath), wowKey}) {
-            if (!key) {
-                continue;
-            }
-            const std::optional<std::string> value =
-                wine::ReadRegistryFileString(prefix / "system.reg", *key, valueName);
+        // One reading of the file answers for both keys.
+        const std::vector<wine::RegistryValue> values =
+            wine::ReadRegistryFileValues(prefix / "system.reg", keys, valueName);
+        for (const wine::RegistryValue& found : values) {
+            const std::optional<std::string> value = found.Get(valueName);
             // An empty value names no folder; nor does a path the prefix has no drive for.
             if (!value || value->empty()) {
                 continue;

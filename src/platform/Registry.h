@@ -12,9 +12,10 @@ namespace tarnel::registry {
 //
 // Elsewhere the game runs under Wine, so the registries of the Wine prefixes are read instead,
 // in the order wine::Prefixes() gives, the key as written and then under Wow6432Node (where a
-// 32-bit installer writes). The first prefix whose value names a folder there wins, and the
-// value comes back as that folder's Linux path. Registry files that can't be read are passed
-// over; nullopt when no prefix has such a value.
+// 32-bit installer writes), both from one reading of each prefix's registry file. The first
+// prefix whose value names a folder there wins, and the value comes back as that folder's Linux
+// path. Registry files that can't be read are passed over; nullopt when no prefix has such a
+// value.
 std::optional<std::string> ReadLocalMachineString(const std::string& keyPath,
                                                   const std::string& valueName);
 

@@ -18,13 +18,17 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kRegistryHeader = "WINE REGISTRY Version 2";
-// A prefix's system.reg runs to a few megabytes; anything far larger is not one to search.
-constexpr std::size_t kMaxConfigFileSize = 256u << 20;
+// A fresh prefix's system.reg is about 1.7 MB, a Proton prefix's with a game's runtimes some
+// 4.5 MB; no real one comes near 32 MiB, so a larger file is passed over unread.
+constexpr std::size_t kMaxRegistryFileSize = 32u << 20;
+// A libraryfolders.vdf lists a few libraries and their games, some kilobytes even for thousands
+// of games; a Lutris game file is smaller still. 1 MiB is far beyond either.
+constexpr std::size_t kMaxListFileSize = 1u << 20;
 
-// The whole of a registry, library or game file; false when it can't be read, which the search
-// treats as a file that isn't there.
-bool ReadText(const fs::path& file, std::string& text) {
-    files::ReadResult result = files::ReadWholeFile(file.string(), kMaxConfigFileSize);
+// The whole of a registry, library or game file; false when it can't be read or is larger than
+// maxSize, which the search treats as a file that isn't there.
+bool ReadText(const fs::path& file, std::size_t maxSize, std::string& text) {
+    files::ReadResult result = files::ReadWholeFile(file.string(), maxSize);
     if (result.failure) {
         return false;
     }
@@ -157,11 +161,12 @@ std::optional<std::string> DecodeQuoted(std::string_view line, std::size_t& pos,
     return std::nullopt;
 }
 
-// The file's lines, with the line ends removed and a line that ends in a backslash joined to
-// the next (Wine breaks long binary values so).
-std::vector<std::string> LogicalLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::string current;
+// Calls line(text) for each of the file's lines, with the line ends removed and a line that
+// ends in a backslash joined to the next (Wine breaks long binary values so), until line
+// returns false. One pass; only a joined line is copied.
+template <typename Line>
+void ForEachLogicalLine(std::string_view text, Line line) {
+    std::string joined;
     bool continued = false;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -169,27 +174,33 @@ std::vector<std::string> LogicalLines(std::string_view text) {
         if (end == std::string_view::npos) {
             end = text.size();
         }
-        std::string_view line = text.substr(start, end - start);
+        std::string_view part = text.substr(start, end - start);
         start = end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
+        if (!part.empty() && part.back() == '\r') {
+            part.remove_suffix(1);
         }
         if (continued) {
-            line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+            part.remove_prefix(std::min(part.find_first_not_of(" \t"), part.size()));
         }
-        current += line;
-        continued = !line.empty() && line.back() == '\\';
-        if (continued) {
-            current.pop_back();
+        const bool continues = !part.empty() && part.back() == '\\';
+        if (!continued && !continues) {
+            if (!line(part)) {
+                return;
+            }
             continue;
         }
-        lines.push_back(std::move(current));
-        current.clear();
+        joined += continues ? part.substr(0, part.size() - 1) : part;
+        continued = continues;
+        if (!continued) {
+            if (!line(std::string_view(joined))) {
+                return;
+            }
+            joined.clear();
+        }
     }
     if (continued) {
-        lines.push_back(std::move(current));
+        line(std::string_view(joined));
     }
-    return lines;
 }
 
 [[noreturn]] void ThrowWrongType(const std::string& valueName) {
@@ -198,75 +209,117 @@ std::vector<std::string> LogicalLines(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> ReadRegistryString(std::string_view registryText,
-                                              const std::string& keyPath,
-                                              const std::string& valueName) {
-    const std::vector<std::string> lines = LogicalLines(registryText);
-    if (lines.empty() || lines.front().rfind(kRegistryHeader, 0) != 0) {
-        return std::nullopt;
+std::optional<std::string> RegistryValue::Get(const std::string& valueName) const {
+    if (otherType) {
+        ThrowWrongType(valueName);
     }
-    bool inKey = false;
-    bool keyFound = false;
-    for (const std::string& line : lines) {
+    return text;
+}
+
+std::vector<RegistryValue> ReadRegistryValues(std::string_view registryText,
+                                              const std::vector<std::string>& keyPaths,
+                                              const std::string& valueName) {
+    std::vector<RegistryValue> values(keyPaths.size());
+    // Per key: its values are being read, and whether it is settled (its value found, or its
+    // values ended).
+    std::vector<bool> inKey(keyPaths.size(), false);
+    std::vector<bool> settled(keyPaths.size(), false);
+    std::size_t open = keyPaths.size();
+    const auto settle = [&](std::size_t i) {
+        inKey[i] = false;
+        if (!settled[i]) {
+            settled[i] = true;
+            --open;
+        }
+    };
+    bool first = true;
+    ForEachLogicalLine(registryText, [&](std::string_view line) {
+        if (first) {
+            first = false;
+            // Anything else is not a registry file: nothing after its first line is looked at.
+            return line.substr(0, kRegistryHeader.size()) == kRegistryHeader && open > 0;
+        }
         if (!line.empty() && line.front() == '[') {
             std::size_t pos = 1;
             const std::optional<std::string> name = DecodeQuoted(line, pos, ']');
-            if (keyFound) {
-                break;  // the key's values end where the next key begins
+            for (std::size_t i = 0; i < keyPaths.size(); ++i) {
+                if (inKey[i]) {
+                    settle(i);  // the key's values end where the next key begins
+                } else if (!settled[i] && name && SameIgnoringCase(*name, keyPaths[i])) {
+                    inKey[i] = true;
+                    values[i].text = std::string();  // the key without the value, so far
+                }
             }
-            inKey = name && SameIgnoringCase(*name, keyPath);
-            keyFound = inKey;
-            continue;
+            return open > 0;
         }
-        if (!inKey || line.empty() || (line.front() != '"' && line.front() != '@')) {
-            continue;
+        if (line.empty() || (line.front() != '"' && line.front() != '@')) {
+            return true;
+        }
+        if (std::find(inKey.begin(), inKey.end(), true) == inKey.end()) {
+            return true;
         }
         std::size_t pos = 1;
         std::string name;  // '@' is the key's default value, whose name is empty
+        std::optional<RegistryValue> value;
         if (line.front() == '"') {
             const std::optional<std::string> quoted = DecodeQuoted(line, pos, '"');
             if (!quoted) {
-                return std::nullopt;
+                value = RegistryValue{};  // a broken line reads as no key
+            } else {
+                name = *quoted;
             }
-            name = *quoted;
         }
-        if (!SameIgnoringCase(name, valueName)) {
-            continue;
+        if (!value) {
+            if (!SameIgnoringCase(name, valueName)) {
+                return true;
+            }
+            value = RegistryValue{};
+            std::string_view data =
+                pos < line.size() && line[pos] == '=' ? line.substr(pos + 1) : std::string_view();
+            if (data.rfind("str(1):", 0) == 0 || data.rfind("str(2):", 0) == 0) {
+                data.remove_prefix(7);  // str(2) is an expandable text, kept unexpanded
+            } else if (data.rfind("str(", 0) == 0 || data.rfind("hex", 0) == 0 ||
+                       data.rfind("dword:", 0) == 0) {
+                value->otherType = true;
+            }
+            if (!value->otherType && !data.empty() && data.front() == '"') {
+                std::size_t textPos = 1;
+                value->text = DecodeQuoted(data, textPos, '"');
+                if (value->text) {
+                    value->text->resize(std::min(value->text->size(), value->text->find('\0')));
+                }
+            }
         }
-        if (pos >= line.size() || line[pos] != '=') {
-            return std::nullopt;
+        for (std::size_t i = 0; i < keyPaths.size(); ++i) {
+            if (inKey[i]) {
+                values[i] = *value;
+                settle(i);
+            }
         }
-        std::string_view data = std::string_view(line).substr(pos + 1);
-        if (data.rfind("str(1):", 0) == 0 || data.rfind("str(2):", 0) == 0) {
-            data.remove_prefix(7);  // str(2) is an expandable text, kept unexpanded
-        } else if (data.rfind("str(", 0) == 0 || data.rfind("hex", 0) == 0 ||
-                   data.rfind("dword:", 0) == 0) {
-            ThrowWrongType(valueName);
-        }
-        if (data.empty() || data.front() != '"') {
-            return std::nullopt;
-        }
-        std::size_t textPos = 1;
-        std::optional<std::string> text = DecodeQuoted(data, textPos, '"');
-        if (!text) {
-            return std::nullopt;
-        }
-        text->resize(std::min(text->size(), text->find('\0')));
-        return text;
+        return open > 0;
+    });
+    return values;
+}
+
+std::optional<std::string> ReadRegistryString(std::string_view registryText,
+                                              const std::string& keyPath,
+                                              const std::string& valueName) {
+    return ReadRegistryValues(registryText, {keyPath}, valueName).front().Get(valueName);
+}
+
+std::vector<RegistryValue> ReadRegistryFileValues(const fs::path& file,
+                                                  const std::vector<std::string>& keyPaths,
+                                                  const std::string& valueName) {
+    std::string text;
+    if (!ReadText(file, kMaxRegistryFileSize, text)) {
+        return std::vector<RegistryValue>(keyPaths.size());
     }
-    if (keyFound) {
-        return std::string();
-    }
-    return std::nullopt;
+    return ReadRegistryValues(text, keyPaths, valueName);
 }
 
 std::optional<std::string> ReadRegistryFileString(const fs::path& file, const std::string& keyPath,
                                                   const std::string& valueName) {
-    std::string text;
-    if (!ReadText(file, text)) {
-        return std::nullopt;
-    }
-    return ReadRegistryString(text, keyPath, valueName);
+    return ReadRegistryFileValues(file, {keyPath}, valueName).front().Get(valueName);
 }
 
 std::optional<std::string> UnixPath(const fs::path& prefix, const std::string& windowsPath) {
@@ -295,43 +348,62 @@ std::optional<std::string> UnixPath(const fs::path& prefix, const std::string& w
             drive = (target.is_absolute() ? target : devices / target).lexically_normal();
         }
     }
-    fs::path result = drive;
-    std::size_t start = 2;
-    while (start < windowsPath.size()) {
-        std::size_t end = windowsPath.find_first_of("\\/", start);
-        if (end == std::string::npos) {
-            end = windowsPath.size();
-        }
-        const std::string part = windowsPath.substr(start, end - start);
+    // The folders below the drive, with "." and ".." resolved first, as Windows resolves them
+    // by the text alone: ".." at the drive's root stays there.
+    std::vector<std::string_view> parts;
+    const std::string_view rest = std::string_view(windowsPath).substr(2);
+    std::size_t start = 0;
+    while (start <= rest.size()) {
+        const std::size_t end = std::min(rest.find_first_of("\\/", start), rest.size());
+        const std::string_view part = rest.substr(start, end - start);
         start = end + 1;
         if (part.empty() || part == ".") {
             continue;
         }
         if (part == "..") {
-            result = result.has_relative_path() ? result.parent_path() : result;
+            if (!parts.empty()) {
+                parts.pop_back();
+            }
             continue;
         }
-        fs::path next = result / part;
-        if (!fs::exists(fs::symlink_status(next, error))) {
-            std::set<std::string> matches;  // sorted, so that the choice does not vary
-            for (fs::directory_iterator it(result, error), last; !error && it != last;
-                 it.increment(error)) {
-                const std::string name = it->path().filename().string();
-                if (SameIgnoringCase(name, part)) {
-                    matches.insert(name);
-                }
-            }
-            if (!matches.empty()) {
-                next = result / *matches.begin();
+        parts.push_back(part);
+    }
+    // Each folder as it is spelt on disk, found among its folder's entries when the exact name
+    // is absent. Below a folder that does not exist nothing else can: the rest is taken as it
+    // is, so the file system is asked once per folder that is there.
+    std::string result = drive.string();
+    bool present = true;
+    for (const std::string_view part : parts) {
+        if (result.empty() || result.back() != '/') {
+            result += '/';
+        }
+        const std::size_t folderEnd = result.size();
+        result += part;
+        if (!present) {
+            continue;
+        }
+        if (fs::exists(fs::symlink_status(result, error))) {
+            continue;
+        }
+        std::set<std::string> matches;  // sorted, so that the choice does not vary
+        const fs::path folder = result.substr(0, folderEnd);
+        for (fs::directory_iterator it(folder, error), last; !error && it != last;
+             it.increment(error)) {
+            std::string name = it->path().filename().string();
+            if (SameIgnoringCase(name, part)) {
+                matches.insert(std::move(name));
             }
         }
-        result = next;
+        if (matches.empty()) {
+            present = false;
+        } else {
+            result.replace(folderEnd, std::string::npos, *matches.begin());
+        }
     }
-    std::string text = result.string();
-    while (!text.empty() && text.back() == '/') {
-        text.pop_back();
+    while (!result.empty() && result.back() == '/') {
+        result.pop_back();
     }
-    return text;
+    return result;
 }
 
 namespace {
@@ -354,9 +426,11 @@ std::vector<fs::path> SubFolders(const fs::path& folder) {
 class FolderList {
   public:
     explicit FolderList(bool needsRegistry) : needsRegistry_(needsRegistry) {}
+    // A relative path would name a folder under wherever the program was started: no place
+    // Wine, Steam or Lutris keeps anything (Wine itself refuses a relative WINEPREFIX).
     void Add(const fs::path& folder) {
         std::error_code error;
-        if (folder.empty() || !fs::is_directory(folder, error) ||
+        if (!folder.is_absolute() || !fs::is_directory(folder, error) ||
             (needsRegistry_ && !fs::is_regular_file(folder / "system.reg", error))) {
             return;
         }
@@ -389,46 +463,57 @@ fs::path ExpandHome(std::string text, const fs::path& home) {
 
 // The "prefix:" of a Lutris game file, when it is a plain or quoted path on its line.
 std::optional<std::string> LutrisPrefix(const std::string& text) {
-    for (const std::string& line : LogicalLines(text)) {
+    std::optional<std::string> prefix;
+    ForEachLogicalLine(text, [&prefix](std::string_view line) {
         const std::size_t indent = line.find_first_not_of(' ');
-        if (indent == std::string::npos || indent == 0 || line.compare(indent, 7, "prefix:") != 0) {
-            continue;
+        if (indent == std::string_view::npos || indent == 0 ||
+            line.substr(indent, 7) != "prefix:") {
+            return true;
         }
-        std::string value = line.substr(indent + 7);
+        std::string value(line.substr(indent + 7));
         value.erase(0, std::min(value.find_first_not_of(" \t"), value.size()));
         value.erase(value.find_last_not_of(" \t") + 1);
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
             value.back() == value.front()) {
             value = value.substr(1, value.size() - 2);
         }
-        if (!value.empty()) {
-            return value;
+        if (value.empty()) {
+            return true;
         }
-    }
-    return std::nullopt;
+        prefix = std::move(value);
+        return false;
+    });
+    return prefix;
 }
 
 }  // namespace
 
 std::vector<std::string> LibraryFolderPaths(std::string_view vdfText) {
-    // Tokens: quoted texts (with \\ and \" escapes), bare words, and braces.
-    struct Token {
-        enum Kind { Text, Open, Close } kind;
-        std::string text;
-    };
-    std::vector<Token> tokens;
+    // Tokens, taken one at a time: quoted texts (with \\ and \" escapes), bare words, and
+    // braces. Today's form: "libraryfolders" { "0" { "path" "..." } }; the older one numbers
+    // the paths themselves: "libraryfolders" { "1" "..." }.
+    std::vector<std::string> paths;
+    int depth = 0;
+    std::optional<std::string> key;  // a text whose value may follow
     std::size_t pos = 0;
     while (pos < vdfText.size()) {
         const char c = vdfText[pos];
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
             ++pos;
-        } else if (vdfText.substr(pos, 2) == "//") {
+            continue;
+        }
+        if (vdfText.substr(pos, 2) == "//") {
             pos = std::min(vdfText.find('\n', pos), vdfText.size());
-        } else if (c == '{' || c == '}') {
-            tokens.push_back({c == '{' ? Token::Open : Token::Close, {}});
+            continue;
+        }
+        if (c == '{' || c == '}') {
+            depth += c == '{' ? 1 : -1;
+            key.reset();
             ++pos;
-        } else if (c == '"') {
-            std::string text;
+            continue;
+        }
+        std::string text;
+        if (c == '"') {
             for (++pos; pos < vdfText.size() && vdfText[pos] != '"'; ++pos) {
                 if (vdfText[pos] == '\\' && pos + 1 < vdfText.size()) {
                     ++pos;
@@ -436,32 +521,22 @@ std::vector<std::string> LibraryFolderPaths(std::string_view vdfText) {
                 text += vdfText[pos];
             }
             ++pos;
-            tokens.push_back({Token::Text, std::move(text)});
         } else {
             const std::size_t end =
                 std::min(vdfText.find_first_of(" \t\r\n{}\"", pos), vdfText.size());
-            tokens.push_back({Token::Text, std::string(vdfText.substr(pos, end - pos))});
+            text = vdfText.substr(pos, end - pos);
             pos = end;
         }
-    }
-    // Today's form: "libraryfolders" { "0" { "path" "..." } }; the older one numbers the
-    // paths themselves: "libraryfolders" { "1" "..." }.
-    std::vector<std::string> paths;
-    int depth = 0;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].kind == Token::Open) {
-            ++depth;
-        } else if (tokens[i].kind == Token::Close) {
-            --depth;
-        } else if (i + 1 < tokens.size() && tokens[i + 1].kind == Token::Text) {
-            const std::string& key = tokens[i].text;
-            const bool numbered = depth == 1 && !key.empty() &&
-                                  key.find_first_not_of("0123456789") == std::string::npos;
-            if ((depth == 2 && SameIgnoringCase(key, "path")) || numbered) {
-                paths.push_back(tokens[i + 1].text);
-            }
-            ++i;
+        if (!key) {
+            key = std::move(text);
+            continue;
         }
+        const bool numbered = depth == 1 && !key->empty() &&
+                              key->find_first_not_of("0123456789") == std::string::npos;
+        if ((depth == 2 && SameIgnoringCase(*key, "path")) || numbered) {
+            paths.push_back(std::move(text));
+        }
+        key.reset();
     }
     return paths;
 }
@@ -482,7 +557,7 @@ std::vector<fs::path> SteamLibraries() {
         }
         libraries.Add(root);
         std::string vdf;
-        if (ReadText(root / "steamapps/libraryfolders.vdf", vdf)) {
+        if (ReadText(root / "steamapps/libraryfolders.vdf", kMaxListFileSize, vdf)) {
             for (const std::string& path : LibraryFolderPaths(vdf)) {
                 libraries.Add(path);
             }
@@ -521,7 +596,7 @@ std::vector<fs::path> Prefixes() {
     std::sort(lutrisGames.begin(), lutrisGames.end());
     for (const fs::path& game : lutrisGames) {
         std::string text;
-        if (ReadText(game, text)) {
+        if (ReadText(game, kMaxListFileSize, text)) {
             if (const std::optional<std::string> prefix = LutrisPrefix(text)) {
                 prefixes.Add(ExpandHome(*prefix, homePath));
             }

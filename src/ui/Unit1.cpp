@@ -189,14 +189,15 @@ void TForm1::FormCreate() {
     hints_ = new controls::HintTracker(this);
     GuardedConnect(hints_, &controls::HintTracker::HintChanged, this,
                    [this](const QString& hint) { ApplicationHint(hint); });
-    OpenDialog1.InitialDir = FromPath(discovery::GameFolder());
-    OpenDialog2.InitialDir = FromPath(discovery::GameFolder());
-    ListOptionFiles();
+    // Asked once for the three uses: on Linux each asking reads every Wine prefix's registry.
+    const std::string gameFolder = discovery::GameFolder();
+    OpenDialog1.InitialDir = FromPath(gameFolder);
+    OpenDialog2.InitialDir = FromPath(gameFolder);
+    ListOptionFiles(gameFolder);
 }
 
-void TForm1::ListOptionFiles() {
-    const auto entries =
-        discovery::ListOptFiles(discovery::GameFolder(), discovery::ProgramFolder());
+void TForm1::ListOptionFiles(const std::string& gameFolder) {
+    const auto entries = discovery::ListOptFiles(gameFolder, discovery::ProgramFolder());
     if (entries.empty()) {
         return;  // File > Open keeps its dialog
     }

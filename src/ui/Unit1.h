@@ -156,7 +156,7 @@ class TForm1 : public QMainWindow {
     void ConnectHandlers();
     void ConnectEditorHandlers();
     void ConnectExchangeHandlers();
-    void ListOptionFiles();
+    void ListOptionFiles(const std::string& gameFolder);
     void FillOpenEntries();  // the File > Open entries, made when the submenu is first shown
     void AttachSelectorHandlers();
     void DetachChangeHandlers();

@@ -1,12 +1,19 @@
 // The game's registry value as Wine keeps it on Linux: registry files, drive links and the
 // places Wine, Steam, Lutris and Bottles keep their prefixes.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "SeamGuard.h"
 
 #include "TestFiles.h"
 #include "WinePrefix.h"
@@ -107,6 +114,74 @@ TEST(WineRegistryTextTest, AValueOfAnotherTypeRaisesAnError) {
               "C:\\EQ");
 }
 
+// Text followed by a page that can't be read: looking past where the reading should stop
+// crashes the test.
+class GuardedText {
+  public:
+    explicit GuardedText(const std::string& text)
+        : page_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
+        memory_ =
+            mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory_ == MAP_FAILED || text.size() > page_) {
+            return;
+        }
+        // The text ends the readable page, and runs on into the guarded one.
+        char* start = static_cast<char*>(memory_) + page_ - text.size();
+        std::memcpy(start, text.data(), text.size());
+        std::memset(static_cast<char*>(memory_) + page_, '\n', page_);
+        mprotect(static_cast<char*>(memory_) + page_, page_, PROT_NONE);
+        view_ = std::string_view(start, text.size() + page_);
+    }
+    ~GuardedText() {
+        if (memory_ != MAP_FAILED) {
+            munmap(memory_, 2 * page_);
+        }
+    }
+    GuardedText(const GuardedText&) = delete;
+    GuardedText& operator=(const GuardedText&) = delete;
+    std::string_view View() const { return view_; }
+
+  private:
+    std::size_t page_;
+    void* memory_ = MAP_FAILED;
+    std::string_view view_;
+};
+
+TEST(WineRegistryTextTest, ReadingStopsAtAFirstLineThatIsNoHeaderAndAfterTheKeys) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::optional<std::string> value;
+    } cases[] = {
+        {"another kind of file", "REGEDIT4\n", std::nullopt},
+        {"line breaks", "\n\n", std::nullopt},
+        {"the value found", GameRegistry("\"Path\"=\"C:\\\\EQ\""), "C:\\EQ"},
+        {"the key's values ended", GameRegistry(""), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GuardedText guarded(c.text);
+        ASSERT_FALSE(guarded.View().empty());
+        EXPECT_EQ(ReadRegistryString(guarded.View(), kKey, "Path"), c.value);
+    }
+}
+
+TEST(WineRegistryTextTest, SeveralKeysAreReadInOnePassEachAsAlone) {
+    const std::string wow =
+        "Software\\\\Wow6432Node\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\App "
+        "Paths\\\\Everquest.exe";
+    const std::string wowKey =
+        "SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Everquest.exe";
+    const std::string text = GameRegistry("\"Path\"=dword:00000001", wow) +
+                             GameRegistry("\"Other\"=\"x\"") + GameRegistry("\"Path\"=\"C:\\\\B\"");
+    const std::vector<RegistryValue> values =
+        ReadRegistryValues(text, {kKey, wowKey, "Software\\Other"}, "Path");
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[0].Get("Path"), "") << "the first section of the key counts";
+    EXPECT_THROW(values[1].Get("Path"), ERegistryException);
+    EXPECT_EQ(values[2].Get("Path"), std::nullopt);
+}
+
 TEST(WineRegistryFileTest, AFileThatCantBeReadGivesNoKey) {
     test::TempDir folder;
     EXPECT_EQ(ReadRegistryFileString(folder.File("missing.reg"), kKey, "Path"), std::nullopt);
@@ -158,6 +233,46 @@ TEST_F(UnixPathTest, DrivesFollowTheirLinksAndFoldersMatchWithoutCase) {
         SCOPED_TRACE(entry.windows);
         EXPECT_EQ(UnixPath(prefix, entry.windows), entry.unix);
     }
+}
+
+TEST_F(UnixPathTest, DotDotStaysWithinTheDriveAsOnWindows) {
+    const std::string c = (prefix / "drive_c").string();
+    const std::string elsewhere = (folder.Root() / "elsewhere").string();
+    const struct {
+        const char* windows;
+        std::optional<std::string> unix;
+    } cases[] = {
+        {"C:\\..\\..\\..\\tmp\\x", c + "/tmp/x"},
+        {"C:\\..", c},
+        {"C:/../..", c},
+        {"C:\\Games\\..\\..\\Games\\everquest", c + "/Games/EverQuest"},
+        {"C:\\NotThere\\..\\games\\EverQuest\\.", c + "/Games/EverQuest"},
+        {"C:\\Games\\EverQuest\\Sub\\..\\..\\..\\..", c},
+        {"d:\\..\\..\\data", elsewhere + "/Data"},
+        {"Z:\\..\\tmp", "/tmp"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.windows);
+        EXPECT_EQ(UnixPath(prefix, entry.windows), entry.unix);
+    }
+}
+
+TEST_F(UnixPathTest, APathOfTensOfThousandsOfPartsTranslatesWhole) {
+    std::string windows = "C:";
+    std::string unix = (prefix / "drive_c").string();
+    for (int i = 0; i < 65536; ++i) {
+        windows += "\\a";
+        unix += "/a";
+    }
+    EXPECT_EQ(UnixPath(prefix, windows), unix);
+
+    // As many parts that climb back down to a folder that is there, spelt in other letters.
+    windows = "C:\\Games";
+    for (int i = 0; i < 32768; ++i) {
+        windows += "\\x\\..";
+    }
+    EXPECT_EQ(UnixPath(prefix, windows + "\\EVERQUEST"),
+              (prefix / "drive_c/Games/EverQuest").string());
 }
 
 TEST_F(UnixPathTest, OfFoldersThatDifferOnlyInCaseTheExactOneWins) {
@@ -327,6 +442,86 @@ TEST_F(PrefixSearchTest, TheFirstPrefixWhoseValueNamesAFolderWins) {
     // A value of another type in the first prefix that has one is an error, as on Windows.
     test::WriteText((wine / "system.reg").string(), GameRegistry("\"Path\"=dword:00000001"));
     EXPECT_THROW(GamePath(), ERegistryException);
+}
+
+TEST_F(PrefixSearchTest, RelativePrefixAndLibraryPathsArePassedOver) {
+    // Each relative path names a real prefix under the current folder, which is not where Wine,
+    // Steam or Lutris would look.
+    const fs::path here = other.Root() / "here";
+    Prefix(here / "wine", "RelativeWine");
+    Prefix(here / "lutris", "RelativeLutris");
+    Prefix(here / "library/steamapps/compatdata/1/pfx", "RelativeLibrary");
+    const fs::path steam = Home() / ".local/share/Steam";
+    fs::create_directories(steam / "steamapps");
+    test::WriteText((steam / "steamapps/libraryfolders.vdf").string(),
+                    "\"libraryfolders\" { \"0\" { \"path\" \"library\" } "
+                    "\"1\" { \"path\" \"./library\" } }");
+    fs::create_directories(Home() / ".config/lutris/games");
+    test::WriteText((Home() / ".config/lutris/games/eq.yml").string(), "game:\n  prefix: lutris\n");
+    test::WriteText((Home() / ".config/lutris/games/eq2.yml").string(),
+                    "game:\n  prefix: \"../here/lutris\"\n");
+    test::SeamGuard folder;
+    const fs::path started = fs::current_path();
+    folder.OnRestore([started] { fs::current_path(started); });
+    fs::current_path(here);
+
+    const test::ScopedEnvironment environment({{"HOME", Home().string()}, {"WINEPREFIX", "wine"}});
+    EXPECT_EQ(Prefixes(), std::vector<fs::path>{});
+    EXPECT_EQ(SteamLibraries(), std::vector<fs::path>{steam});
+    EXPECT_EQ(GamePath(), std::nullopt);
+}
+
+TEST_F(PrefixSearchTest, FilesLargerThanAnyRealOneArePassedOver) {
+    const test::ScopedEnvironment environment({{"HOME", Home().string()}});
+    const fs::path bottle = Prefix(Home() / ".local/share/bottles/bottles/EQ", "Bottled");
+    // A registry naming the game, padded past 32 MiB (a sparse file: no disk is used).
+    const fs::path wine = Prefix(Home() / ".wine", "Wine");
+    EXPECT_EQ(GamePath(), (wine / "drive_c/Wine").string());
+    fs::resize_file(wine / "system.reg", (32u << 20) + 1);
+    EXPECT_EQ(GamePath(), (bottle / "drive_c/Bottled").string());
+
+    // A library list past 1 MiB.
+    const fs::path steam = Home() / ".local/share/Steam";
+    const fs::path library = other.Root() / "library";
+    fs::create_directories(library);
+    WriteLibraries(steam, {library});
+    EXPECT_EQ(SteamLibraries(), (std::vector<fs::path>{steam, library}));
+    fs::resize_file(steam / "steamapps/libraryfolders.vdf", (1u << 20) + 1);
+    EXPECT_EQ(SteamLibraries(), std::vector<fs::path>{steam});
+}
+
+// Bytes this process has read from files so far (Linux's own count), or nullopt where the
+// system keeps none.
+std::optional<long long> BytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    long long value = 0;
+    while (io >> name >> value) {
+        if (name == "rchar:") {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(PrefixSearchTest, ALookUpReadsEachRegistryFileOnce) {
+    const test::ScopedEnvironment environment({{"HOME", Home().string()}});
+    // A registry of 4 MB without the game's key, so that the look-up searches it for both the
+    // key as written and the 32-bit one.
+    std::string registry = test::kRegistryHeader;
+    while (registry.size() < (4u << 20)) {
+        registry += "[Software\\\\Filler\\\\" + std::to_string(registry.size()) +
+                    "] 1700000000\n\"Path\"=\"C:\\\\nothing\"\n\n";
+    }
+    MakeWinePrefix(Home() / ".wine", registry);
+    const std::optional<long long> before = BytesRead();
+    if (!before) {
+        GTEST_SKIP() << "the system counts no bytes read";
+    }
+    EXPECT_EQ(GamePath(), std::nullopt);
+    const long long read = *BytesRead() - *before;
+    EXPECT_GE(read, static_cast<long long>(registry.size()));
+    EXPECT_LT(read, static_cast<long long>(registry.size()) * 3 / 2);
 }
 
 TEST_F(PrefixSearchTest, ARegistryFileThatCantBeReadIsPassedOver) {

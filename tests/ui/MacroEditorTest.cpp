@@ -305,6 +305,56 @@ TEST_F(InspectionTest, AnEditChangesOnlyTheEditedCharacterOfATextWithLoneLineFee
               std::vector<std::size_t>{TTarnels::kInspectionOffset + text.size() - 1});
 }
 
+TEST_F(InspectionTest, UndoBringsBackTheStoredBytesWithinTheLimit) {
+    std::string fiftyLines;  // 200 characters, every line ended by a lone LF
+    for (int line = 0; line < 50; ++line) {
+        fiftyLines += "L" + std::string(line < 10 ? "0" : "") + std::to_string(line) + "\n";
+    }
+    for (const std::string& text : {std::string("A\rB\nC"), fiftyLines}) {
+        SCOPED_TRACE(text);
+        Bytes image = MacroImage();
+        std::fill_n(image.begin() + TTarnels::kInspectionOffset, TTarnels::kInspectionSize, 0);
+        std::copy(text.begin(), text.end(), image.begin() + TTarnels::kInspectionOffset);
+        path = WriteCharacter("Bob_alpha.opt", image);
+        TForm1& window = Start();
+        Open("Bob_alpha.opt");
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        Form().Memo1->setFocus();
+        QTest::keyClick(Form().Memo1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Form().Memo1, Qt::Key_Delete);
+        ASSERT_EQ(Probe().Opts()->GetInspection(), "");
+        QTest::keyClick(Form().Memo1, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(ToAnsi(Form().Memo1->Text()), text);
+        Form().Save1->trigger();
+        EXPECT_EQ(ReadBytes(path), image);
+    }
+}
+
+TEST_F(InspectionTest, WhatThePlayerPastesShowsAsItWillBeStored) {
+    TForm1& window = OpenBob();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // A NUL would end the stored text; Omega and the emoji are not in the code page.
+    QApplication::clipboard()->setText(QString("startab") + QChar(u'\0') + "cd|" + QChar(0x03A9) +
+                                       QString::fromUtf8("\xF0\x9F\x98\x80") + "end");
+    Form().Memo1->setFocus();
+    Form().SelectAll1->trigger();
+    Form().Paste1->trigger();
+    EXPECT_EQ(Form().Memo1->Text().toStdString(), "startabcd|??end");
+    Form().Edit1->setFocus();
+    Form().SelectAll1->trigger();
+    Form().Paste1->trigger();
+    EXPECT_EQ(Form().Edit1->text().toStdString(), "startabcd|??end");
+    Form().KeepMacro->trigger();
+    Form().Save1->trigger();
+    TTarnels saved(path);
+    EXPECT_EQ(saved.GetInspection(), "startabcd|??end");
+    EXPECT_EQ(saved.GetMacro(0).Lines[0], "startabcd|??end");
+}
+
 TEST_F(InspectionTest, ALongerLoadedTextShowsWholeButCannotGrow) {
     Bytes image = MacroImage();
     std::fill_n(image.begin() + TTarnels::kInspectionOffset, 202, 'i');

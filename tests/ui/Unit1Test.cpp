@@ -341,6 +341,29 @@ TEST_F(WindowShellTest, ARegistryValueOfTheWrongTypeIsShownAndTheWindowOpensAnyw
     EXPECT_EQ(dialogTitles.size(), 1u) << "File > Open keeps its dialog";
 }
 
+int registryReads = 0;
+
+std::optional<std::string> CountedRegistry(const std::string&, const std::string&) {
+    ++registryReads;
+    return std::nullopt;
+}
+
+TEST_F(WindowShellTest, StartUpReadsTheRegistryOnce) {
+    // On Linux each reading searches every Wine prefix's registry file.
+    WriteCharacter("Bob_alpha.opt", SampleImage());
+#ifndef _WIN32
+    const tarnel::test::ScopedEnvironment environment;
+#endif
+    registryReads = 0;
+    tarnel::test::SeamGuard reader(&registry::testing::SetReader, &CountedRegistry);
+    Start();
+    reader.Restore();
+    EXPECT_EQ(registryReads, 1);
+    EXPECT_EQ(Probe().OpenDialog1().InitialDir, kHere);
+    EXPECT_EQ(Probe().OpenDialog2().InitialDir, kHere);
+    ASSERT_NE(Form().Open1->menu(), nullptr) << "the game folder's file is listed";
+}
+
 TEST_F(WindowShellTest, DialogsStartInTheGameFolder) {
     Start();
     EXPECT_EQ(Probe().OpenDialog1().InitialDir, kHere);

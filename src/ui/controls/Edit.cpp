@@ -28,7 +28,7 @@ int Edit::Room() const {
 }
 
 void Edit::InsertAsUser(const QString& text) {
-    const QString fitted = CutToFit(FirstLine(text), Room());
+    const QString fitted = CutToFit(Storable(FirstLine(text)), Room());
     if (fitted.isEmpty() && !hasSelectedText()) {
         return;
     }
@@ -161,7 +161,8 @@ void Edit::keyPressEvent(QKeyEvent* event) {
             event->accept();
             return;
         }
-        if (IsTypedText(*event) && event->text().size() > Room()) {
+        if (IsTypedText(*event) &&
+            (event->text().size() > Room() || Storable(event->text()) != event->text())) {
             InsertAsUser(event->text());
             event->accept();
             return;
@@ -172,12 +173,13 @@ void Edit::keyPressEvent(QKeyEvent* event) {
 
 void Edit::inputMethodEvent(QInputMethodEvent* event) {
     const QString commit = event->commitString();
-    if (isReadOnly() || commit.size() <= Room()) {
+    const QString storable = Storable(commit);
+    if (isReadOnly() || (storable == commit && commit.size() <= Room())) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
     QInputMethodEvent fitted(event->preeditString(), event->attributes());
-    fitted.setCommitString(CutToFit(commit, Room()), event->replacementStart(),
+    fitted.setCommitString(CutToFit(storable, Room()), event->replacementStart(),
                            event->replacementLength());
     QLineEdit::inputMethodEvent(&fitted);
 }

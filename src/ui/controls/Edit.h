@@ -10,7 +10,8 @@ namespace tarnel::controls {
 
 // A single-line field whose maximum length limits what the user types or pastes, never what the
 // program sets: QLineEdit's own maximum length would also cut setText, so a 7-character label
-// could not show whole in a field that takes 6. Qt's maximum length stays at its default.
+// could not show whole in a field that takes 6. Qt's maximum length stays at its default. What
+// the user enters is held to what the code page can store (see Storable).
 class Edit : public QLineEdit, public EditCommands {
     Q_OBJECT
     Q_PROPERTY(int maxLength READ MaxLength WRITE SetMaxLength)

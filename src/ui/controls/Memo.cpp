@@ -69,7 +69,10 @@ qsizetype StoredSize(const QStringList& parts, qsizetype from, qsizetype to) {
 
 Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
+    // The document tells of a new step before it reports the change that made it.
+    connect(document(), &QTextDocument::undoCommandAdded, this, [this] { stepAdded_ = true; });
     connect(this, &QPlainTextEdit::textChanged, this, &Memo::NoteTextChange);
+    StartHistory();
 }
 
 QString Memo::Text() const {
@@ -88,7 +91,15 @@ void Memo::SetText(const QString& text) {
         setPlainText(shown);
         setting_ = false;
     }
+    StartHistory();
     NoteTextChange();
+}
+
+void Memo::StartHistory() {
+    document()->clearUndoRedoStacks();
+    history_ = {stored_};
+    step_ = 0;
+    stepAdded_ = false;
 }
 
 void Memo::NoteTextChange() {
@@ -96,8 +107,16 @@ void Memo::NoteTextChange() {
         return;
     }
     const QString shown = Shown(*document());
+    const int step = document()->availableUndoSteps();
+    const bool travelled = !stepAdded_ && step != step_;
+    stepAdded_ = false;
     const bool replaced = replaceEnd_ > replaceStart_ && shown.size() >= replaceStart_;
-    if (shown != shown_ || replaced) {
+    if (travelled && step < history_.size() && ShownOf(history_.at(step)) == shown) {
+        // An undo or a redo: the text as it was stored there, line breaks and all. So the
+        // limit holds too, as it held at that step.
+        stored_ = history_.at(step);
+        shown_ = shown;
+    } else if (shown != shown_ || replaced) {
         // The edit replaced one run of characters. Where the run could sit at several places
         // among equal characters, the place next to the cursor is the one the user edited; any
         // of them leaves the other characters' stored forms as they were.
@@ -131,6 +150,12 @@ void Memo::NoteTextChange() {
         stored_ = std::move(parts);
         shown_ = shown;
     }
+    // A new step drops the steps that were undone.
+    if (!travelled || step >= history_.size()) {
+        history_.resize(step + 1);
+    }
+    history_[step] = stored_;
+    step_ = step;
     replaceStart_ = replaceEnd_ = 0;
     // Qt also reports changes of format that leave the text as it was.
     QString text = Text();
@@ -149,7 +174,7 @@ int Memo::Room() const {
 
 void Memo::InsertAsUser(const QString& text) {
     QTextCursor cursor = textCursor();
-    const QString fitted = CutToFitStored(NormalizeLineBreaks(text), Room());
+    const QString fitted = CutToFitStored(NormalizeLineBreaks(Storable(text)), Room());
     if (fitted.isEmpty() && !cursor.hasSelection()) {
         return;
     }
@@ -205,7 +230,8 @@ void Memo::keyPressEvent(QKeyEvent* event) {
             event->accept();
             return;
         }
-        if (IsTypedText(*event) && StoredLength(event->text()) > Room()) {
+        if (IsTypedText(*event) &&
+            (StoredLength(event->text()) > Room() || Storable(event->text()) != event->text())) {
             InsertAsUser(event->text());
             event->accept();
             return;
@@ -216,12 +242,13 @@ void Memo::keyPressEvent(QKeyEvent* event) {
 
 void Memo::inputMethodEvent(QInputMethodEvent* event) {
     const QString commit = NormalizeLineBreaks(event->commitString());
-    if (isReadOnly() || StoredLength(commit) <= Room()) {
+    const QString storable = Storable(commit);
+    if (isReadOnly() || (storable == commit && StoredLength(commit) <= Room())) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
     }
     QInputMethodEvent fitted(event->preeditString(), event->attributes());
-    fitted.setCommitString(CutToFitStored(commit, Room()), event->replacementStart(),
+    fitted.setCommitString(CutToFitStored(storable, Room()), event->replacementStart(),
                            event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&fitted);
 }

@@ -10,9 +10,10 @@ namespace tarnel::controls {
 
 // A multi-line memo whose text is what the program stores. A line break the program set keeps its
 // characters (CR LF, lone CR or lone LF) until the user edits it; one the user types or pastes is
-// CR LF. The maximum length counts the text as stored. The limit stops the user from typing or
-// pasting past it; text the program sets shows whole. Tab moves the focus on instead of typing a
-// tab.
+// CR LF. Undo and redo bring back the text as it was stored at that step. The maximum length
+// counts the text as stored. The limit stops the user from typing or pasting past it; text the
+// program sets shows whole. What the user enters is held to what the code page can store (see
+// Storable). Tab moves the focus on instead of typing a tab.
 class Memo : public QPlainTextEdit, public EditCommands {
     Q_OBJECT
     Q_PROPERTY(int maxLength READ MaxLength WRITE SetMaxLength)
@@ -51,6 +52,8 @@ class Memo : public QPlainTextEdit, public EditCommands {
     int Room() const;
     // Brings the stored text up to date with the document after an edit of any kind.
     void NoteTextChange();
+    // Forgets the steps to undo: the text the program sets is where undo stops.
+    void StartHistory();
 
     int max_length_ = 0;
     // The stored form of each character of the document, in order: a line break's own
@@ -64,6 +67,14 @@ class Memo : public QPlainTextEdit, public EditCommands {
     qsizetype replaceStart_ = 0;
     qsizetype replaceEnd_ = 0;
     QString last_text_;
+    // The stored form after each step of the document's undo stack, indexed by the number of
+    // steps that can be undone there: the document alone would bring a line break back as a
+    // typed one (CR LF), whatever it was.
+    QList<QStringList> history_;
+    int step_ = 0;
+    // Set when the document adds a step to undo: a change without one that moves to another
+    // step is an undo or a redo.
+    bool stepAdded_ = false;
 };
 
 }  // namespace tarnel::controls

@@ -1,5 +1,7 @@
 #include "controls/TextLimit.h"
 
+#include "text/CodePage1252.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -21,6 +23,26 @@ QString CutToFit(const QString& text, int room) {
         --keep;
     }
     return text.left(keep);
+}
+
+QString Storable(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isNull()) {
+            continue;
+        }
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;  // one character, and none the code page has
+            result.append(QChar(cp1252::kUnmappable));
+        } else if (c.isSurrogate() || cp1252::ByteOf(c.unicode()) == cp1252::kUnmappable) {
+            result.append(QChar(cp1252::kUnmappable));
+        } else {
+            result.append(c);
+        }
+    }
+    return result;
 }
 
 QString FirstLine(const QString& text) {

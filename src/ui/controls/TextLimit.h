@@ -14,6 +14,11 @@ int RoomFor(int maxLength, int length, int selectionLength);
 // The first `room` characters of text, one fewer when the cut would split a surrogate pair.
 QString CutToFit(const QString& text, int room);
 
+// Text as the option file can hold it, for what the user types or pastes: a NUL, which would end
+// the stored text there, is dropped, and a character the Windows-1252 code page lacks becomes '?'
+// (a surrogate pair one '?'), so that the field shows what will be saved.
+QString Storable(const QString& text);
+
 // Single-line fields take pasted text up to its first line break.
 QString FirstLine(const QString& text);
 

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -176,6 +177,54 @@ TEST(EditTest, AnInputMethodCommitIsCutToTheRoomLeft) {
     event.setCommitString("xyz");
     QApplication::sendEvent(&edit, &event);
     EXPECT_EQ(edit.text(), "abxy");
+}
+
+TEST(EditTest, WhatTheUserEntersShowsAsItWillBeStored) {
+    using Enter = void (*)(Edit&, const QString&);
+    const struct {
+        const char* way;
+        Enter enter;
+    } ways[] = {
+        {"paste",
+         [](Edit& edit, const QString& text) {
+             SetClipboardText(text);
+             edit.PasteFromClipboard();
+         }},
+        {"Ctrl+V",
+         [](Edit& edit, const QString& text) {
+             SetClipboardText(text);
+             QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"one key's text",
+         [](Edit& edit, const QString& text) {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+             QApplication::sendEvent(&edit, &key);
+         }},
+        {"input method",
+         [](Edit& edit, const QString& text) {
+             QInputMethodEvent event;
+             event.setCommitString(text);
+             QApplication::sendEvent(&edit, &event);
+         }},
+    };
+    // A NUL, a character outside Windows-1252 and one outside the Basic Multilingual Plane,
+    // then characters the code page has (the euro sign and an undefined byte's C1 character).
+    const QString entered = QString("ab") + QChar(u'\0') + "c|" + QChar(0x03A9) +
+                            QString::fromUtf8("\xF0\x9F\x98\x80") + QChar(0x20AC) + QChar(0x0081);
+    const QString stored = QString("abc|??") + QChar(0x20AC) + QChar(0x0081);
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        Edit edit;
+        edit.SetMaxLength(59);
+        way.enter(edit, entered);
+        EXPECT_EQ(edit.text(), stored);
+
+        // A character outside the plane is one '?' of the limit, not two.
+        Edit full;
+        full.SetMaxLength(3);
+        way.enter(full, QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"));
+        EXPECT_EQ(full.text(), QString("???"));
+    }
 }
 
 TEST(EditTest, EditCommandsWorkOnTheSelection) {

@@ -1,4 +1,5 @@
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
@@ -122,6 +123,80 @@ TEST(MemoTest, UndoAndPasteKeepTheUntouchedLineBreaks) {
     Press(memo, {1, 1, ""});
     memo.PasteFromClipboard();
     EXPECT_EQ(memo.Text(), "a1\r\n2\r\n3b\rc") << "pasted line breaks are typed ones";
+}
+
+// 50 lines "L00" to "L49", each ended by a lone LF: 200 characters stored.
+QString FiftyLoneLfLines() {
+    QString text;
+    for (int line = 0; line < 50; ++line) {
+        text += QString("L%1\n").arg(line, 2, 10, QChar(u'0'));
+    }
+    return text;
+}
+
+void Undo(Memo& memo) {
+    QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
+}
+
+void Redo(Memo& memo) {
+    QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+TEST(MemoTest, UndoAndRedoBringBackTheTextAsItWasStored) {
+    const struct {
+        const char* what;
+        QString text;
+        Keys keys;
+        QString edited;
+    } cases[] = {
+        {"all deleted", "A\rB\nC", {0, 5, "\x7f"}, ""},
+        {"a line break typed over a lone CR", "x\ry", {1, 1, "\n"}, "x\r\ny"},
+        {"the second of two breaks deleted", "a\r\n\rb", {3, 0, "\b"}, "a\r\nb"},
+        {"typed after a lone LF", "a\nb", {3, 0, "cd"}, "a\nbcd"},
+        {"200 characters with lone LFs, all deleted", FiftyLoneLfLines(), {0, 200, "\x7f"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Memo memo;
+        memo.SetMaxLength(200);
+        memo.SetText(c.text);
+        Press(memo, c.keys);
+        ASSERT_EQ(memo.Text(), c.edited);
+        QSignalSpy changes(&memo, &Memo::Changed);
+        Undo(memo);
+        EXPECT_EQ(memo.Text(), c.text);
+        Redo(memo);
+        EXPECT_EQ(memo.Text(), c.edited);
+        Undo(memo);
+        EXPECT_EQ(memo.Text(), c.text);
+        EXPECT_EQ(changes.count(), 3) << "each step tells the model";
+        Undo(memo);
+        EXPECT_EQ(memo.Text(), c.text) << "undo stops at the text the program set";
+    }
+}
+
+TEST(MemoTest, TheLimitHoldsThroughUndoAndRedo) {
+    Memo memo;
+    memo.SetMaxLength(200);
+    memo.SetText(FiftyLoneLfLines());
+    memo.selectAll();
+    QTest::keyClick(&memo, Qt::Key_Delete);
+    Undo(memo);
+    ASSERT_EQ(memo.Text(), FiftyLoneLfLines());
+    memo.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&memo, "x");
+    EXPECT_EQ(memo.Text(), FiftyLoneLfLines()) << "the text is at the limit";
+
+    // Undone steps go when a new one is made; redo then has nothing to bring back.
+    Press(memo, {0, 4, "\x7f"});
+    Undo(memo);
+    Press(memo, {0, 8, "Z"});
+    Redo(memo);
+    EXPECT_EQ(memo.Text(), "Z" + FiftyLoneLfLines().mid(8));
+    Undo(memo);
+    EXPECT_EQ(memo.Text(), FiftyLoneLfLines());
+    Redo(memo);
+    EXPECT_EQ(memo.Text(), "Z" + FiftyLoneLfLines().mid(8));
 }
 
 TEST(MemoTest, TheLimitCountsEachLineBreakAsItIsStored) {
@@ -280,6 +355,56 @@ TEST(MemoTest, AnInputMethodCommitIsCutToTheRoomLeft) {
     event.setCommitString("xyz");
     QApplication::sendEvent(&memo, &event);
     EXPECT_EQ(memo.Text(), "abxy");
+}
+
+// A NUL, a character outside Windows-1252 and one outside the Basic Multilingual Plane, then
+// characters the code page has (the euro sign and an undefined byte's C1 character).
+const QString kUnstorable = QString("start") + QChar(u'\0') + "cd|" + QChar(0x03A9) +
+                            QString::fromUtf8("\xF0\x9F\x98\x80") + QChar(0x20AC) + QChar(0x0081);
+const QString kAsStored = QString("startcd|??") + QChar(0x20AC) + QChar(0x0081);
+
+TEST(MemoTest, WhatTheUserEntersShowsAsItWillBeStored) {
+    using Enter = void (*)(Memo&, const QString&);
+    const struct {
+        const char* way;
+        Enter enter;
+    } ways[] = {
+        {"paste",
+         [](Memo& memo, const QString& text) {
+             SetClipboardText(text);
+             memo.PasteFromClipboard();
+         }},
+        {"Ctrl+V",
+         [](Memo& memo, const QString& text) {
+             SetClipboardText(text);
+             QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"one key's text",
+         [](Memo& memo, const QString& text) {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+             QApplication::sendEvent(&memo, &key);
+         }},
+        {"input method",
+         [](Memo& memo, const QString& text) {
+             QInputMethodEvent event;
+             event.setCommitString(text);
+             QApplication::sendEvent(&memo, &event);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        Memo memo;
+        memo.SetMaxLength(200);
+        way.enter(memo, kUnstorable);
+        EXPECT_EQ(memo.Text(), kAsStored);
+        EXPECT_EQ(memo.toPlainText(), kAsStored);
+
+        // A character outside the plane is one '?' of the limit, not two.
+        Memo full;
+        full.SetMaxLength(3);
+        way.enter(full, QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"));
+        EXPECT_EQ(full.Text(), "???");
+    }
 }
 
 TEST(MemoTest, EditCommandsWorkOnTheSelection) {

@@ -27,6 +27,25 @@ TEST(TextLimitTest, RoomIsTheLimitLessWhatStaysAfterTheSelectionGoes) {
     }
 }
 
+TEST(TextLimitTest, StorableTextIsWhatTheCodePageHolds) {
+    const struct {
+        QString text, storable;
+    } cases[] = {
+        {QString("a") + QChar(u'\0') + QChar(u'\0') + "b", "ab"},
+        // The undefined bytes' C1 characters are stored; the other C1 characters are not.
+        {QString(QChar(0x0081)) + QChar(0x0080) + QChar(0x009F), QString(QChar(0x0081)) + "??"},
+        {QString(QChar(0x20AC)) + QChar(0x0178) + QChar(0x0100),
+         QString(QChar(0x20AC)) + QChar(0x0178) + "?"},
+        // A surrogate pair is one character; a lone surrogate, either half, one too.
+        {QString::fromUtf8("x\xF0\x9F\x98\x80y"), "x?y"},
+        {QString(QChar(0xD83D)) + "z" + QChar(0xDE00), "?z?"},
+        {"tab\tand\r\nbreaks?", "tab\tand\r\nbreaks?"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Storable(c.text), c.storable) << c.text.toStdString();
+    }
+}
+
 TEST(TextLimitTest, NoLimitLeavesRoomForAnything) {
     EXPECT_GE(RoomFor(0, 100000, 0), 1 << 30);
     EXPECT_EQ(CutToFit(QString(70000, u'x'), RoomFor(0, 5, 0)).size(), 70000);
