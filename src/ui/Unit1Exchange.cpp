@@ -27,15 +27,19 @@ void TForm1::AllMacros2Click() {
     OpenDialog1.FileName.clear();
     if (OpenDialog1.Execute(this) && discovery::FileExists(ToPath(OpenDialog1.FileName))) {
         Opts->ImportMacros(ToPath(OpenDialog1.FileName));
-        for (int i = 0; i < TTarnels::kMacroCount; ++i) {
-            const QString caption = MacroCaption(Opts->GetMacro(i).Label);
-            MacroItems[i]->setText(caption);
-            MacroItems[TTarnels::kMacroCount + i]->setText(caption);
-        }
+        RenameMacroItems();
     }
     // Also after a cancel: the editor shows macro 1 as the model holds it.
     ui_->SpinEdit1->SetValue(1);
     SpinEdit1Change();
+}
+
+void TForm1::RenameMacroItems() {
+    for (int i = 0; i < TTarnels::kMacroCount; ++i) {
+        const QString caption = MacroCaption(Opts->GetMacro(i).Label);
+        MacroItems[i]->setText(caption);
+        MacroItems[TTarnels::kMacroCount + i]->setText(caption);
+    }
 }
 
 }  // namespace tarnel::ui
