@@ -1,14 +1,18 @@
-// Writes pictures of the main window with a character open on its HotKeys page, and of the
-// About box, for the README:
-//   tarnel-screenshot <window.png> [<about.png>]
+// Writes pictures of the main window with a character open on its HotKeys page, of the
+// About box, and of the File > Copy from Character dialog as it first shows, for the README:
+//   tarnel-screenshot <window.png> [<about.png> [<copy.png>]]
 // Run it in a game folder (tools/run's demo folder will do); it opens the first listed file.
 // QT_SCALE_FACTOR chooses the scale the pictures are taken at.
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QPixmap>
 #include <QTabWidget>
 #include <iostream>
+#include <optional>
 
+#include "controls/Modal.h"
 #include "ui/AboutUnit.h"
 #include "ui/Unit1.h"
 
@@ -26,8 +30,8 @@ bool Save(QWidget& widget, const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) {
-        std::cerr << "usage: tarnel-screenshot <window.png> [<about.png>]\n";
+    if (argc < 2 || argc > 4) {
+        std::cerr << "usage: tarnel-screenshot <window.png> [<about.png> [<copy.png>]]\n";
         return 2;
     }
     QApplication app(argc, argv);
@@ -50,10 +54,28 @@ int main(int argc, char** argv) {
     if (!Save(form1, argv[1])) {
         return 1;
     }
-    if (argc == 3) {
+    if (argc >= 3) {
         tarnel::ui::TAboutBox about;
         about.show();
         if (!Save(about, argv[2])) {
+            return 1;
+        }
+    }
+    if (argc == 4) {
+        // The dialog the window itself makes, pictured where it would wait for the player.
+        std::optional<bool> saved;  // whether the picture was written, once the dialog ran
+        tarnel::controls::SetModalRunner([&saved, path = argv[3]](QDialog& box) {
+            box.show();
+            saved = Save(box, path);
+            return static_cast<int>(QDialog::Rejected);
+        });
+        if (auto* copy = form1.findChild<QAction*>("CopyfromCharacter1")) {
+            copy->trigger();
+        }
+        if (!saved.has_value()) {
+            std::cerr << "tarnel-screenshot: no Copy from Character dialog\n";
+        }
+        if (!saved.value_or(false)) {
             return 1;
         }
     }
