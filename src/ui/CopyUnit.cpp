@@ -8,6 +8,7 @@
 
 #include "controls/DesignedFont.h"
 #include "controls/Dialogs.h"
+#include "controls/ExceptionGuard.h"
 #include "ui/Codec.h"
 #include "ui_CopyUnit.h"
 
@@ -26,7 +27,7 @@ TCopyBox::TCopyBox(std::vector<TCopySource> sources, const QString& browseFolder
     }
     connect(ui_->OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    controls::GuardedConnect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(ui_->ListBox1, &QListWidget::itemSelectionChanged, this, [this] { UpdateOkButton(); });
     for (QCheckBox* box : {ui_->CheckBox1, ui_->CheckBox2, ui_->CheckBox3, ui_->CheckBox4}) {
         connect(box, &QCheckBox::toggled, this, [this] { UpdateOkButton(); });
