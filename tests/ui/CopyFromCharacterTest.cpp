@@ -147,6 +147,21 @@ TEST_F(CopyFromCharacterTest, TheDialogListsTheOtherCharactersAsFileOpenDoes) {
     EXPECT_EQ(Status(), "");
 }
 
+// A file opened through the dialog (nothing was listed at start-up) is named by another path
+// than the listing's, and is left out all the same.
+TEST_F(CopyFromCharacterTest, TheOpenFileIsLeftOutWhateverPathOpenedIt) {
+    Start();
+    const std::string bob = WriteCharacter("Bob_alpha.opt", SampleImage());
+    WriteCharacter("Alice_alpha.opt", SeededImage(2));
+    dialogAnswer = QString::fromStdString(std::filesystem::absolute(bob).string());
+    Form().Open1->trigger();
+    ASSERT_NE(Probe().Opts(), nullptr);
+
+    QStringList listed;
+    CopyWith([&](QDialog&, CopyBoxControls& c) { listed = c.Listed(); });
+    EXPECT_EQ(listed, QStringList{"Alice_alpha.opt"});
+}
+
 // The whole road from the keyboard: Alt+F, F opens the dialog (see the keyboard tests); here
 // the only other character is chosen, Alt+M leaves the macros out and Enter copies.
 TEST_F(CopyFromCharacterTest, CopiedHotKeysAreSavedAsTheSourcesAndNothingElseChanges) {
