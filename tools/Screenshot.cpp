@@ -1,11 +1,13 @@
-// Writes pictures of the main window with a character open on its HotKeys page, and of the
-// About box, for the README:
-//   tarnel-screenshot [--dark] [--screen] <window.png> [<about.png>]
+// Writes pictures of the main window with a character open on its HotKeys page, of the About
+// box, and of the File > Copy from Character dialog as it first shows, for the README:
+//   tarnel-screenshot [--dark] [--screen] <window.png> [<about.png> [<copy.png>]]
 // Run it in a game folder (tools/run's demo folder will do); it opens the first listed file.
 // QT_SCALE_FACTOR chooses the scale the pictures are taken at. --dark takes them in Fusion with
 // a dark palette, as a dark desktop theme sets one; --screen takes the whole screen with the
 // window (or the box) on it, frame and all, as the window manager shows it.
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QPixmap>
@@ -14,8 +16,10 @@
 #include <QTabWidget>
 #include <QThread>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
+#include "controls/Modal.h"
 #include "ui/AboutUnit.h"
 #include "ui/Unit1.h"
 
@@ -74,7 +78,7 @@ QPalette DarkPalette() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tarnel");
-    const char* paths[2] = {nullptr, nullptr};
+    const char* paths[3] = {nullptr, nullptr, nullptr};
     int count = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -83,14 +87,15 @@ int main(int argc, char** argv) {
             QApplication::setPalette(DarkPalette());
         } else if (arg == "--screen") {
             screenWide = true;
-        } else if (count < 2 && !arg.starts_with("--")) {
+        } else if (count < 3 && !arg.starts_with("--")) {
             paths[count++] = argv[i];
         } else {
-            count = 3;
+            count = 4;
         }
     }
-    if (count < 1 || count > 2) {
-        std::cerr << "usage: tarnel-screenshot [--dark] [--screen] <window.png> [<about.png>]\n";
+    if (count < 1 || count > 3) {
+        std::cerr << "usage: tarnel-screenshot [--dark] [--screen] <window.png> [<about.png> "
+                     "[<copy.png>]]\n";
         return 2;
     }
     // The About box is pictured on its own below.
@@ -115,6 +120,24 @@ int main(int argc, char** argv) {
         tarnel::ui::TAboutBox about;
         about.show();
         if (!Save(about, paths[1])) {
+            return 1;
+        }
+    }
+    if (paths[2] != nullptr) {
+        // The dialog the window itself makes, pictured where it would wait for the player.
+        std::optional<bool> saved;  // whether the picture was written, once the dialog ran
+        tarnel::controls::SetModalRunner([&saved, path = paths[2]](QDialog& box) {
+            box.show();
+            saved = Save(box, path);
+            return static_cast<int>(QDialog::Rejected);
+        });
+        if (auto* copy = form1.findChild<QAction*>("CopyfromCharacter1")) {
+            copy->trigger();
+        }
+        if (!saved.has_value()) {
+            std::cerr << "tarnel-screenshot: no Copy from Character dialog\n";
+        }
+        if (!saved.value_or(false)) {
             return 1;
         }
     }

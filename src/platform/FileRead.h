@@ -17,9 +17,13 @@ struct HeadResult {
     std::optional<EInOutError> failure;
 };
 
-// Reads at most buffer.size() bytes from the start of an existing file. The file is opened for
-// reading and writing, as the editor needs it writable to save.
-HeadResult ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer);
+// How a read opens its file. The file the editor will save must be writable; a file it only
+// takes bytes from need not be (a read-only backup, or one the game holds open).
+enum class OpenFor { ReadWrite, ReadOnly };
+
+// Reads at most buffer.size() bytes from the start of an existing file.
+HeadResult ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer,
+                        OpenFor access = OpenFor::ReadWrite);
 
 // Reasons of a ReadFailure that are not the system's.
 inline constexpr char kNotRegularFile[] = "Not a regular file";

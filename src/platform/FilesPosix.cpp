@@ -392,9 +392,10 @@ std::vector<std::string> FindFiles(const std::string& folder, const std::string&
     return names;
 }
 
-HeadResult ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer) {
+HeadResult ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer, OpenFor access) {
     // Non-blocking so that a named pipe can't hang the open or the read.
-    const int fd = OpenRetrying(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY);
+    const int mode = access == OpenFor::ReadOnly ? O_RDONLY : O_RDWR;
+    const int fd = OpenRetrying(path.c_str(), mode | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         return {0, EInOutError::FromErrno(errno)};
     }

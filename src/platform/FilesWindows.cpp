@@ -425,9 +425,10 @@ std::vector<std::string> FindFiles(const std::string& folder, const std::string&
     return names;
 }
 
-HeadResult ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer) {
-    Handle file(CreateFileW(Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+HeadResult ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer, OpenFor access) {
+    const DWORD rights = access == OpenFor::ReadOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+    Handle file(CreateFileW(Widen(path).c_str(), rights, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
         return {0, EInOutError(static_cast<int>(GetLastError()))};
     }

@@ -178,6 +178,7 @@ void TForm1::ConnectHandlers() {
     GuardedConnect(ui_->About1, &QAction::triggered, this, [this] { About1Click(); });
     ConnectEditorHandlers();
     ConnectExchangeHandlers();
+    ConnectCopyHandlers();
     // The page selector's handler is attached from the start; the selector stays disabled
     // until a file is open, so it can't fire before then.
     spinEdit3Change_ = GuardedConnect(ui_->SpinEdit3, &controls::SpinEdit::Changed, this,
@@ -389,6 +390,7 @@ void TForm1::EnableFileCommands(bool value) {
     }
     SetItemEnabled(ui_->Export1, value);
     SetItemEnabled(ui_->Import1, value);
+    ui_->CopyfromCharacter1->setEnabled(value);
     for (QAction* item :
          {ui_->Cut1, ui_->Copy1, ui_->Paste1, ui_->Delete1, ui_->SelectAll1, ui_->KeepMacro}) {
         item->setEnabled(value);

@@ -118,6 +118,12 @@ class TForm1 : public QMainWindow {
     void AllMacros2Click();
     // A macro's caption in both macro menus.
     static QString MacroCaption(const std::string& label);
+    // Captions both macro menus with the labels the model holds.
+    void RenameMacroItems();
+
+    // Copying parts of another character file into the open one.
+    void ConnectCopyHandlers();
+    void CopyfromCharacter1Click();
 
     // Colour palette.
     void ShowMacroColor(int index);

@@ -35,17 +35,21 @@ void TForm1::AllMacros2Click() {
         imported = QString("Imported %1 macros from %2")
                        .arg(TTarnels::kMacroCount)
                        .arg(FromFullPath(path));
-        for (int i = 0; i < TTarnels::kMacroCount; ++i) {
-            const QString caption = MacroCaption(Opts->GetMacro(i).Label);
-            MacroItems[i]->setText(caption);
-            MacroItems[TTarnels::kMacroCount + i]->setText(caption);
-        }
+        RenameMacroItems();
     }
     // Also after a cancel: the editor shows macro 1 as the model holds it.
     ui_->SpinEdit1->SetValue(1);
     SpinEdit1Change();
     if (!imported.isEmpty()) {
         ShowStatus(imported);
+    }
+}
+
+void TForm1::RenameMacroItems() {
+    for (int i = 0; i < TTarnels::kMacroCount; ++i) {
+        const QString caption = MacroCaption(Opts->GetMacro(i).Label);
+        MacroItems[i]->setText(caption);
+        MacroItems[TTarnels::kMacroCount + i]->setText(caption);
     }
 }
 

@@ -237,6 +237,7 @@ TEST_F(KeyboardTest, KeysReachEveryMenuCommand) {
         {"AllMacros1", {Qt::ALT | Qt::Key_F, Qt::Key_E, Qt::Key_A}},
         {"Import1", {Qt::ALT | Qt::Key_F, Qt::Key_I}},
         {"AllMacros2", {Qt::ALT | Qt::Key_F, Qt::Key_I, Qt::Key_A}},
+        {"CopyfromCharacter1", {Qt::ALT | Qt::Key_F, Qt::Key_F}},
         {"Exit1", {Qt::ALT | Qt::Key_F, Qt::Key_X}},
         {"Edit7", {Qt::ALT | Qt::Key_E}},
         {"Delete1", {Qt::CTRL | Qt::Key_Delete}},

@@ -32,9 +32,9 @@ void ExpectState(TForm1& window, bool open) {
     for (QAction* always : {f.Open1, f.Exit1, f.About1}) {
         EXPECT_TRUE(always->isEnabled()) << always->objectName().toStdString();
     }
-    for (QAction* command :
-         {f.Save1, f.Close1, f.Export1->menuAction(), f.Import1->menuAction(), f.Cut1, f.Copy1,
-          f.Paste1, f.Delete1, f.SelectAll1, f.KeepMacro, f.Macros1->menuAction()}) {
+    for (QAction* command : {f.Save1, f.Close1, f.Export1->menuAction(), f.Import1->menuAction(),
+                             f.Cut1, f.Copy1, f.Paste1, f.Delete1, f.SelectAll1, f.KeepMacro,
+                             f.Macros1->menuAction(), f.CopyfromCharacter1}) {
         EXPECT_EQ(command->isEnabled(), open) << command->objectName().toStdString();
     }
     for (const char* name : {"EmptyHK", "CombatHK", "AbilitiesHK", "InventoryHK", "MacrosHK",

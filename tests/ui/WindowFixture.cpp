@@ -2,6 +2,7 @@
 
 #include "controls/Dialogs.h"
 #include "controls/ExceptionGuard.h"
+#include "controls/Modal.h"
 #include "controls/Popup.h"
 #include "platform/Paths.h"
 
@@ -30,6 +31,10 @@ void WindowTest::SetUp() {
         dialogTitles.push_back(dialog.Title.toStdString());
         dialogs.push_back(dialog);
         return dialogAnswer;
+    });
+    seams_.Set(&controls::SetModalRunner, [this](QDialog& dialog) {
+        modalTitles << dialog.windowTitle();
+        return workDialog ? workDialog(dialog) : int{QDialog::Rejected};
     });
     // A test that picks from a popup menu sets its chooser here, to go back with the rest.
     seams_.Set(&controls::SetPopupChooser, controls::PopupChooser());

@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QDialog>
 #include <QMenu>
 #include <QStringList>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -61,6 +63,10 @@ class WindowTest : public ::testing::Test {
     std::vector<std::string> dialogTitles;
     std::vector<FileDialog> dialogs;      // each file dialog as it was about to run
     std::optional<QString> dialogAnswer;  // what the next file dialog returns
+    // Works each dialog the window runs modally (File > Copy from Character) and returns its
+    // result; unset, the dialog is cancelled.
+    std::function<int(QDialog& dialog)> workDialog;
+    QStringList modalTitles;  // the title of each dialog run modally
 
   private:
     tarnel::test::SeamGuard seams_;  // every seam the window's tests set, put back at the end

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "model/Tarnels.h"
+
+namespace tarnel {
+
+// The parts of a character's setup that can be carried to another character.
+struct TCopyParts {
+    bool Macros = false;      // the 120 macros: labels, lines and colours
+    bool HotKeys = false;     // the 100 hotkey slots
+    bool Skills = false;      // the 10 skill buttons
+    bool Inspection = false;  // the inspection text
+
+    bool Any() const { return Macros || HotKeys || Skills || Inspection; }
+};
+
+// Copies the chosen parts of the option file at sourcePath into target's record, byte for byte:
+// a hotkey that starts a macro keeps its macro number, and a text field keeps whatever follows
+// its end. Every other byte of target stays as it was. The source is opened for reading only.
+// Throws EInOutError as loading the source would ("Read beyond end of file" when it is shorter
+// than a record); target is then unchanged.
+void CopyParts(TTarnels& target, const std::string& sourcePath, const TCopyParts& parts);
+
+}  // namespace tarnel

@@ -1,0 +1,86 @@
+// File > Copy from Character: chosen parts of another character file into the open one.
+#include <QFileInfo>
+#include <QStatusBar>
+#include <QStringList>
+
+#include "controls/ExceptionGuard.h"
+#include "controls/Modal.h"
+#include "discovery/Discovery.h"
+#include "model/CopyParts.h"
+#include "ui/Codec.h"
+#include "ui/CopyUnit.h"
+#include "ui/Unit1.h"
+#include "ui_Unit1.h"
+
+namespace tarnel::ui {
+
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+    return a == b || QFileInfo(FromPath(a)) == QFileInfo(FromPath(b));
+}
+
+// "macros, hotkeys and skill buttons"
+QString PartsText(const TCopyParts& parts) {
+    QStringList names;
+    if (parts.Macros) {
+        names << "macros";
+    }
+    if (parts.HotKeys) {
+        names << "hotkeys";
+    }
+    if (parts.Skills) {
+        names << "skill buttons";
+    }
+    if (parts.Inspection) {
+        names << "inspection text";
+    }
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last : names.join(", ") + " and " + last;
+}
+
+}  // namespace
+
+void TForm1::ConnectCopyHandlers() {
+    controls::GuardedConnect(ui_->CopyfromCharacter1, &QAction::triggered, this,
+                             [this] { CopyfromCharacter1Click(); });
+}
+
+void TForm1::CopyfromCharacter1Click() {
+    const std::string gameFolder = discovery::GameFolder();
+    // Listed afresh, as File > Open would list them now: a character made since start-up is
+    // the one a player most likely wants to set up.
+    std::vector<TCopySource> sources;
+    for (const discovery::OptFileEntry& entry :
+         discovery::ListOptFiles(gameFolder, discovery::ProgramFolder())) {
+        if (!SameFile(entry.Path, Opts->FileName)) {
+            sources.push_back({entry.Path, FromAnsi(entry.Caption)});
+        }
+    }
+    TCopyBox box(std::move(sources), FromPath(gameFolder), this);
+    if (controls::RunModal(box) != QDialog::Accepted || box.Source() == nullptr ||
+        !box.Parts().Any()) {
+        return;
+    }
+    const TCopySource source = *box.Source();
+    const TCopyParts parts = box.Parts();
+    CopyParts(*Opts, source.Path, parts);
+
+    // Every editor shows what the model now holds, as after an import.
+    if (parts.Macros) {
+        RenameMacroItems();
+    }
+    ui_->SpinEdit1->SetValue(1);
+    SpinEdit1Change();
+    SpinEdit3Change();
+    ShowSkills();
+    // Filled with its handler off, as the open sequence fills it: storing the shown text back
+    // would rewrite the field and lose the bytes copied after the text's end.
+    disconnect(memo1Change_);
+    ui_->Memo1->SetText(FromAnsi(Opts->GetInspection()));
+    memo1Change_ = controls::GuardedConnect(ui_->Memo1, &controls::Memo::Changed, this,
+                                            [this] { Memo1Change(); });
+    ShowStatus("Copied " + PartsText(parts) + " from " + source.Caption);
+}
+
+}  // namespace tarnel::ui

@@ -1,0 +1,208 @@
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TestFiles.h"
+#include "model/CopyParts.h"
+#include "model/Tarnels.h"
+#include "platform/Errors.h"
+
+namespace tarnel {
+namespace {
+
+using test::Bytes;
+using test::SeededImage;
+using test::TempDir;
+using test::ToBytes;
+
+// Where each part lies in the record, written out here rather than taken from the model.
+struct Range {
+    std::size_t offset;
+    std::size_t length;
+};
+constexpr Range kHotKeys{12, 400};
+constexpr Range kMacros{412, 37200};
+constexpr Range kSkills{37612, 20};
+constexpr Range kInspection{37632, 202};
+
+// before with the given ranges taken from source.
+Bytes WithRangesFrom(Bytes before, const Bytes& source, const std::vector<Range>& ranges) {
+    for (const Range& range : ranges) {
+        std::copy_n(source.begin() + static_cast<std::ptrdiff_t>(range.offset), range.length,
+                    before.begin() + static_cast<std::ptrdiff_t>(range.offset));
+    }
+    return before;
+}
+
+class CopyPartsTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<TTarnels> Load(const Bytes& image, const std::string& name = "Bob_alpha.opt") {
+        test::WriteBytes(dir.File(name), image);
+        return std::make_unique<TTarnels>(dir.File(name));
+    }
+
+    TempDir dir;
+};
+
+// Target and source differ in every byte, so any byte copied outside the chosen parts, or any
+// chosen byte left out, shows in the comparison of whole records.
+TEST_F(CopyPartsTest, OnlyTheChosenPartsChangeAndTakeTheSourcesBytes) {
+    const Bytes target = SeededImage(1);
+    // A source longer than a record: only its first record counts.
+    Bytes source = SeededImage(2);
+    source.resize(TTarnels::kRecordSize + 100, 0x5A);
+    const std::string sourcePath = dir.File("Alice_alpha.opt");
+    test::WriteBytes(sourcePath, source);
+    const auto sourceTime = std::filesystem::last_write_time(sourcePath);
+
+    const struct {
+        const char* name;
+        TCopyParts parts;
+        std::vector<Range> ranges;
+    } cases[] = {
+        {"nothing", {}, {}},
+        {"macros", {.Macros = true}, {kMacros}},
+        {"hotkeys", {.HotKeys = true}, {kHotKeys}},
+        {"skills", {.Skills = true}, {kSkills}},
+        {"inspection", {.Inspection = true}, {kInspection}},
+        {"macros and hotkeys", {.Macros = true, .HotKeys = true}, {kMacros, kHotKeys}},
+        {"skills and inspection", {.Skills = true, .Inspection = true}, {kSkills, kInspection}},
+        {"hotkeys and inspection", {.HotKeys = true, .Inspection = true}, {kHotKeys, kInspection}},
+        {"all", {true, true, true, true}, {kHotKeys, kMacros, kSkills, kInspection}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto opts = Load(target);
+        CopyParts(*opts, sourcePath, c.parts);
+        EXPECT_EQ(ToBytes(opts->Data), WithRangesFrom(target, source, c.ranges));
+        EXPECT_EQ(test::ReadBytes(sourcePath), source);
+        EXPECT_EQ(std::filesystem::last_write_time(sourcePath), sourceTime);
+        // In memory only: the target's file is as it was until a save.
+        EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), target);
+    }
+}
+
+TEST_F(CopyPartsTest, HotKeysKeepTheMacroNumbersTheyStartAndSaveAsCopied) {
+    Bytes source = SeededImage(3);
+    // Slot 7 starts macro 42; slot 8 is empty in the all-zero form.
+    source[12 + 4 * 7] = 4;
+    source[12 + 4 * 7 + 1] = 0;
+    source[12 + 4 * 7 + 2] = 42;
+    source[12 + 4 * 7 + 3] = 0;
+    std::fill_n(source.begin() + 12 + 4 * 8, 4, std::uint8_t{0});
+    test::WriteBytes(dir.File("Alice_alpha.opt"), source);
+    const Bytes target = SeededImage(4);
+    auto opts = Load(target);
+
+    CopyParts(*opts, dir.File("Alice_alpha.opt"), {.HotKeys = true});
+    EXPECT_EQ(opts->GetHotKey(7), MakeHotKeyCode(hotkey::kMacros, 42));
+    EXPECT_EQ(opts->GetHotKey(8), kEmptyHotKey);
+    opts->Save();
+    EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")),
+              WithRangesFrom(target, source, {kHotKeys}));
+}
+
+// Copying from the open file's own path takes the chosen parts back as they are on disk and
+// keeps the other edits made in memory.
+TEST_F(CopyPartsTest, CopyingFromTheOpenFileRevertsOnlyTheChosenParts) {
+    const Bytes image = SeededImage(5);
+    auto opts = Load(image);
+    opts->SetHotKey(3, 0x01000100);
+    opts->SetSkill(2, 77);
+    CopyParts(*opts, opts->FileName, {.HotKeys = true});
+    EXPECT_EQ(opts->GetHotKey(3), TTarnels(opts->FileName).GetHotKey(3));
+    EXPECT_EQ(opts->GetSkill(2), 77);
+    Bytes expected = image;
+    expected[kSkills.offset + 4] = 0;
+    expected[kSkills.offset + 5] = 77;
+    EXPECT_EQ(ToBytes(opts->Data), expected);
+}
+
+// The source fails as loading it would, and nothing of the target changes.
+TEST_F(CopyPartsTest, AnUnreadableOrShortSourceChangesNothing) {
+    test::WriteBytes(dir.File("empty.opt"), {});
+    test::WriteBytes(dir.File("short.opt"), SeededImage(6));
+    std::filesystem::resize_file(dir.File("short.opt"), TTarnels::kRecordSize - 1);
+    test::WriteBytes(dir.File("plain.opt"), SeededImage(7));
+    std::filesystem::create_directory(dir.File("folder.opt"));
+    const struct {
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {dir.File("missing.opt"), "File not found"},
+        {dir.File("empty.opt"), "Read beyond end of file"},
+        {dir.File("short.opt"), "Read beyond end of file"},
+        {dir.File("folder.opt"), "File access denied"},
+#ifdef _WIN32
+        {dir.File("plain.opt\\x.opt"), "Invalid filename"},
+#else
+        {dir.File("plain.opt/x.opt"), "Invalid filename"},
+#endif
+    };
+    const Bytes target = SeededImage(8);
+    auto opts = Load(target);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string opening;
+        try {
+            TTarnels source(c.path);
+            FAIL() << "the source loads";
+        } catch (const EInOutError& error) {
+            opening = error.what();
+        }
+        EXPECT_EQ(opening, c.message);
+        const bool existed = std::filesystem::is_regular_file(c.path);
+        const Bytes sourceBefore = existed ? test::ReadBytes(c.path) : Bytes{};
+        try {
+            CopyParts(*opts, c.path, {true, true, true, true});
+            FAIL() << "copied";
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.what(), opening);
+        }
+        EXPECT_EQ(ToBytes(opts->Data), target);
+        if (existed) {
+            EXPECT_EQ(test::ReadBytes(c.path), sourceBefore);
+        }
+    }
+}
+
+// A backup made read-only, or a file on a read-only disk, can't be opened for editing but can
+// still be copied from.
+TEST_F(CopyPartsTest, AReadOnlySourceIsCopiedFrom) {
+    std::string path = dir.File("Bob_alpha.bak");
+    const Bytes source = SeededImage(9);
+#ifdef _WIN32
+    test::WriteBytes(path, source);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);  // the read-only flag
+#else
+    test::Tmpfs fs(dir.File("mnt"), "size=1m");
+    if (geteuid() != 0) {
+        test::WriteBytes(path, source);
+        chmod(path.c_str(), 0444);
+    } else if (fs.Mounted()) {
+        // Root writes whatever the permission bits say; a read-only file system refuses.
+        path = dir.File("mnt/Bob_alpha.bak");
+        test::WriteBytes(path, source);
+        ASSERT_TRUE(fs.MakeReadOnly());
+    } else {
+        GTEST_SKIP() << "running as root without the right to mount a tmpfs";
+    }
+#endif
+    EXPECT_THROW(TTarnels{path}, EInOutError);  // it is read-only indeed
+    const Bytes target = SeededImage(10);
+    auto opts = Load(target);
+    CopyParts(*opts, path, {.Macros = true});
+    EXPECT_EQ(ToBytes(opts->Data), WithRangesFrom(target, source, {kMacros}));
+}
+
+}  // namespace
+}  // namespace tarnel
