@@ -1,6 +1,11 @@
 // Parts of the file layer that are the same on every platform.
 
+#include <exception>
+#include <stdexcept>
 #include <utility>
+
+#include "platform/Errors.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileRead.h"
 #include "platform/FileSearch.h"
 #include "platform/Paths.h"
@@ -41,6 +46,14 @@ std::string testing::SetProgramPath(std::string path) {
 std::function<void()>& testing::CopyChunkHook() {
     static std::function<void()> hook;
     return hook;
+}
+
+void ThrowFileReplaced() {
+    try {
+        throw std::runtime_error(kFileReplacedReason);
+    } catch (const std::runtime_error&) {
+        std::throw_with_nested(EInOutError(kFileAccessDenied));
+    }
 }
 
 std::string ProgramPath() {
