@@ -163,15 +163,12 @@ bool SameFile(const struct stat& st, const FileIdentity& expected) {
 
 // Where the folder refuses new files: the bytes go into the file itself. It is not truncated
 // before the write, so no moment leaves it empty; what lies beyond the new end is cut after.
-// target is the file's own name with links resolved, so a link found there now came after the
-// look and is not followed; with expected, the file opened must be the one it describes.
+// With expected, the file opened must be the one it describes: a link put in its place since
+// is opened, but nothing is written through it.
 void WriteInPlace(const std::string& target, std::span<const std::uint8_t> bytes,
                   const FileIdentity* expected) {
-    const int fd = OpenRetrying(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    const int fd = OpenRetrying(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        if (errno == ELOOP && expected != nullptr) {
-            ThrowFileReplaced();
-        }
         ThrowErrno(errno);
     }
     struct stat st {};

@@ -294,7 +294,9 @@ TEST_F(SaveTest, WhereNoRecordIsLeftTheSaveRefusesOrWritesTheRecordAnew) {
 // player's own arrangement and is saved through.
 TEST_F(SaveTest, NothingIsWrittenOrBackedUpUnlessTheNameLeadsToTheFileCompared) {
     test::TempDir elsewhere;
-    const std::string outside = elsewhere.File("notes.txt");
+    // Some other file of the player's, as long as a record, which a save would take whole.
+    const std::string outside = elsewhere.File("other.dat");
+    const Bytes notes = test::SeededImage(9);
     const std::string real = dir.File("real.opt");
     const struct {
         const char* what;
@@ -342,7 +344,7 @@ TEST_F(SaveTest, NothingIsWrittenOrBackedUpUnlessTheNameLeadsToTheFileCompared) 
         SCOPED_TRACE(c.what);
         std::filesystem::remove(path);
         std::filesystem::remove(real);
-        test::WriteText(outside, "the player's own notes");
+        test::WriteBytes(outside, notes);
         test::WriteBytes(path, read);
         c.before();
         TTarnels opts(path);
@@ -362,7 +364,7 @@ TEST_F(SaveTest, NothingIsWrittenOrBackedUpUnlessTheNameLeadsToTheFileCompared) 
             ASSERT_TRUE(failure);
             EXPECT_EQ(failure->message, "File access denied");
             EXPECT_EQ(failure->reason, files::kFileReplacedReason);
-            EXPECT_EQ(test::ReadText(outside), "the player's own notes");
+            EXPECT_EQ(test::ReadBytes(outside), notes);
             EXPECT_FALSE(std::filesystem::exists(dir.File("Bob_alpha.bak")));
             continue;
         }
@@ -370,7 +372,7 @@ TEST_F(SaveTest, NothingIsWrittenOrBackedUpUnlessTheNameLeadsToTheFileCompared) 
         opts.Save();
         EXPECT_TRUE(std::filesystem::is_symlink(path));
         EXPECT_EQ(test::ReadBytes(real), ToBytes(opts.Data));
-        EXPECT_EQ(test::ReadText(outside), "the player's own notes");
+        EXPECT_EQ(test::ReadBytes(outside), notes);
         std::filesystem::remove(dir.File("Bob_alpha.bak"));
     }
 }

@@ -96,8 +96,10 @@ TEST_F(SaveMergeTest, SaveAnywayKeepsThePlayersLineAndTheGamesOtherBytesAndShows
 // place of the option file.
 TEST_F(SaveMergeTest, NothingIsWrittenOrBackedUpThroughALinkThatTookTheFilesPlace) {
     tarnel::test::TempDir elsewhere;
-    const std::string outside = elsewhere.File("notes.txt");
-    tarnel::test::WriteText(outside, "the player's own notes");
+    // Some other file of the player's, as long as a record, which a save would take whole.
+    const std::string outside = elsewhere.File("other.dat");
+    const Bytes notes = tarnel::test::SeededImage(9);
+    tarnel::test::WriteBytes(outside, notes);
     OpenBob(SampleImage());
     QTest::keyClick(Form().Memo1, Qt::Key_Home);
     QTest::keyClick(Form().Memo1, Qt::Key_Y);
@@ -114,7 +116,7 @@ TEST_F(SaveMergeTest, NothingIsWrittenOrBackedUpThroughALinkThatTookTheFilesPlac
     EXPECT_EQ(questions, QStringList{question});
     EXPECT_EQ(errors, QStringList{"File access denied"});
     EXPECT_EQ(errorReasons, QStringList{files::kFileReplacedReason});
-    EXPECT_EQ(tarnel::test::ReadText(outside), "the player's own notes");
+    EXPECT_EQ(tarnel::test::ReadBytes(outside), notes);
     EXPECT_TRUE(std::filesystem::is_symlink(path));
     EXPECT_FALSE(std::filesystem::exists(game.File("Bob_alpha.bak")));
     EXPECT_TRUE(information.isEmpty()) << "no backup to confirm";
