@@ -4,9 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <span>
-#include <stdexcept>
 
 #include "platform/Errors.h"
 #include "platform/FileIdentity.h"
@@ -151,15 +149,6 @@ void LayEditsOver(const TTarnels::Record& read, const TTarnels::Record& edited,
     item(TTarnels::kInspectionOffset, TTarnels::kInspectionSize);
 }
 
-// A refusal of the save before anything is written: the message by its number, and why.
-[[noreturn]] void RefuseSave(int errorCode, const std::string& reason) {
-    try {
-        throw std::runtime_error(reason);
-    } catch (const std::runtime_error&) {
-        std::throw_with_nested(EInOutError(errorCode));
-    }
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> TTarnels::MergedWithDisk() const {
@@ -176,9 +165,9 @@ std::vector<std::uint8_t> TTarnels::MergedWithDisk() const {
     }
     now.resize(head.size);
     if (now.size() < kRecordSize) {
-        RefuseSave(kReadBeyondEndOfFile,
-                   "The file is shorter than a record now; another program may be writing "
-                   "it. Nothing was written");
+        ThrowInOutError(kReadBeyondEndOfFile,
+                        "The file is shorter than a record now; another program may be writing "
+                        "it. Nothing was written");
     }
     // A longer file as it was is cut to one record, as every save of it has; one that changed
     // keeps what the other program put beyond the record.
@@ -186,7 +175,7 @@ std::vector<std::uint8_t> TTarnels::MergedWithDisk() const {
     if (std::equal(now.begin(), now.begin() + compared, onDisk_.begin(), onDisk_.end())) {
         now.resize(kRecordSize);
     } else if (now.size() > kMostKeptFileSize) {
-        RefuseSave(kFileAccessDenied, files::kFileTooLarge);
+        ThrowInOutError(kFileAccessDenied, files::kFileTooLarge);
     }
     LayEditsOver(read_, Data, now.data());
     return now;

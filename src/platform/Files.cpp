@@ -1,7 +1,5 @@
 // Parts of the file layer that are the same on every platform.
 
-#include <exception>
-#include <stdexcept>
 #include <utility>
 
 #include "platform/Errors.h"
@@ -49,11 +47,7 @@ std::function<void()>& testing::CopyChunkHook() {
 }
 
 void ThrowFileReplaced() {
-    try {
-        throw std::runtime_error(kFileReplacedReason);
-    } catch (const std::runtime_error&) {
-        std::throw_with_nested(EInOutError(kFileAccessDenied));
-    }
+    ThrowInOutError(kFileAccessDenied, kFileReplacedReason);
 }
 
 std::string ProgramPath() {
