@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "WindowFixture.h"
+#include "controls/Tag.h"
 #include "platform/FileIdentity.h"
+#include "ui/Palette.h"
 
 namespace tarnel::ui::test {
 namespace {
@@ -53,6 +55,8 @@ TEST_F(SaveMergeTest, SaveAnywayKeepsThePlayersLineAndTheGamesOtherBytesAndShows
     Bytes theirs = read;
     tarnel::test::PutText(theirs, LineOffset(0, 3), kLineSize, "/sit");
     tarnel::test::PutText(theirs, LineOffset(0, 4), kLineSize, "/camp");
+    tarnel::test::PutText(theirs, 412, 9, "Sat");
+    theirs[412 + 309] = 5;  // the shown macro's colour
     tarnel::test::PutText(theirs, 412 + kMacroSize * 1, 9, "Camp");
     const Bytes hotKey{0x12, 0x34, 0x56, 0x78};
     std::copy(hotKey.begin(), hotKey.end(), theirs.begin() + 12);
@@ -76,6 +80,10 @@ TEST_F(SaveMergeTest, SaveAnywayKeepsThePlayersLineAndTheGamesOtherBytesAndShows
     EXPECT_EQ(Probe().Image(), saved) << "the model holds what was written";
 
     // The window shows what the game changed where the player changed nothing.
+    EXPECT_EQ(Form().Edit6->text(), "Sat");
+    EXPECT_EQ(controls::Tag(Probe().PopupMenu3()), 5);
+    EXPECT_EQ(Form().Edit6->palette().color(QPalette::Text),
+              QColor(MacroPalette[5].r, MacroPalette[5].g, MacroPalette[5].b));
     EXPECT_EQ(Form().Edit2->text(), "/say mine");
     EXPECT_EQ(Form().Edit4->text(), "/sit");
     EXPECT_EQ(Form().Edit5->text(), "/typed") << "typing not yet kept stays";
