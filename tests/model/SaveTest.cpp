@@ -323,6 +323,9 @@ TEST_F(SaveTest, NothingIsWrittenOrBackedUpUnlessTheNameLeadsToTheFileCompared) 
              std::filesystem::create_symlink(real, path);
          },
          [] {}, false},
+        {"gone when compared, a link in its place after", [] {},
+         [&] { std::filesystem::remove(path); },
+         [&] { std::filesystem::create_symlink(outside, path); }, false},
         {"a link there when the file was opened",
          [&] {
              std::filesystem::rename(path, real);

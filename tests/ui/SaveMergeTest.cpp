@@ -63,6 +63,7 @@ TEST_F(SaveMergeTest, SaveAnywayKeepsThePlayersLineAndTheGamesOtherBytesAndShows
     theirs[37612] = 0xAB;
     theirs[37613] = 0xCD;
     tarnel::test::PutText(theirs, 37632, 202, "Camped");
+    theirs[37632 + 100] = 'x';  // after the text's end: kept, though the memo never shows it
     theirs[0] ^= 0xFF;
     theirs[37887] ^= 0xFF;
     tarnel::test::WriteBytes(path, theirs);
