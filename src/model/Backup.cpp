@@ -1,5 +1,6 @@
 #include "model/Backup.h"
 
+#include "model/Tarnels.h"
 #include "platform/FileSearch.h"
 #include "platform/Paths.h"
 #include "platform/SafeWrite.h"
@@ -34,6 +35,11 @@ BackupResult MakeFirstSaveBackup(const std::string& optionFile) {
             break;
     }
     return result;
+}
+
+BackupResult MakeFirstSaveBackup(const TTarnels& opened) {
+    opened.CheckSameFile();
+    return MakeFirstSaveBackup(opened.FileName);
 }
 
 }  // namespace tarnel

@@ -24,4 +24,10 @@ std::string BackupFileName(const std::string& optionFile);
 // not one that appears while the copy is made. The save goes on whatever this returns.
 BackupResult MakeFirstSaveBackup(const std::string& optionFile);
 
+class TTarnels;
+
+// The same for the open file, taken only while its name still leads to the file last compared:
+// throws as TTarnels::CheckSameFile does otherwise, and nothing is copied.
+BackupResult MakeFirstSaveBackup(const TTarnels& opened);
+
 }  // namespace tarnel

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "platform/Errors.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileRead.h"
 #include "platform/IniFile.h"
 #include "platform/SafeWrite.h"
@@ -89,12 +90,24 @@ constexpr std::string_view kLineKeys[TMacro::kLineCount] = {"Line0", "Line1", "L
 
 }  // namespace
 
-TTarnels::TTarnels(std::string path) : FileName(std::move(path)), onDisk_(ReadOnDisk()) {
+struct TTarnels::Names {
+    files::FileIdentity opened;
+    files::FileIdentity compared;
+};
+
+TTarnels::TTarnels(std::string path)
+    : FileName(std::move(path)),
+      names_(std::make_unique<Names>(Names{files::IdentifyFile(FileName), {}})) {
+    names_->compared = names_->opened;
+    onDisk_ = ReadOnDisk();
     if (onDisk_.size() < kRecordSize) {
         throw EInOutError(kReadBeyondEndOfFile);
     }
     std::copy_n(onDisk_.begin(), kRecordSize, Data.begin());
+    read_ = Data;
 }
+
+TTarnels::~TTarnels() = default;
 
 std::vector<std::uint8_t> TTarnels::ReadOnDisk() const {
     std::vector<std::uint8_t> bytes(kRecordSize + 1);
@@ -106,16 +119,106 @@ std::vector<std::uint8_t> TTarnels::ReadOnDisk() const {
     return bytes;
 }
 
-void TTarnels::Save() {
-    files::SafeWriteFile(FileName, Data);
-    onDisk_.assign(Data.begin(), Data.end());
+namespace {
+
+// Copies each item whose bytes in edited differ from those in read over the same item of
+// record.
+void LayEditsOver(const TTarnels::Record& read, const TTarnels::Record& edited,
+                  std::uint8_t* record) {
+    const auto item = [&](std::size_t offset, std::size_t size) {
+        const auto from = edited.begin() + static_cast<std::ptrdiff_t>(offset);
+        if (!std::equal(from, from + static_cast<std::ptrdiff_t>(size),
+                        read.begin() + static_cast<std::ptrdiff_t>(offset))) {
+            std::copy_n(from, size, record + offset);
+        }
+    };
+    for (std::size_t slot = 0; slot < TTarnels::kHotKeyCount; ++slot) {
+        item(TTarnels::kHotKeyOffset + 4 * slot, 4);
+    }
+    for (std::size_t index = 0; index < TTarnels::kMacroCount; ++index) {
+        const std::size_t macro = TTarnels::kMacroOffset + TTarnels::kMacroSize * index;
+        item(macro, kLabelFieldSize);
+        for (int k = 0; k < TMacro::kLineCount; ++k) {
+            item(macro + LineOffset(k), kLineFieldSize);
+        }
+        item(macro + kColorOffset, 1);
+    }
+    for (std::size_t slot = 0; slot < TTarnels::kSkillCount; ++slot) {
+        item(TTarnels::kSkillOffset + 2 * slot, 2);
+    }
+    item(TTarnels::kInspectionOffset, TTarnels::kInspectionSize);
 }
 
-bool TTarnels::ChangedOnDisk() const {
+}  // namespace
+
+std::vector<std::uint8_t> TTarnels::MergedWithDisk() const {
+    // One byte more than the most kept, to tell a file that is larger still.
+    std::vector<std::uint8_t> now(kMostKeptFileSize + 1);
+    const files::HeadResult head = files::ReadFileHead(FileName, now);
+    if (head.failure) {
+        // Nothing of the game's is left to keep; the record as read, with the edits, is the
+        // last one known.
+        if (head.failure->ErrorCode == kFileNotFound) {
+            return std::vector<std::uint8_t>(Data.begin(), Data.end());
+        }
+        throw *head.failure;
+    }
+    now.resize(head.size);
+    if (now.size() < kRecordSize) {
+        ThrowInOutError(kReadBeyondEndOfFile,
+                        "The file is shorter than a record now; another program may be writing "
+                        "it. Nothing was written");
+    }
+    // A longer file as it was is cut to one record, as every save of it has; one that changed
+    // keeps what the other program put beyond the record.
+    const auto compared = static_cast<std::ptrdiff_t>(std::min(now.size(), kRecordSize + 1));
+    if (std::equal(now.begin(), now.begin() + compared, onDisk_.begin(), onDisk_.end())) {
+        now.resize(kRecordSize);
+    } else if (now.size() > kMostKeptFileSize) {
+        ThrowInOutError(kFileAccessDenied, files::kFileTooLarge);
+    }
+    LayEditsOver(read_, Data, now.data());
+    return now;
+}
+
+void TTarnels::Save() {
+    CheckSameFile();
+    const std::vector<std::uint8_t> bytes = MergedWithDisk();
+    try {
+        files::SafeWriteFile(FileName, bytes, names_->compared);
+    } catch (const EInOutError&) {
+        // Written in place, the file may hold some or all of the new bytes although the write
+        // failed (its sync, say): that is this program's doing, not another's, and the next
+        // save's compare starts from it. The edits stay told apart from the record last read.
+        try {
+            onDisk_ = ReadOnDisk();
+        } catch (const EInOutError&) {
+        }
+        names_->compared = files::IdentifyFile(FileName);
+        throw;
+    }
+    std::copy_n(bytes.begin(), kRecordSize, Data.begin());
+    read_ = Data;
+    onDisk_.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(
+                                                      std::min(bytes.size(), kRecordSize + 1)));
+    names_->compared = files::IdentifyFile(FileName);
+}
+
+bool TTarnels::ChangedOnDisk() {
+    names_->compared = files::IdentifyFile(FileName);
     try {
         return ReadOnDisk() != onDisk_;
     } catch (const EInOutError&) {
         return true;
+    }
+}
+
+void TTarnels::CheckSameFile() const {
+    const files::FileIdentity now = files::IdentifyFile(FileName);
+    const files::FileIdentity& opened = names_->opened;
+    const bool linkAsOpened = !now.link || (opened.link && now.linkTarget == opened.linkTarget);
+    if (now != names_->compared || !linkAsOpened) {
+        files::ThrowFileReplaced();
     }
 }
 
@@ -156,8 +259,12 @@ void TTarnels::SetSkill(int slot, std::uint16_t code) {
 }
 
 TMacro TTarnels::GetMacro(int index) const {
+    return MacroIn(Data, index);
+}
+
+TMacro TTarnels::MacroIn(const Record& record, int index) {
     CheckSlot(index, kMacroCount, "GetMacro function");
-    return OptMacroToMacro(&Data[kMacroOffset + kMacroSize * static_cast<std::size_t>(index)]);
+    return OptMacroToMacro(&record[kMacroOffset + kMacroSize * static_cast<std::size_t>(index)]);
 }
 
 void TTarnels::SetMacro(int index, const TMacro& macro) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,28 +47,56 @@ class TTarnels {
     static constexpr std::size_t kInspectionOffset = 37632;
     static constexpr std::size_t kInspectionSize = 202;
     static constexpr std::size_t kInspectionCapacity = kInspectionSize - 1;
+    // The most a file that another program made longer than a record may hold for a save to
+    // keep what lies beyond the record. The game writes one record; a file over a megabyte (27
+    // records) is none it wrote, and a save refuses it rather than cut it or hold it all.
+    static constexpr std::size_t kMostKeptFileSize = 1 << 20;
+
+    using Record = std::array<std::uint8_t, kRecordSize>;
 
     // Loads the first kRecordSize bytes of the file at path. Throws EInOutError, "Read beyond
     // end of file" when the file is shorter.
     explicit TTarnels(std::string path);
+    ~TTarnels();
     TTarnels(const TTarnels&) = delete;
     TTarnels& operator=(const TTarnels&) = delete;
 
-    // Writes Data back to FileName, replacing the file safely: on failure the file on disk is
-    // as it was. Throws EInOutError.
+    // Writes the record back to FileName, replacing the file safely: on failure the file on disk
+    // is as it was (or, written in place, holds what was being written) and Data is unchanged.
+    // The game may have rewritten the file since it was read; the record written is the file
+    // as it is now with the player's edits laid over it, item by item (a macro's label, each of
+    // its lines, its colour, a hotkey slot, a skill slot, the inspection text): an item whose
+    // bytes in Data differ from those read comes from Data, every other byte from the file.
+    // - The file is written one record long, as ever, unless it changed and is longer: then
+    //   what lies beyond the record stays as it is now (up to kMostKeptFileSize in all; a
+    //   larger file is refused).
+    // - A file shorter than a record now is refused: another program may be writing it, and
+    //   there is no record to lay the edits over.
+    // - A file that is gone is written anew with Data.
+    // Afterwards Data holds the record written. Throws EInOutError; see also CheckSameFile.
     void Save();
 
     // Whether the file on disk now differs from the bytes last read from it or saved to it:
     // another program (the game, when the character camps) may have written it meanwhile.
     // Compares the first record and whether the file holds more than one. A file that is gone
-    // or can't be read counts as changed, so that nothing is written over it unasked.
-    bool ChangedOnDisk() const;
+    // or can't be read counts as changed, so that nothing is written over it unasked. After a
+    // save that failed, what the failed write left on disk counts as saved: it is this
+    // program's own doing. Remembers which file the name led to: Save writes only into it.
+    bool ChangedOnDisk();
+
+    // Throws EInOutError "File access denied", with the reason nested, unless FileName still
+    // leads to the file the last ChangedOnDisk compared (or the one last read or saved), and is
+    // no symbolic link that was not there when the file was opened or leads elsewhere now.
+    // Save checks it; whoever copies the file on the record's behalf checks it first.
+    void CheckSameFile() const;
 
     std::uint32_t GetHotKey(int slot) const;
     void SetHotKey(int slot, std::uint32_t code);
     std::uint16_t GetSkill(int slot) const;
     void SetSkill(int slot, std::uint16_t code);
     TMacro GetMacro(int index) const;
+    // The macro as GetMacro reads it from another copy of the record.
+    static TMacro MacroIn(const Record& record, int index);
     void SetMacro(int index, const TMacro& macro);
     std::string GetInspection() const;
     // Stores at most kInspectionCapacity characters, stopping at a NUL.
@@ -81,15 +110,24 @@ class TTarnels {
     void ImportMacros(const std::string& path);
 
     std::string FileName;
-    std::array<std::uint8_t, kRecordSize> Data{};
+    Record Data{};
 
   private:
+    struct Names;  // what FileName led to when opened and when last compared
+
     static void CheckSlot(int slot, int count, const char* operation);
     // Up to one byte more than a record from the start of the file, as ChangedOnDisk compares.
     std::vector<std::uint8_t> ReadOnDisk() const;
+    // The bytes Save writes: the file as it is now with the edits laid over it.
+    std::vector<std::uint8_t> MergedWithDisk() const;
 
-    // The file's bytes as last read or saved: the record, and one byte more when it was longer.
+    // The record as last read or saved: an item whose bytes in Data differ from these is one
+    // the player changed.
+    Record read_{};
+    // The file's bytes as ChangedOnDisk compares them: the record, and one byte more when the
+    // file was longer, as last read or saved (or left by a failed save).
     std::vector<std::uint8_t> onDisk_;
+    std::unique_ptr<Names> names_;
 };
 
 }  // namespace tarnel

@@ -1,6 +1,7 @@
 #include "platform/Errors.h"
 
 #include <cerrno>
+#include <exception>
 
 namespace tarnel {
 
@@ -14,6 +15,14 @@ EInOutError EInOutError::FromErrno(int err) {
     const int number = ErrorNumberFromErrno(err);
     // errno values overlap the message numbers (EIO is 5), so an unmapped one keeps its own text.
     return number != 0 ? EInOutError(number) : EInOutError(err, "I/O error " + std::to_string(err));
+}
+
+void ThrowInOutError(int errorCode, const std::string& reason) {
+    try {
+        throw std::runtime_error(reason);
+    } catch (const std::runtime_error&) {
+        std::throw_with_nested(EInOutError(errorCode));
+    }
 }
 
 std::string IoErrorMessage(int errorCode) {

@@ -31,6 +31,10 @@ inline constexpr int kDiskFull = 101;
 
 std::string IoErrorMessage(int errorCode);
 
+// Throws EInOutError(errorCode) with reason nested in it, for the window to show below the
+// message.
+[[noreturn]] void ThrowInOutError(int errorCode, const std::string& reason);
+
 // The error number, in the numbering the messages are keyed on, of a POSIX errno; 0 when the
 // errno has no message of its own.
 int ErrorNumberFromErrno(int err);

@@ -1,6 +1,9 @@
 // Parts of the file layer that are the same on every platform.
 
 #include <utility>
+
+#include "platform/Errors.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileRead.h"
 #include "platform/FileSearch.h"
 #include "platform/Paths.h"
@@ -41,6 +44,10 @@ std::string testing::SetProgramPath(std::string path) {
 std::function<void()>& testing::CopyChunkHook() {
     static std::function<void()> hook;
     return hook;
+}
+
+void ThrowFileReplaced() {
+    ThrowInOutError(kFileAccessDenied, kFileReplacedReason);
 }
 
 std::string ProgramPath() {

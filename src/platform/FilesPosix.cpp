@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/Errors.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileRead.h"
 #include "platform/FileSearch.h"
 #include "platform/Paths.h"
@@ -154,15 +155,28 @@ int WriteTemporary(const std::string& folder, std::span<const std::uint8_t> byte
     return FinishTemporary(fd, tempPath, mode, WriteAll(fd, bytes.data(), bytes.size()));
 }
 
+// Whether st describes the file expected leads to.
+bool SameFile(const struct stat& st, const FileIdentity& expected) {
+    return expected.regular && static_cast<std::uint64_t>(st.st_dev) == expected.volume &&
+           static_cast<std::uint64_t>(st.st_ino) == expected.index;
+}
+
 // Where the folder refuses new files: the bytes go into the file itself. It is not truncated
 // before the write, so no moment leaves it empty; what lies beyond the new end is cut after.
-void WriteInPlace(const std::string& target, std::span<const std::uint8_t> bytes) {
+// With expected, the file opened must be the one it describes: a link put in its place since
+// is opened, but nothing is written through it.
+void WriteInPlace(const std::string& target, std::span<const std::uint8_t> bytes,
+                  const FileIdentity* expected) {
     const int fd = OpenRetrying(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         ThrowErrno(errno);
     }
     struct stat st {};
     int err = ::fstat(fd, &st) != 0 ? errno : (S_ISREG(st.st_mode) ? 0 : EACCES);
+    if (err == 0 && expected != nullptr && !SameFile(st, *expected)) {
+        ::close(fd);
+        ThrowFileReplaced();
+    }
     if (err == 0) {
         err = WriteAll(fd, bytes.data(), bytes.size());
     }
@@ -483,11 +497,46 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize) {
     return ReadResult{std::move(bytes), std::nullopt};
 }
 
-void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+FileIdentity IdentifyFile(const std::string& path) {
+    FileIdentity identity;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        identity.present = errno != ENOENT;
+        return identity;
+    }
+    identity.present = true;
+    identity.link = S_ISLNK(st.st_mode);
+    if (identity.link) {
+        char resolved[PATH_MAX];
+        if (::realpath(path.c_str(), resolved) != nullptr) {
+            identity.linkTarget = resolved;
+        }
+        if (::stat(path.c_str(), &st) != 0) {
+            return identity;  // a link to nowhere
+        }
+    }
+    identity.regular = S_ISREG(st.st_mode);
+    identity.volume = static_cast<std::uint64_t>(st.st_dev);
+    identity.index = static_cast<std::uint64_t>(st.st_ino);
+    return identity;
+}
+
+namespace {
+
+void WriteReplacing(const std::string& path, std::span<const std::uint8_t> bytes,
+                    const FileIdentity* expected) {
+    if (expected != nullptr && IdentifyFile(path) != *expected) {
+        ThrowFileReplaced();
+    }
     std::string target = path;
     mode_t mode = DefaultCreationMode();
     struct stat st {};
     const bool exists = ::lstat(path.c_str(), &st) == 0;
+    // What the name led to when it was looked at above must still be there when the links are
+    // resolved: a swap in between would send the bytes elsewhere.
+    if (expected != nullptr && exists != expected->present) {
+        ThrowFileReplaced();
+    }
     if (exists) {
         char resolved[PATH_MAX];
         if (::realpath(path.c_str(), resolved) == nullptr) {
@@ -499,6 +548,9 @@ void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes)
         }
         if (!S_ISREG(st.st_mode)) {
             ThrowErrno(S_ISDIR(st.st_mode) ? EISDIR : EACCES);
+        }
+        if (expected != nullptr && !SameFile(st, *expected)) {
+            ThrowFileReplaced();
         }
         // The replacing rename needs only the folder to be writable; a file the user may not
         // write must stay as it is all the same.
@@ -518,7 +570,7 @@ void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes)
         // A folder without write permission for this user; a read-only file system (EROFS)
         // has refused the file itself above.
         if (exists && (err == EACCES || err == EPERM)) {
-            WriteInPlace(target, bytes);
+            WriteInPlace(target, bytes, expected);
             return;
         }
         ThrowErrno(err);
@@ -533,6 +585,17 @@ void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes)
         ThrowErrno(err);
     }
     SyncFolder(folder);
+}
+
+}  // namespace
+
+void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    WriteReplacing(path, bytes, nullptr);
+}
+
+void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                   const FileIdentity& expected) {
+    WriteReplacing(path, bytes, &expected);
 }
 
 CopyResult CopyFileNew(const std::string& source, const std::string& target) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileRead.h"
 #include "platform/FileSearch.h"
 #include "platform/Paths.h"
@@ -179,13 +180,30 @@ int WriteTemporary(const std::wstring& folder, std::span<const std::uint8_t> byt
     return error;
 }
 
+std::uint64_t FileIndex(const BY_HANDLE_FILE_INFORMATION& info) {
+    return (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+}
+
+// Whether info describes the file expected leads to.
+bool SameFile(const BY_HANDLE_FILE_INFORMATION& info, const FileIdentity& expected) {
+    return expected.regular && info.dwVolumeSerialNumber == expected.volume &&
+           FileIndex(info) == expected.index;
+}
+
 // Where the folder refuses new files: the bytes go into the file itself. It is not truncated
 // before the write, so no moment leaves it empty; what lies beyond the new end is cut after.
-void WriteInPlace(const std::wstring& target, std::span<const std::uint8_t> bytes) {
+// With expected, the file opened must be the one it describes.
+void WriteInPlace(const std::wstring& target, std::span<const std::uint8_t> bytes,
+                  const FileIdentity* expected) {
     Handle file(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
         ThrowLastError();
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (expected != nullptr &&
+        (!GetFileInformationByHandle(file.get(), &info) || !SameFile(info, *expected))) {
+        ThrowFileReplaced();
     }
     int error = WriteAll(file.get(), bytes.data(), bytes.size());
     if (error == 0 && (!SetEndOfFile(file.get()) || !FlushFileBuffers(file.get()))) {
@@ -496,7 +514,53 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize) {
     }
 }
 
-void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+FileIdentity IdentifyFile(const std::string& path) {
+    FileIdentity identity;
+    const std::wstring wide = Widen(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        identity.present = error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+        return identity;
+    }
+    identity.present = true;
+    identity.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    // No access asked: only the file's numbers are read. Folders open only with backup
+    // semantics.
+    Handle file(CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file.valid() || !GetFileInformationByHandle(file.get(), &info)) {
+        return identity;
+    }
+    identity.regular = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+                       GetFileType(file.get()) == FILE_TYPE_DISK;
+    identity.volume = info.dwVolumeSerialNumber;
+    identity.index = FileIndex(info);
+    if (identity.link) {
+        std::wstring resolved(MAX_PATH, L'\0');
+        DWORD length = GetFinalPathNameByHandleW(file.get(), resolved.data(),
+                                                 static_cast<DWORD>(resolved.size()), 0);
+        if (length >= resolved.size()) {
+            resolved.resize(length);
+            length = GetFinalPathNameByHandleW(file.get(), resolved.data(),
+                                               static_cast<DWORD>(resolved.size()), 0);
+        }
+        if (length > 0 && length < resolved.size()) {
+            resolved.resize(length);
+            identity.linkTarget = Narrow(resolved);
+        }
+    }
+    return identity;
+}
+
+namespace {
+
+void WriteReplacing(const std::string& path, std::span<const std::uint8_t> bytes,
+                    const FileIdentity* expected) {
+    if (expected != nullptr && IdentifyFile(path) != *expected) {
+        ThrowFileReplaced();
+    }
     const std::wstring target = FullPath(path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -518,7 +582,7 @@ void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes)
     if (const int written = WriteTemporary(FolderOf(target), bytes, tempPath); written != 0) {
         // A folder that lets this user change the file but not add one beside it.
         if (exists && written == ERROR_ACCESS_DENIED) {
-            WriteInPlace(target, bytes);
+            WriteInPlace(target, bytes, expected);
             return;
         }
         throw EInOutError(written);
@@ -539,6 +603,17 @@ void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes)
     }
     DeleteFileW(tempPath.c_str());
     throw EInOutError(static_cast<int>(error));
+}
+
+}  // namespace
+
+void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    WriteReplacing(path, bytes, nullptr);
+}
+
+void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                   const FileIdentity& expected) {
+    WriteReplacing(path, bytes, &expected);
 }
 
 CopyResult CopyFileNew(const std::string& source, const std::string& target) {

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "platform/FileIdentity.h"
+
 // Writing files without ever leaving one half-written: the safe replace of a file, and the copy
 // that never overwrites.
 namespace tarnel::files {
@@ -18,6 +20,12 @@ namespace tarnel::files {
 // into the file in place instead (never truncated first, cut to length after, synced).
 // Throws EInOutError; a target that is not a regular file or can't be written is refused.
 void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// The same, only while path still leads to the file expected describes, under the same kind of
+// name: otherwise nothing is written and ThrowFileReplaced's error is thrown. A link that takes
+// the name after the last look is replaced, never written through.
+void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                   const FileIdentity& expected);
 
 enum class CopyStatus {
     Copied,         // target holds a whole copy of source

@@ -10,6 +10,7 @@
 
 #include "controls/DesignedFont.h"
 #include "controls/Dialogs.h"
+#include "controls/Edit.h"
 #include "controls/ExceptionGuard.h"
 #include "controls/HintTracker.h"
 #include "controls/ItemEnabled.h"
@@ -294,15 +295,16 @@ void TForm1::DetachChangeHandlers() {
 }
 
 void TForm1::Save1Click() {
-    // The game writes the file when the character camps; that state is not overwritten unasked.
+    // The game writes the file when the character camps; that state is not saved into unasked.
     if (Opts->ChangedOnDisk() &&
         !controls::AskYesNo(this, "Tarnel",
                             FromPath(Opts->FileName) +
                                 " has been changed by another program since it was opened. "
-                                "Save anyway?")) {
+                                "Save your changes into it anyway? What the other program "
+                                "changed elsewhere is kept.")) {
         return;
     }
-    const BackupResult backup = MakeFirstSaveBackup(Opts->FileName);
+    const BackupResult backup = MakeFirstSaveBackup(*Opts);
     switch (backup.Status) {
         case BackupStatus::Made:
             ShowInformation(this, "Backup",
@@ -317,8 +319,41 @@ void TForm1::Save1Click() {
         case BackupStatus::AlreadyKept:
             break;
     }
+    const TTarnels::Record shown = Opts->Data;
     Opts->Save();
+    ShowSavedRecord(shown);
     ShowStatus("Saved " + FromFileName(Opts->FileName));
+}
+
+void TForm1::ShowSavedRecord(const TTarnels::Record& shown) {
+    if (Opts->Data == shown) {
+        return;
+    }
+    // Only what the save took from the file differs from what was shown; a macro field the
+    // player has typed in since keeps the typing until Keep Macro.
+    const int index = ui_->SpinEdit1->Value() - 1;
+    if (index >= 0 && index < TTarnels::kMacroCount) {
+        const TMacro before = TTarnels::MacroIn(shown, index);
+        const TMacro after = Opts->GetMacro(index);
+        const auto update = [](controls::Edit* field, const std::string& was,
+                               const std::string& now) {
+            if (field->text() == FromAnsi(was)) {
+                field->SetText(FromAnsi(now));
+            }
+        };
+        update(ui_->Edit6, before.Label, after.Label);
+        for (int k = 0; k < TMacro::kLineCount; ++k) {
+            update(macroLines_[k], before.Lines[k], after.Lines[k]);
+        }
+        if (controls::Tag(&PaletteMenu()) == before.Color) {
+            controls::SetTag(&PaletteMenu(), after.Color);
+            ShowMacroColor(after.Color);
+        }
+    }
+    RenameMacroItems();
+    ui_->Memo1->SetText(FromAnsi(Opts->GetInspection()));
+    SpinEdit3Change();
+    ShowSkills();
 }
 
 void TForm1::Close1Click() {

@@ -96,6 +96,9 @@ class TForm1 : public QMainWindow {
     // The open sequence: closes any open file, then opens path and fills the editors.
     void OpenOptFile(const std::string& path);
     void Save1Click();
+    // After a save that took items from the file as another program left it: the editors show
+    // them. shown is the record as it was before the save.
+    void ShowSavedRecord(const TTarnels::Record& shown);
     void Close1Click();
     void Exit1Click();
     void About1Click();

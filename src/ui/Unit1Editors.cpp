@@ -211,7 +211,12 @@ void TForm1::SpeedButton1Click() {
 // ---- Inspection text and Edit commands ----
 
 void TForm1::Memo1Change() {
-    Opts->SetInspection(ToAnsi(ui_->Memo1->Text()));
+    // The memo showing the model's own text stores nothing, so that the bytes the field holds
+    // after its text stay as they were read.
+    const std::string text = ToAnsi(ui_->Memo1->Text());
+    if (text != Opts->GetInspection()) {
+        Opts->SetInspection(text);
+    }
 }
 
 void TForm1::KeepInspection1Click() {

@@ -145,12 +145,15 @@ TEST_F(TarnelsTest, SaveAfterTheFileWasDeletedOrReplacedSinceLoading) {
     opts->SetSkill(0, 7);
     const Bytes edited = ToBytes(opts->Data);
 
+    // Compared first, as before every save: a save goes only where the compare looked.
     std::filesystem::remove(opts->FileName);
+    ASSERT_TRUE(opts->ChangedOnDisk());
     opts->Save();
     EXPECT_EQ(test::ReadBytes(opts->FileName), edited) << "a deleted file is written anew";
 
     std::filesystem::remove(opts->FileName);
     std::filesystem::create_directory(opts->FileName);
+    ASSERT_TRUE(opts->ChangedOnDisk());
     try {
         opts->Save();
         FAIL() << "saved over a folder";

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileRead.h"
 #include "platform/FileSearch.h"
 #include "platform/Paths.h"
@@ -299,6 +300,39 @@ TEST(FilesTest, ReadWholeFileNamesAFileItMayNotRead) {
     EXPECT_FALSE(read.failure->absent);
 }
 #endif
+
+// What a name leads to, looked at twice: equal for the same file, apart once another file or a
+// link takes the name.
+TEST(FilesTest, IdentifyFileTellsTheSameFileFromOneThatTookItsName) {
+    TempDir dir;
+    const std::string path = dir.File("Bob_alpha.opt");
+    EXPECT_EQ(IdentifyFile(path), FileIdentity{}) << "nothing of that name";
+
+    test::WriteText(path, "first");
+    const FileIdentity first = IdentifyFile(path);
+    EXPECT_TRUE(first.present && first.regular && !first.link);
+    test::WriteText(path, "written again in place");
+    EXPECT_EQ(IdentifyFile(path), first);
+
+    test::WriteText(dir.File("other.opt"), "first");
+    std::filesystem::rename(dir.File("other.opt"), path);
+    EXPECT_NE(IdentifyFile(path), first) << "another file renamed over it";
+
+    std::filesystem::create_directory(dir.File("folder"));
+    const FileIdentity folder = IdentifyFile(dir.File("folder"));
+    EXPECT_TRUE(folder.present && !folder.regular);
+#ifndef _WIN32
+    std::filesystem::create_symlink(path, dir.File("link.opt"));
+    const FileIdentity link = IdentifyFile(dir.File("link.opt"));
+    EXPECT_TRUE(link.link && link.regular);
+    EXPECT_EQ(link.linkTarget, std::filesystem::canonical(path).string());
+    EXPECT_EQ(link.index, IdentifyFile(path).index) << "the file it leads to";
+
+    std::filesystem::create_symlink(dir.File("missing.opt"), dir.File("dangling.opt"));
+    const FileIdentity dangling = IdentifyFile(dir.File("dangling.opt"));
+    EXPECT_TRUE(dangling.present && dangling.link && !dangling.regular);
+#endif
+}
 
 TEST(FilesTest, ProgramPathNamesThisTestExecutable) {
     EXPECT_TRUE(FileExists(ProgramPath()));

@@ -91,6 +91,67 @@ TEST_F(SafeWriteTest, WritesThroughASymlinkAndKeepsTheLink) {
 }
 #endif
 
+#ifndef _WIN32
+// Given the file it last looked at, the write goes only into that one: a link to some other
+// file that takes the name is never written through, whenever it comes.
+TEST_F(SafeWriteTest, ALinkThatTakesTheNameIsNeverWrittenThrough) {
+    static std::string path;
+    static std::string outside;
+    path = dir.File("Bob_alpha.opt");
+    test::TempDir elsewhere;
+    outside = elsewhere.File("notes.txt");
+    static const auto swap = [] {
+        std::filesystem::remove(path);
+        std::filesystem::create_symlink(outside, path);
+    };
+    const struct {
+        const char* what;
+        bool swapFirst;                             // before the write starts
+        int (*mkostemp)(char* pattern, int flags);  // the swap during the write
+        bool replaced;  // the link is replaced by the bytes, else nothing is written
+    } cases[] = {
+        {"before the write", true, ::mkostemp, false},
+        {"while the temporary file is made", false,
+         [](char* pattern, int flags) {
+             swap();
+             return ::mkostemp(pattern, flags);
+         },
+         true},
+        {"when the folder refuses a temporary file", false,
+         [](char*, int) {
+             swap();
+             errno = EACCES;
+             return -1;
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path);
+        test::WriteText(outside, "the player's own notes");
+        test::WriteBytes(path, Image(0));
+        const FileIdentity looked = IdentifyFile(path);
+        if (c.swapFirst) {
+            swap();
+        }
+        testing::Ops().mkostemp = c.mkostemp;
+        try {
+            SafeWriteFile(path, Image(3), looked);
+            EXPECT_TRUE(c.replaced) << "written";
+        } catch (const EInOutError& error) {
+            EXPECT_FALSE(c.replaced) << error.what();
+            EXPECT_STREQ(error.what(), "File access denied");
+        }
+        testing::ResetOps();
+        EXPECT_EQ(test::ReadText(outside), "the player's own notes");
+        EXPECT_EQ(std::filesystem::is_symlink(path), !c.replaced);
+        if (c.replaced) {
+            EXPECT_EQ(test::ReadBytes(path), Image(3));
+        }
+    }
+}
+#endif
+
 TEST_F(SafeWriteTest, RefusesTargetsThatAreNoRegularFile) {
     std::filesystem::create_directories(dir.File("Bob_alpha.opt/inner"));
     EXPECT_EQ(MessageOf(dir.File("Bob_alpha.opt"), Image(0)), "File access denied");

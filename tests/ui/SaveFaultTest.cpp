@@ -143,6 +143,31 @@ TEST_F(SaveFaultTest, AFailedSaveShowsItsErrorLeavesTheFileAndCanBeTriedAgain) {
     }
 }
 
+// Written in place (the folder refuses new files), the file already holds the new record when
+// its sync fails: that is Tarnel's own write, and the next save does not take it for another
+// program's.
+TEST_F(SaveFaultTest, AfterAFailedWriteInPlaceTheNextSaveAsksNothing) {
+    TForm1& window = OpenAndEdit();
+    const Bytes edited = Edited(window);
+    files::testing::Ops().mkostemp = [](char*, int) {
+        errno = EACCES;
+        return -1;
+    };
+    files::testing::Ops().fsync = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    Form().Save1->trigger();
+    EXPECT_EQ(errors, QStringList{"I/O error " + QString::number(EIO)});
+    ASSERT_EQ(ReadBytes(path), edited) << "written before the sync failed";
+
+    files::testing::ResetOps();
+    Form().Save1->trigger();
+    EXPECT_TRUE(questions.isEmpty()) << questions.join("; ").toStdString();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(ReadBytes(path), edited);
+}
+
 }  // namespace
 }  // namespace tarnel::ui::test
 #endif

@@ -262,8 +262,9 @@ TEST_F(WindowShellTest, AFileAnotherProgramChangedIsSavedOverOnlyWhenThePlayerSa
     answerYes = false;
     Form().Save1->trigger();
     const QString question = "Tarnel|" + kHere +
-                             "Bob_alpha.opt has been changed by another program since "
-                             "it was opened. Save anyway?";
+                             "Bob_alpha.opt has been changed by another program since it was "
+                             "opened. Save your changes into it anyway? What the other program "
+                             "changed elsewhere is kept.";
     EXPECT_EQ(questions, QStringList{question});
     EXPECT_EQ(ReadBytes(path), camped) << "No writes nothing";
     EXPECT_FALSE(std::filesystem::exists(backup));
@@ -276,6 +277,10 @@ TEST_F(WindowShellTest, AFileAnotherProgramChangedIsSavedOverOnlyWhenThePlayerSa
     const Bytes saved = ReadBytes(path);
     EXPECT_EQ(std::string(saved.begin() + TTarnels::kInspectionOffset, saved.begin() + 37645),
               "yzHello there");
+    for (const std::size_t offset : tarnel::test::ChangedOffsets(camped, saved)) {
+        EXPECT_GE(offset, TTarnels::kInspectionOffset) << "the rest is the game's";
+        EXPECT_LT(offset, TTarnels::kInspectionOffset + TTarnels::kInspectionSize);
+    }
     EXPECT_EQ(information.size(), 2);
 
     Form().Save1->trigger();

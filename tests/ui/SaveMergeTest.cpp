@@ -1,0 +1,137 @@
+// File > Save over a file the game rewrote while it was open: the player's edits go over what
+// the game wrote, the window then shows the game's changes, and nothing is written through a
+// link that took the file's place while the player was asked.
+#include <QTest>
+
+#include <filesystem>
+
+#include "WindowFixture.h"
+#include "controls/Tag.h"
+#include "platform/FileIdentity.h"
+#include "ui/Palette.h"
+
+namespace tarnel::ui::test {
+namespace {
+
+using tarnel::test::ReadBytes;
+
+constexpr std::size_t kMacroSize = 310;
+constexpr std::size_t kLineSize = 60;
+
+std::size_t LineOffset(std::size_t macro, std::size_t k) {
+    return 412 + kMacroSize * macro + 9 + kLineSize * k;
+}
+
+class SaveMergeTest : public WindowTest {
+  protected:
+    // Opens Bob_alpha.opt holding record.
+    void OpenBob(const Bytes& record) {
+        path = WriteCharacter("Bob_alpha.opt", record);
+        Start();
+        Open("Bob_alpha.opt");
+    }
+    // Replaces a field's text by typing, as the player does.
+    static void Retype(controls::Edit* field, const QString& text) {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+
+    std::string path;
+    const QString question = "Tarnel|" + kHere +
+                             "Bob_alpha.opt has been changed by another program since it was "
+                             "opened. Save your changes into it anyway? What the other program "
+                             "changed elsewhere is kept.";
+};
+
+TEST_F(SaveMergeTest, SaveAnywayKeepsThePlayersLineAndTheGamesOtherBytesAndShowsThem) {
+    const Bytes read = tarnel::test::GameRecord(1);
+    OpenBob(read);
+    ASSERT_EQ(Form().Edit2->text(), "/say line 1 of 0.1");
+    Retype(Form().Edit2, "/say mine");
+    Form().KeepMacro->trigger();
+    Retype(Form().Edit5, "/typed");  // not kept: the field alone holds it
+
+    // The character camps: the game writes its own changes, some in the macro shown.
+    Bytes theirs = read;
+    tarnel::test::PutText(theirs, LineOffset(0, 3), kLineSize, "/sit");
+    tarnel::test::PutText(theirs, LineOffset(0, 4), kLineSize, "/camp");
+    tarnel::test::PutText(theirs, 412, 9, "Sat");
+    theirs[412 + 309] = 5;  // the shown macro's colour
+    tarnel::test::PutText(theirs, 412 + kMacroSize * 1, 9, "Camp");
+    const Bytes hotKey{0x12, 0x34, 0x56, 0x78};
+    std::copy(hotKey.begin(), hotKey.end(), theirs.begin() + 12);
+    theirs[37612] = 0xAB;
+    theirs[37613] = 0xCD;
+    tarnel::test::PutText(theirs, 37632, 202, "Camped");
+    theirs[37632 + 100] = 'x';  // after the text's end: kept, though the memo never shows it
+    theirs[0] ^= 0xFF;
+    theirs[37887] ^= 0xFF;
+    tarnel::test::WriteBytes(path, theirs);
+
+    Form().Save1->trigger();
+    EXPECT_EQ(questions, QStringList{question});
+    EXPECT_EQ(ReadBytes(game.File("Bob_alpha.bak")), theirs) << "the file as the game left it";
+    const Bytes saved = ReadBytes(path);
+    for (const std::size_t offset : tarnel::test::ChangedOffsets(theirs, saved)) {
+        EXPECT_GE(offset, LineOffset(0, 1)) << "only the player's line differs";
+        EXPECT_LT(offset, LineOffset(0, 1) + kLineSize);
+    }
+    EXPECT_EQ(std::string(saved.begin() + LineOffset(0, 1), saved.begin() + LineOffset(0, 1) + 10),
+              std::string("/say mine\0", 10));
+    EXPECT_EQ(Probe().Image(), saved) << "the model holds what was written";
+
+    // The window shows what the game changed where the player changed nothing.
+    EXPECT_EQ(Form().Edit6->text(), "Sat");
+    EXPECT_EQ(controls::Tag(Probe().PopupMenu3()), 5);
+    EXPECT_EQ(Form().Edit6->palette().color(QPalette::Text),
+              QColor(MacroPalette[5].r, MacroPalette[5].g, MacroPalette[5].b));
+    EXPECT_EQ(Form().Edit2->text(), "/say mine");
+    EXPECT_EQ(Form().Edit4->text(), "/sit");
+    EXPECT_EQ(Form().Edit5->text(), "/typed") << "typing not yet kept stays";
+    EXPECT_EQ(Probe().MacroItem(1)->text(), "Camp");
+    EXPECT_EQ(Probe().MacroItem(TTarnels::kMacroCount + 1)->text(), "Camp");
+    EXPECT_EQ(Form().Edit8->text(), "12345678");
+    EXPECT_EQ(Form().Edit18->text(), "ABCD");
+    EXPECT_EQ(Form().Memo1->Text(), "Camped");
+
+    Form().Save1->trigger();
+    EXPECT_EQ(questions.size(), 1) << "what was written is the file's state now";
+    EXPECT_EQ(ReadBytes(path), saved) << "showing the game's text stored nothing new";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+#ifndef _WIN32
+// While the question is shown, another program puts a link to some file of the player's in
+// place of the option file.
+TEST_F(SaveMergeTest, NothingIsWrittenOrBackedUpThroughALinkThatTookTheFilesPlace) {
+    tarnel::test::TempDir elsewhere;
+    // Some other file of the player's, as long as a record, which a save would take whole.
+    const std::string outside = elsewhere.File("other.dat");
+    const Bytes notes = tarnel::test::SeededImage(9);
+    tarnel::test::WriteBytes(outside, notes);
+    OpenBob(SampleImage());
+    QTest::keyClick(Form().Memo1, Qt::Key_Home);
+    QTest::keyClick(Form().Memo1, Qt::Key_Y);
+    tarnel::test::WriteBytes(path, tarnel::test::SeededImage(7));
+
+    tarnel::test::SeamGuard swap(&controls::SetQuestionAnswer,
+                                 [&](const QString& caption, const QString& text) {
+                                     questions << caption + "|" + text;
+                                     std::filesystem::remove(path);
+                                     std::filesystem::create_symlink(outside, path);
+                                     return true;
+                                 });
+    Form().Save1->trigger();
+    EXPECT_EQ(questions, QStringList{question});
+    EXPECT_EQ(errors, QStringList{"File access denied"});
+    EXPECT_EQ(errorReasons, QStringList{files::kFileReplacedReason});
+    EXPECT_EQ(tarnel::test::ReadBytes(outside), notes);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_FALSE(std::filesystem::exists(game.File("Bob_alpha.bak")));
+    EXPECT_TRUE(information.isEmpty()) << "no backup to confirm";
+    EXPECT_EQ(Probe().Opts()->GetInspection(), "yHello there") << "the edits stay";
+}
+#endif
+
+}  // namespace
+}  // namespace tarnel::ui::test
