@@ -317,43 +317,59 @@ TEST_F(ReadsRightTest, ASlotPickedWithTheMouseTakesTheKeyboard) {
     controls::SetPopupChooser({});
 }
 
+// Whether a field shows all of its text, as the line edit itself tells: with its cursor at the
+// end it scrolls, after a paint, only when the text is wider than the part of it shown.
+bool ShowsWholeText(controls::Edit* field) {
+    const auto cursorLeft = [field](int position) {
+        field->setCursorPosition(position);
+        field->grab();
+        return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    };
+    const int start = cursorLeft(0);
+    const int end = cursorLeft(static_cast<int>(field->text().size()));
+    cursorLeft(0);
+    return end - start == field->fontMetrics().horizontalAdvance(field->text());
+}
+
 // A few slot names are wider than the 81-pixel field; the field shows each whole as its
-// tooltip, and only where it does not fit.
+// tooltip, and only where it does not fit. How wide a name is depends on the font and the
+// style's frame, so which ones fit is asked of the field, but "Summon Warder" fits in none.
 TEST_F(ReadsRightTest, ASlotNameWiderThanItsFieldIsItsTooltip) {
     ASSERT_TRUE(OpenLongTextsInTheActiveWindow());
     Form().PageControl1->setCurrentIndex(2);
     // The long texts: "Combat Skill #1" in odd slots, "Range Attack" in even ones, "Summon
     // Warder" in every skill slot.
-    EXPECT_EQ(Form().Edit8->toolTip(), "Combat Skill #1");
-    EXPECT_EQ(Form().Edit9->toolTip(), "") << "Range Attack fits";
     for (controls::Edit* skill : {Form().Edit18, Form().Edit23, Form().Edit24, Form().Edit27}) {
         EXPECT_EQ(skill->toolTip(), "Summon Warder") << skill->objectName().toStdString();
     }
     for (controls::Edit* field : {Form().Edit8, Form().Edit9, Form().Edit18}) {
-        EXPECT_EQ(field->toolTip().isEmpty(),
-                  field->fontMetrics().horizontalAdvance(field->text()) < field->width() - 8)
+        EXPECT_EQ(field->toolTip(), ShowsWholeText(field) ? "" : field->text())
             << field->objectName().toStdString() << " holds " << field->text().toStdString();
     }
 
     // The tooltip shows as the pointer rests on the field.
-    QHelpEvent rest(QEvent::ToolTip, Form().Edit8->rect().center(),
-                    Form().Edit8->mapToGlobal(Form().Edit8->rect().center()));
-    QApplication::sendEvent(Form().Edit8, &rest);
-    EXPECT_EQ(QToolTip::text(), "Combat Skill #1");
+    QHelpEvent rest(QEvent::ToolTip, Form().Edit18->rect().center(),
+                    Form().Edit18->mapToGlobal(Form().Edit18->rect().center()));
+    QApplication::sendEvent(Form().Edit18, &rest);
+    EXPECT_EQ(QToolTip::text(), "Summon Warder");
     QToolTip::hideText();
 
     // A pick that fits takes the tooltip away, one that does not brings it back; a close
     // leaves none.
-    controls::SetPopupChooser(
-        [](QMenu& menu, const QPoint&) -> QAction* { return menu.findChild<QAction*>("EmptyHK"); });
-    Form().SpeedButton2->click();
+    const auto pick = [](const char* item, QAbstractButton* button) {
+        controls::SetPopupChooser([item](QMenu& menu, const QPoint&) -> QAction* {
+            return menu.findChild<QAction*>(item);
+        });
+        button->click();
+    };
+    pick("Hide1", Form().SpeedButton12);
+    EXPECT_EQ(Form().Edit18->text(), "Hide");
+    EXPECT_EQ(Form().Edit18->toolTip(), "");
+    pick("SummonWarder1", Form().SpeedButton12);
+    EXPECT_EQ(Form().Edit18->toolTip(), "Summon Warder");
+    pick("EmptyHK", Form().SpeedButton2);
     EXPECT_EQ(Form().Edit8->text(), "Empty");
     EXPECT_EQ(Form().Edit8->toolTip(), "");
-    controls::SetPopupChooser([](QMenu& menu, const QPoint&) -> QAction* {
-        return controls::FindItemWithCode(menu, kCombatSkill1);
-    });
-    Form().SpeedButton3->click();
-    EXPECT_EQ(Form().Edit9->toolTip(), "Combat Skill #1");
     controls::SetPopupChooser({});
     Form().Close1->trigger();
     for (controls::Edit* field : FilledFields(Form())) {
