@@ -44,7 +44,9 @@ bool Edit::TextFits() const {
     const QRect contents = style()
                                ->subElementRect(QStyle::SE_LineEditContents, &option, this)
                                .marginsRemoved(textMargins());
-    return fontMetrics().horizontalAdvance(text()) <= contents.width() - 2 * kInnerMargin;
+    // The cursor after the last character needs its pixel too: a text exactly as wide as the
+    // room scrolls.
+    return fontMetrics().horizontalAdvance(text()) < contents.width() - 2 * kInnerMargin;
 }
 
 void Edit::SetWholeTextTip(bool on) {
