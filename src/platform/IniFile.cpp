@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <exception>
+#include <iterator>
 #include <limits>
 #include <span>
 #include <stdexcept>
@@ -55,18 +56,13 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-// The form names are compared in: blanks around removed, ASCII letters folded.
-std::string Fold(std::string_view name) {
-    return ascii::Lowered(Trim(name));
-}
-
 bool IsQuote(char c) {
     return c == '"' || c == '\'';
 }
 
-// The folded name of a section header, or nothing when the line is no header. A '[' without
+// The trimmed name of a section header, or nothing when the line is no header. A '[' without
 // its ']' is an ordinary line, so a stray one does not hide the keys after it.
-std::optional<std::string> HeaderName(std::string_view text) {
+std::optional<std::string_view> HeaderName(std::string_view text) {
     const std::string_view trimmed = Trim(text);
     if (trimmed.empty() || trimmed.front() != '[') {
         return std::nullopt;
@@ -76,7 +72,7 @@ std::optional<std::string> HeaderName(std::string_view text) {
     if (close == std::string_view::npos) {
         return std::nullopt;
     }
-    return Fold(inner.substr(0, close));
+    return Trim(inner.substr(0, close));
 }
 
 // The value of a key line, as stored, before the length limit.
@@ -137,19 +133,20 @@ IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
 }
 
 void IniFile::Parse(std::string_view text) {
-    // The next CR and the next LF, each searched for again only once passed: one scan of the
-    // text for each, whichever line ends it uses.
-    std::size_t nextCr = text.find('\r');
-    std::size_t nextLf = text.find('\n');
+    // A section's lines gather here and move into it once it ends, so that each section's list
+    // is allocated once, at its size.
+    std::vector<Line> lines;
+    const auto endSection = [this, &lines] {
+        std::vector<Line>& target = sections_.empty() ? prelude_ : sections_.back().lines;
+        target.assign(std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+        lines.clear();
+    };
     std::size_t pos = 0;
     while (pos < text.size()) {
-        if (nextCr < pos) {
-            nextCr = text.find('\r', pos);
+        std::size_t end = pos;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
+            ++end;
         }
-        if (nextLf < pos) {
-            nextLf = text.find('\n', pos);
-        }
-        const std::size_t end = std::min({nextCr, nextLf, text.size()});
         Line line{std::string(text.substr(pos, end - pos)), {}};
         pos = end;
         if (end < text.size()) {
@@ -157,15 +154,18 @@ void IniFile::Parse(std::string_view text) {
             line.eol = crlf ? kCrLf : text[end] == '\r' ? kCr : kLf;
             pos += line.eol.size();
         }
-        if (std::optional<std::string> name = HeaderName(line.text)) {
-            sections_.push_back(Section{std::move(*name), std::move(line), {}});
-        } else if (sections_.empty()) {
-            prelude_.push_back(std::move(line));
+        if (const std::optional<std::string_view> name = HeaderName(line.text)) {
+            endSection();
+            std::string sectionName(*name);
+            sections_.push_back(Section{std::move(sectionName), std::move(line), {}});
         } else {
-            line.equals = line.text.find('=');
-            sections_.back().lines.push_back(std::move(line));
+            if (!sections_.empty()) {
+                line.equals = line.text.find('=');
+            }
+            lines.push_back(std::move(line));
         }
     }
+    endSection();
 }
 
 std::string_view IniFile::Stored(std::string_view text, std::string& buffer) const {
@@ -177,12 +177,13 @@ std::string_view IniFile::Stored(std::string_view text, std::string& buffer) con
 }
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
-    const std::string folded = Fold(name);
-    if (lastSection_ < sections_.size() && sections_[lastSection_].name == folded) {
+    name = Trim(name);
+    if (lastSection_ < sections_.size() &&
+        ascii::SameIgnoringCase(sections_[lastSection_].name, name)) {
         return &sections_[lastSection_];
     }
     for (std::size_t s = 0; s < sections_.size(); ++s) {
-        if (sections_[s].name == folded) {
+        if (ascii::SameIgnoringCase(sections_[s].name, name)) {
             lastSection_ = s;
             return &sections_[s];
         }
@@ -261,7 +262,8 @@ IniFile::Section& IniFile::SectionForWrite(std::string_view section) {
     if (last != nullptr && last->eol.empty()) {
         last->eol = kCrLf;
     }
-    sections_.push_back(Section{Fold(stored), Line{"[" + std::string(stored) + "]", kCrLf}, {}});
+    sections_.push_back(
+        Section{std::string(Trim(stored)), Line{"[" + std::string(stored) + "]", kCrLf}, {}});
     return sections_.back();
 }
 

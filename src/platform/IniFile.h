@@ -76,7 +76,7 @@ class IniFile {
         std::size_t equals = std::string::npos;
     };
     struct Section {
-        std::string name;  // as it matches: trimmed, ASCII letters folded
+        std::string name;  // trimmed; matched ignoring ASCII letter case
         Line header;
         std::vector<Line> lines;
     };

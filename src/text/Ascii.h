@@ -1,7 +1,6 @@
 #pragma once
 
-#include <algorithm>
-#include <string>
+#include <cstddef>
 #include <string_view>
 
 // Names the system and the game compare without regard to ASCII letter case: file names,
@@ -17,18 +16,21 @@ constexpr char Upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// From the end, where the names of a series ("Line0", "Line1", "Macro10") differ.
 constexpr bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return Lower(x) == Lower(y); });
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = a.size(); i-- > 0;) {
+        if (Lower(a[i]) != Lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 constexpr bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && SameIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
-
-inline std::string Lowered(std::string_view text) {
-    std::string lowered(text);
-    std::ranges::transform(lowered, lowered.begin(), Lower);
-    return lowered;
 }
 
 }  // namespace tarnel::ascii
