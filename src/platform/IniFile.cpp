@@ -42,11 +42,11 @@ bool IsUtf16WithoutMark(std::string_view bytes) {
 
 // ^Z, the old end-of-file mark some editors still write, counts as a blank, as the profile
 // functions count it.
-bool IsBlank(char c) {
+constexpr bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\x1A';
 }
 
-std::string_view Trim(std::string_view s) {
+constexpr std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) {
         s.remove_prefix(1);
     }
@@ -264,6 +264,7 @@ IniFile::Section& IniFile::SectionForWrite(std::string_view section) {
     }
     sections_.push_back(
         Section{std::string(Trim(stored)), Line{"[" + std::string(stored) + "]", kCrLf}, {}});
+    lastSection_ = sections_.size() - 1;
     return sections_.back();
 }
 
