@@ -188,30 +188,29 @@ void BM_ExportMacros(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportMacros)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The import's floor: the file read whole and split into its lines, each kept as a string as
+// any reader that keeps lines does. False when nothing was read.
+bool ReadLines(const std::string& path) {
+    const std::string text = ReadWhole(path);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        lines.emplace_back(text, start, end - start);
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    benchmark::DoNotOptimize(lines.data());
+    return !lines.empty();
+}
+
+// Import beside its floor, paired as export is: measured apart, the two met heaps and caches
+// left in different states by the rows run between them, and their ratio swung by half.
 void BM_ImportMacros(benchmark::State& state) {
     Exchange exchange;
-    for (auto _ : state) {
-        exchange.opts->ImportMacros(exchange.exported);
-    }
+    Paired(
+        state, [] {}, [&] { exchange.opts->ImportMacros(exchange.exported); },
+        [&] { return ReadLines(exchange.exported); });
 }
-BENCHMARK(BM_ImportMacros)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-// The import's floor: the file read whole and split into its lines, each kept as a string as
-// any reader that keeps lines does.
-void BM_ImportFloor(benchmark::State& state) {
-    Exchange exchange;
-    for (auto _ : state) {
-        const std::string text = ReadWhole(exchange.exported);
-        std::vector<std::string> lines;
-        for (std::size_t start = 0; start < text.size();) {
-            const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-            lines.emplace_back(text, start, end - start);
-            start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-        }
-        benchmark::DoNotOptimize(lines.data());
-    }
-}
-BENCHMARK(BM_ImportFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ImportMacros)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // File > Export > All Macros through the window, the dialog answered in code.
 void BM_ExportCommand(benchmark::State& state) {

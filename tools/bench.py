@@ -462,7 +462,7 @@ def build_table(inproc, offscreen, x, wine, judge):
     table.add("Export (floor: the same durable write)", m["BM_ExportMacros"],
               m["BM_ExportMacros.floor"], goal="export")
     table.add("Import (floor: plain read and split into lines)", m["BM_ImportMacros"],
-              m["BM_ImportFloor"], goal="import")
+              m["BM_ImportMacros.floor"], goal="import")
     table.add("  File > Export > All Macros", m["BM_ExportCommand"])
     table.add("  File > Import > All Macros", m["BM_ImportCommand"])
     table.section("Start-up listing, 1,000 characters, server names present")
