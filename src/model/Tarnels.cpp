@@ -152,9 +152,15 @@ void LayEditsOver(const TTarnels::Record& read, const TTarnels::Record& edited,
 }  // namespace
 
 std::vector<std::uint8_t> TTarnels::MergedWithDisk() const {
-    // One byte more than the most kept, to tell a file that is larger still.
-    std::vector<std::uint8_t> now(kMostKeptFileSize + 1);
-    const files::HeadResult head = files::ReadFileHead(FileName, now);
+    // One record and a byte first: a file is one record long but for a rare few. Only a longer
+    // one is read again, up to one byte more than the most kept, to tell a file that is larger
+    // still; a mebibyte cleared for every save cost a third of the save.
+    std::vector<std::uint8_t> now(kRecordSize + 1);
+    files::HeadResult head = files::ReadFileHead(FileName, now);
+    if (!head.failure && head.size == now.size()) {
+        now.resize(kMostKeptFileSize + 1);
+        head = files::ReadFileHead(FileName, now);
+    }
     if (head.failure) {
         // Nothing of the game's is left to keep; the record as read, with the edits, is the
         // last one known.
