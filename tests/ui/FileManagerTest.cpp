@@ -47,6 +47,12 @@ Bytes ReadFsBytes(const std::filesystem::path& path) {
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
+void WriteFsBytes(const std::filesystem::path& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
 // Inspection texts that tell the files apart.
 Bytes ImageSaying(const std::string& inspection) {
     Bytes image = SampleImage();
@@ -60,12 +66,7 @@ TEST_F(OpenGivenFileTest, OpensAsFileOpenDoesAndShowsWhyNot) {
     WriteCharacter("Bob_alpha.opt", ImageSaying("listed"));
     TempDir elsewhere;
     WriteBytes(elsewhere.File("Ann_beta.bak"), ImageSaying("backup"));
-    {
-        const Bytes image = ImageSaying("umlaut");
-        std::ofstream(FsPath(elsewhere.File(kBobUmlaut)), std::ios::binary)
-            .write(reinterpret_cast<const char*>(image.data()),
-                   static_cast<std::streamsize>(image.size()));
-    }
+    WriteFsBytes(FsPath(elsewhere.File(kBobUmlaut)), ImageSaying("umlaut"));
     WriteBytes(elsewhere.File("Short_alpha.opt"), Bytes(100, 1));
     std::filesystem::create_directory(elsewhere.File("Dir_alpha.opt"));
 
@@ -162,12 +163,7 @@ TEST_F(FileDropTest, ACharacterOpensAMacroFileImportsAndAnythingElseIsRefused) {
     TempDir elsewhere;
     WriteBytes(elsewhere.File("Ann_beta.OPT"), ImageSaying("dropped"));
     WriteBytes(elsewhere.File("Ann_beta.bak"), ImageSaying("its backup"));
-    {
-        const Bytes image = ImageSaying("umlaut");
-        std::ofstream(FsPath(elsewhere.File(kBobUmlaut)), std::ios::binary)
-            .write(reinterpret_cast<const char*>(image.data()),
-                   static_cast<std::streamsize>(image.size()));
-    }
+    WriteFsBytes(FsPath(elsewhere.File(kBobUmlaut)), ImageSaying("umlaut"));
     tarnel::test::WriteText(elsewhere.File("heal.tnm"),
                             "[Macro0]\r\nLabel=Heal\r\nLine0=/cast 1\r\n");
     tarnel::test::WriteText(elsewhere.File("notes.txt"), "notes");
