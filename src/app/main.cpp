@@ -1,8 +1,10 @@
 // Start-up: the application object, then the main window; the About box waits for Help > About.
 #include <QApplication>
+#include <QMetaObject>
 
 #include <memory>
 
+#include "CommandLine.h"
 #include "ui/AboutUnit.h"
 #include "ui/ProgramIcon.h"
 #include "ui/Unit1.h"
@@ -10,10 +12,19 @@
 #ifndef TARNEL_APP_ID
 #error "TARNEL_APP_ID must be defined by the build"
 #endif
+#ifndef TARNEL_VERSION
+#error "TARNEL_VERSION must name the build's version, e.g. \"0.1.0\""
+#endif
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tarnel");
+    QApplication::setApplicationVersion(TARNEL_VERSION);
+    // Read after the application object has taken its own options out of argv.
+    const tarnel::app::StartRequest request = tarnel::app::ReadCommandLine(argc, argv);
+    if (request.ExitCode) {
+        return *request.ExitCode;
+    }
     // Wayland shells match the window to the installed desktop entry, and so to its icon, by
     // this name; windows without a parent of their own, such as the About box, take this icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(TARNEL_APP_ID));
@@ -22,5 +33,10 @@ int main(int argc, char** argv) {
     // Without a parent the box centres on the screen.
     tarnel::ui::TForm1 form1([] { return std::make_unique<tarnel::ui::TAboutBox>(); });
     form1.show();
+    if (request.File) {
+        // Opened once the window is up, as if the player chose it: an error box shows over it.
+        QMetaObject::invokeMethod(
+            &form1, [&form1, path = *request.File] { form1.OpenFile(path); }, Qt::QueuedConnection);
+    }
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include "text/CodePage1252.h"
 
@@ -53,6 +54,15 @@ std::string ToPath(const QString& path) {
     return path.toStdString();
 #else
     return QFile::encodeName(path).toStdString();
+#endif
+}
+
+std::string ToPath(const QUrl& file) {
+#ifdef Q_OS_WIN
+    return ToPath(file.toLocalFile());
+#else
+    // Decoded as text, a name that is not UTF-8 would lose the bytes it is made of.
+    return QByteArray::fromPercentEncoding(file.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 #endif
 }
 

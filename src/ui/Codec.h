@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QUrl;
+
 // The one place where text changes between the model's Windows-1252 bytes and Qt's Unicode.
 namespace tarnel::ui {
 
@@ -22,6 +24,10 @@ std::string ToAnsi(const QString& text);
 // On Windows the core's paths are UTF-8.
 QString FromPath(const std::string& path);
 std::string ToPath(const QString& path);
+
+// The path of a local file's URL, such as a file manager hands over. On Linux the URL holds the
+// name's bytes, percent-encoded, which are taken as they are.
+std::string ToPath(const QUrl& file);
 
 // The path in full, as the system writes it: "./Bob_alpha.opt" names the file, but tells a
 // player nothing of where it is.

@@ -180,6 +180,7 @@ void TForm1::ConnectHandlers() {
     ConnectEditorHandlers();
     ConnectExchangeHandlers();
     ConnectCopyHandlers();
+    ConnectDropHandlers();
     // The page selector's handler is attached from the start; the selector stays disabled
     // until a file is open, so it can't fire before then.
     spinEdit3Change_ = GuardedConnect(ui_->SpinEdit3, &controls::SpinEdit::Changed, this,

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QStringList>
+#include <QUrl>
 #include <array>
 #include <functional>
 #include <memory>
@@ -54,6 +56,11 @@ class TForm1 : public QMainWindow {
     // Help > About; with an empty factory Help > About shows nothing.
     explicit TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // Opens the character file at path (the system's bytes: a path on the command line), as a
+    // File > Open entry opens its file. A file that can't be opened is shown as the entry's
+    // would be, and leaves no file open.
+    void OpenFile(const std::string& path);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -123,6 +130,15 @@ class TForm1 : public QMainWindow {
     static QString MacroCaption(const std::string& label);
     // Captions both macro menus with the labels the model holds.
     void RenameMacroItems();
+
+    // Files dropped on the window from a file manager: a character file opens, a macro file
+    // imports into the open character.
+    void ConnectDropHandlers();
+    // Whether the window takes these files; says in the status bar why not.
+    bool FormDragOver(const QList<QUrl>& files);
+    void FormDragDrop(const QList<QUrl>& files);
+    // File > Import > All Macros from path, then macro 1 shown as imported.
+    void ImportMacroFile(const std::string& path);
 
     // Copying parts of another character file into the open one.
     void ConnectCopyHandlers();

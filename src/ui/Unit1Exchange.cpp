@@ -28,21 +28,22 @@ void TForm1::AllMacros1Click() {
 
 void TForm1::AllMacros2Click() {
     OpenDialog1.FileName.clear();
-    QString imported;
     if (OpenDialog1.Execute(this) && discovery::FileExists(ToPath(OpenDialog1.FileName))) {
-        const std::string path = ToPath(OpenDialog1.FileName);
-        Opts->ImportMacros(path);
-        imported = QString("Imported %1 macros from %2")
-                       .arg(TTarnels::kMacroCount)
-                       .arg(FromFullPath(path));
-        RenameMacroItems();
+        ImportMacroFile(ToPath(OpenDialog1.FileName));
+        return;
     }
     // Also after a cancel: the editor shows macro 1 as the model holds it.
     ui_->SpinEdit1->SetValue(1);
     SpinEdit1Change();
-    if (!imported.isEmpty()) {
-        ShowStatus(imported);
-    }
+}
+
+void TForm1::ImportMacroFile(const std::string& path) {
+    Opts->ImportMacros(path);
+    RenameMacroItems();
+    ui_->SpinEdit1->SetValue(1);
+    SpinEdit1Change();
+    ShowStatus(
+        QString("Imported %1 macros from %2").arg(TTarnels::kMacroCount).arg(FromFullPath(path)));
 }
 
 void TForm1::RenameMacroItems() {

@@ -1,0 +1,280 @@
+// A character file handed to the window from outside: a path given at start, and files dropped
+// on the window from a file manager.
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTest>
+#include <QUrl>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "WindowFixture.h"
+#include "ui/Codec.h"
+
+namespace tarnel::ui::test {
+namespace {
+
+using tarnel::test::ReadBytes;
+using tarnel::test::TempDir;
+using tarnel::test::WriteBytes;
+
+using OpenGivenFileTest = WindowTest;
+using FileDropTest = WindowTest;
+
+// A name beyond ASCII as the system's bytes: UTF-8 on Windows, where the core's paths are, and
+// on Linux a byte that is no UTF-8 at all, as file systems there keep it.
+#ifdef _WIN32
+const std::string kBobUmlaut =
+    "B\xc3\xb6"
+    "b_alpha.opt";
+std::filesystem::path FsPath(const std::string& bytes) {
+    return std::filesystem::path(std::u8string(bytes.begin(), bytes.end()));
+}
+#else
+const std::string kBobUmlaut =
+    "B\xf6"
+    "b_alpha.opt";
+std::filesystem::path FsPath(const std::string& bytes) {
+    return bytes;
+}
+#endif
+
+Bytes ReadFsBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFsBytes(const std::filesystem::path& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// Inspection texts that tell the files apart.
+Bytes ImageSaying(const std::string& inspection) {
+    Bytes image = SampleImage();
+    std::copy(inspection.begin(), inspection.end(), image.begin() + TTarnels::kInspectionOffset);
+    image[TTarnels::kInspectionOffset + inspection.size()] = 0;
+    return image;
+}
+
+TEST_F(OpenGivenFileTest, OpensAsFileOpenDoesAndShowsWhyNot) {
+    WriteServerNames("[EQServerNames]\r\nalpha=Alpha Prime\r\n");
+    WriteCharacter("Bob_alpha.opt", ImageSaying("listed"));
+    TempDir elsewhere;
+    WriteBytes(elsewhere.File("Ann_beta.bak"), ImageSaying("backup"));
+    WriteFsBytes(FsPath(elsewhere.File(kBobUmlaut)), ImageSaying("umlaut"));
+    WriteBytes(elsewhere.File("Short_alpha.opt"), Bytes(100, 1));
+    std::filesystem::create_directory(elsewhere.File("Dir_alpha.opt"));
+
+    const struct {
+        const char* what;
+        std::string path;  // as given on the command line
+        QString title;     // empty: no file opens
+        QString memo;
+        QString error;
+        std::string backup;  // the first save's backup, where one is looked for
+    } cases[] = {
+        {"listed, relative", "Bob_alpha.opt", "Tarnel - Bob  (Alpha Prime)", "listed", "",
+         game.File("Bob_alpha.bak")},
+        {"backup elsewhere", elsewhere.File("Ann_beta.bak"), "Tarnel - Ann  (Server:  beta)",
+         "backup", "", ""},
+        {"beyond ASCII", elsewhere.File(kBobUmlaut),
+         QString("Tarnel - B") + QChar(0xF6) + "b  (Alpha Prime)", "umlaut", "",
+         elsewhere.File(kBobUmlaut.substr(0, kBobUmlaut.size() - 3) + "bak")},
+        {"missing", elsewhere.File("Gone_alpha.opt"), "", "", "File not found", ""},
+        {"short", elsewhere.File("Short_alpha.opt"), "", "", "Read beyond end of file", ""},
+        {"folder", elsewhere.File("Dir_alpha.opt"), "", "", "File access denied", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        information.clear();
+        TForm1& window = Start();
+        window.OpenFile(c.path);
+        if (c.title.isEmpty()) {
+            EXPECT_EQ(errors, QStringList{c.error});
+            EXPECT_EQ(Probe().Opts(), nullptr);
+            EXPECT_EQ(window.windowTitle(), "Tarnel");
+            EXPECT_FALSE(Form().Memo1->isEnabled());
+            // The window goes on as after any failed open.
+            Open("Bob  (Alpha Prime)");
+            EXPECT_NE(Probe().Opts(), nullptr);
+            continue;
+        }
+        EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+        ASSERT_NE(Probe().Opts(), nullptr);
+        EXPECT_EQ(window.windowTitle(), c.title);
+        EXPECT_EQ(Form().Memo1->Text(), c.memo);
+        EXPECT_TRUE(Form().Memo1->isEnabled());
+        EXPECT_TRUE(Form().Save1->isEnabled());
+        EXPECT_NE(Probe().MacroItem(239), nullptr) << "the macro menus are built";
+        if (!c.backup.empty()) {
+            const Bytes before = ReadFsBytes(FsPath(c.path));
+            Form().Memo1->SetText("saved");
+            Form().Save1->trigger();
+            EXPECT_EQ(ReadFsBytes(FsPath(c.backup)), before);
+            ASSERT_EQ(information.size(), 1);
+            EXPECT_TRUE(information[0].startsWith("Backup|Saved Backup copy of \"" +
+                                                  FromFullPath(c.path) + "\" as \""))
+                << information[0].toStdString();
+        }
+    }
+}
+
+// Drags a file manager's files onto target and lets go, as Qt delivers a drop: the drop only
+// where the drag was taken. Returns whether the drop was taken; the window acts on it after.
+bool Drop(QWidget* target, const QList<QUrl>& files) {
+    QMimeData data;
+    data.setUrls(files);
+    QStringList names;
+    for (const QUrl& file : files) {
+        names << file.toString();
+    }
+    data.setText(names.join('\n'));  // file managers give the names as text too
+    const QPoint at = target->rect().center();
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    bool taken = false;
+    if (enter.isAccepted()) {
+        QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        taken = drop.isAccepted();
+    }
+    QApplication::processEvents();
+    return taken;
+}
+
+QUrl FileUrl(const std::string& path) {
+#ifdef _WIN32
+    return QUrl::fromLocalFile(QString::fromStdString(path));
+#else
+    // As a file manager writes the name: its bytes, percent-encoded.
+    return QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"));
+#endif
+}
+
+TEST_F(FileDropTest, ACharacterOpensAMacroFileImportsAndAnythingElseIsRefused) {
+    WriteCharacter("Bob_alpha.opt", ImageSaying("listed"));
+    TempDir elsewhere;
+    WriteBytes(elsewhere.File("Ann_beta.OPT"), ImageSaying("dropped"));
+    WriteBytes(elsewhere.File("Ann_beta.bak"), ImageSaying("its backup"));
+    WriteFsBytes(FsPath(elsewhere.File(kBobUmlaut)), ImageSaying("umlaut"));
+    tarnel::test::WriteText(elsewhere.File("heal.tnm"),
+                            "[Macro0]\r\nLabel=Heal\r\nLine0=/cast 1\r\n");
+    tarnel::test::WriteText(elsewhere.File("notes.txt"), "notes");
+    WriteBytes(elsewhere.File("Short_beta.opt"), Bytes(5, 0));
+
+    const QUrl tnm = FileUrl(elsewhere.File("heal.tnm"));
+    const struct {
+        const char* what;
+        bool characterOpen;  // Bob_alpha.opt, with an unkept macro label typed
+        QList<QUrl> files;
+        bool taken;
+        QString title;  // afterwards
+        QString memo;
+        const char* label;  // macro 1's label field, where it tells
+        QString status;
+        QString error;
+    } cases[] = {
+        {"a character",
+         true,
+         {FileUrl(elsewhere.File("Ann_beta.OPT"))},
+         true,
+         "Tarnel - Ann ",
+         "dropped",
+         nullptr,
+         "",
+         ""},
+        {"a backup, nothing open",
+         false,
+         {FileUrl(elsewhere.File("Ann_beta.bak"))},
+         true,
+         "Tarnel - Ann ",
+         "its backup",
+         nullptr,
+         "",
+         ""},
+        {"beyond ASCII",
+         false,
+         {FileUrl(elsewhere.File(kBobUmlaut))},
+         true,
+         QString("Tarnel - B") + QChar(0xF6) + "b ",
+         "umlaut",
+         nullptr,
+         "",
+         ""},
+        {"a short character",
+         true,
+         {FileUrl(elsewhere.File("Short_beta.opt"))},
+         true,
+         "Tarnel",
+         "",
+         "",
+         "",
+         "Read beyond end of file"},
+        {"macros",
+         true,
+         {tnm},
+         true,
+         "Tarnel - Bob ",
+         "listed",
+         "Heal",
+         "Imported 120 macros from " + FromFullPath(elsewhere.File("heal.tnm")),
+         ""},
+        {"macros, nothing open",
+         false,
+         {tnm},
+         false,
+         "Tarnel",
+         "",
+         "",
+         "Open a character first to import macros into it",
+         ""},
+        {"another file",
+         true,
+         {FileUrl(elsewhere.File("notes.txt"))},
+         false,
+         "Tarnel - Bob ",
+         "listed",
+         "Typed",
+         "Not a character or macro file: notes.txt",
+         ""},
+        {"two files",
+         true,
+         {tnm, FileUrl(elsewhere.File("Ann_beta.OPT"))},
+         false,
+         "Tarnel - Bob ",
+         "listed",
+         "Typed",
+         "Drop one file at a time",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        TForm1& window = Start();
+        if (c.characterOpen) {
+            Open("Bob_alpha.opt");
+            Form().Edit6->setText("Typed");
+        }
+        // Over the memo, which takes dropped text as its own while a character is open.
+        EXPECT_EQ(Drop(Form().Memo1->viewport(), c.files), c.taken);
+        EXPECT_EQ(window.windowTitle(), c.title);
+        EXPECT_EQ(Form().Memo1->Text(), c.memo);
+        if (c.label != nullptr) {
+            EXPECT_EQ(Form().Edit6->text(), c.label);
+        }
+        EXPECT_EQ(Form().StatusBar1->currentMessage(), c.status);
+        EXPECT_EQ(errors, c.error.isEmpty() ? QStringList() : QStringList{c.error});
+        EXPECT_TRUE(questions.isEmpty()) << "unkept edits go without a question";
+    }
+    EXPECT_EQ(ReadBytes(game.File("Bob_alpha.opt")), ImageSaying("listed")) << "nothing is saved";
+}
+
+}  // namespace
+}  // namespace tarnel::ui::test
