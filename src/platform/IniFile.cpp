@@ -26,18 +26,22 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
-// UTF-16 without its mark: 8-bit text holds no NUL, while UTF-16 of Latin text has one in every
-// second byte.
-bool IsUtf16WithoutMark(std::string_view bytes) {
-    const auto nulsFrom = [bytes](std::size_t first) {
-        for (std::size_t i = first; i < bytes.size(); i += 2) {
-            if (bytes[i] != '\0') {
-                return false;
-            }
+// Why a file without a byte-order mark is not 8-bit text, or nullptr when it may be. The tell
+// is a NUL byte anywhere: neither 8-bit nor UTF-8 text holds one (the profile functions end a
+// string at it), while UTF-16 holds one in every unit of a character up to U+00FF, so that a
+// single line break, '=' or '[' gives it away however many characters above U+00FF the text
+// has. UTF-16 text never holds the unit U+0000, two NULs at an even offset; a file that does
+// (an option file, any binary file with a run of zeros) is no text at all.
+const char* NotEightBitText(std::string_view bytes) {
+    if (bytes.find('\0') == std::string_view::npos) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        if (bytes[i] == '\0' && bytes[i + 1] == '\0') {
+            return IniFile::kNulBytes;
         }
-        return true;
-    };
-    return bytes.size() >= 2 && (nulsFrom(0) || nulsFrom(1));
+    }
+    return IniFile::kUtf16WithoutMark;
 }
 
 // ^Z, the old end-of-file mark some editors still write, counts as a blank, as the profile
@@ -125,8 +129,8 @@ IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
         Parse(text);
     } else if (contents.starts_with(kUtf16BeMark)) {
         readFailure_ = files::ReadFailure{false, kUtf16BigEndian};
-    } else if (IsUtf16WithoutMark(contents)) {
-        readFailure_ = files::ReadFailure{false, kUtf16WithoutMark};
+    } else if (const char* reason = NotEightBitText(contents)) {
+        readFailure_ = files::ReadFailure{false, reason};
     } else {
         Parse(contents);
     }

@@ -24,8 +24,8 @@ namespace tarnel {
 // - a file that starts with a UTF-8 or UTF-16LE byte-order mark holds Unicode text: its values
 //   read as Windows-1252 bytes (a character the code page lacks as '?'), and values written go
 //   in as Unicode; the file keeps its form and its mark. Other UTF-16 (big-endian, or without
-//   the mark: every second byte NUL) is refused like an unreadable file. Other files are 8-bit
-//   text as they are.
+//   the mark) and any other file that holds a NUL byte are refused like an unreadable file.
+//   Other files are 8-bit text as they are.
 // The file is read when the object is made; writes change the lines in memory and reach the
 // file on UpdateFile(). Every line a write does not change keeps its bytes.
 class IniFile {
@@ -57,11 +57,13 @@ class IniFile {
     // would drop what could not be read.
     void UpdateFile();
 
-    // Why a file of UTF-16 text without the little-endian byte-order mark is not read. Its
-    // keys would go unseen and 8-bit lines written after its text would corrupt it.
+    // Why a file of UTF-16 text without the little-endian byte-order mark, or one that is no
+    // text, is not read. Its keys would go unseen and 8-bit lines written after its text would
+    // corrupt it.
     static constexpr char kUtf16BigEndian[] = "UTF-16 big-endian text is not supported";
     static constexpr char kUtf16WithoutMark[] =
         "UTF-16 text without a byte-order mark is not supported";
+    static constexpr char kNulBytes[] = "The file holds NUL bytes: it is not text";
 
     static constexpr std::size_t kMaxValueLength = 2047;
     // Larger files are not read: far above any file the editor writes or reads.
