@@ -161,10 +161,12 @@ TEST_F(DiscoveryTest, ListsFilesByNameIgnoringCaseAsWindowsDoes) {
                                               "alice_alpha.opt", "Al_alpha.opt"};
 #else
     // "Al_" after "ALAN" and "alice": '_' stands after the letters in upper case. Two names that
-    // differ only in case keep the byte order.
-    const std::vector<std::string> created = {"Zed_alpha.opt",   "mira_beta.opt", "bob_alpha.opt",
-                                              "alice_alpha.opt", "Al_alpha.opt",  "Bob_alpha.opt",
-                                              "ALAN_alpha.opt",  "1st_alpha.opt"};
+    // differ only in case keep the byte order. A byte above 0x7F (here the code page's \xC9, E
+    // acute) stands after every ASCII one, as on Windows, which lists names by their upper-cased
+    // UTF-16 units: E acute is U+00C9, after 'Z' and '_'.
+    const std::vector<std::string> created = {
+        "Zed_alpha.opt", "mira_beta.opt",  "bob_alpha.opt", "alice_alpha.opt",   "Al_alpha.opt",
+        "Bob_alpha.opt", "ALAN_alpha.opt", "1st_alpha.opt", "\xC9mile_alpha.opt"};
 #endif
     for (const std::string& name : created) {
         test::WriteText(gameFolder.File(name), "");
@@ -177,9 +179,10 @@ TEST_F(DiscoveryTest, ListsFilesByNameIgnoringCaseAsWindowsDoes) {
 #ifdef _WIN32
     EXPECT_EQ(listed, files::FindFiles(gameFolder.Path(), "*_*.opt")) << "the system's order";
 #else
-    EXPECT_EQ(listed, (std::vector<std::string>{
-                          "1st_alpha.opt", "ALAN_alpha.opt", "alice_alpha.opt", "Al_alpha.opt",
-                          "Bob_alpha.opt", "bob_alpha.opt", "mira_beta.opt", "Zed_alpha.opt"}));
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"1st_alpha.opt", "ALAN_alpha.opt", "alice_alpha.opt",
+                                        "Al_alpha.opt", "Bob_alpha.opt", "bob_alpha.opt",
+                                        "mira_beta.opt", "Zed_alpha.opt", "\xC9mile_alpha.opt"}));
 #endif
 }
 
