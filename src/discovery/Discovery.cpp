@@ -8,11 +8,9 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "text/Names.h"
 
-#ifdef _WIN32
-#include "platform/WinText.h"
-#include "text/CodePage1252.h"
-#else
+#ifndef _WIN32
 #include "discovery/LinuxGameFolder.h"
 #include "text/Ascii.h"
 #endif
@@ -56,20 +54,9 @@ std::string DescriptionFrom(const std::string& serverPart, const IniFile* names)
 }
 
 // A file name as File > Open and the title show it: in the code page of the game's texts, as
-// the server names are. On Windows names come from the system as UTF-8 and are converted (a
-// letter the code page lacks shows as '?'); elsewhere a name's bytes are shown as they are.
+// the server names are, by the one rule for every name shown.
 std::string ShownName(const std::string& name) {
-#ifdef _WIN32
-    std::string shown;
-    for (const wchar_t unit : wintext::Widen(name)) {
-        if (unit < 0xDC00 || unit > 0xDFFF) {  // a surrogate pair shows as one '?'
-            shown += cp1252::ByteOf(unit);
-        }
-    }
-    return shown;
-#else
-    return name;
-#endif
+    return names::Shown(name);
 }
 
 // The character part and the server description of a file name, with the server-names file

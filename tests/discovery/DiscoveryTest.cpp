@@ -58,6 +58,39 @@ TEST_F(DiscoveryTest, SplitsNamesIntoCharacterAndServerDescription) {
     EXPECT_EQ(DisplayName("Bob_alpha.opt", programFolder.Path()), "Bob  (Alpha Prime)");
 }
 
+// A name shows in the code page of the game's texts: converted where it is UTF-8 (as Windows
+// converts its Unicode names, and as Wine stores names on Linux), its bytes as they are where
+// it is not.
+TEST_F(DiscoveryTest, NamesShowInTheCodePageConvertedFromUtf8OrAsTheirBytes) {
+    WriteServerNames("[EQServerNames]\r\ns\xE9rver=Accented\r\n");
+    const struct {
+        const char* file;
+        const char* character;
+        const char* description;
+    } cases[] = {
+        {"Z\xC3\xB6"
+         "e_alpha.opt",
+         "Z\xF6"
+         "e",
+         " (Server:  alpha)"},
+        {"N\xFFu_alpha.opt", "N\xFFu", " (Server:  alpha)"},
+        {"\xD0\x91ob_alpha.opt", "?ob", " (Server:  alpha)"},  // a letter the code page lacks
+        {"B\xEF\xBF\xBD"
+         "b_alpha.opt",
+         "B?b", " (Server:  alpha)"},
+        {"\xF0\x9F\x98\x80x_alpha.opt", "?x", " (Server:  alpha)"},
+        // One byte that is no UTF-8 leaves every byte as it is.
+        {"Z\xC3\xB6\xFF_alpha.opt", "Z\xC3\xB6\xFF", " (Server:  alpha)"},
+        {"Bob_s\xC3\xA9rver.opt", "Bob", " (Accented)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const SplitName split = SplitOptFileName(c.file, programFolder.Path());
+        EXPECT_EQ(split.CharacterPart, c.character);
+        EXPECT_EQ(split.ServerDescription, c.description);
+    }
+}
+
 TEST_F(DiscoveryTest, WithoutServerNamesTheDescriptionIsEmpty) {
     EXPECT_EQ(SplitOptFileName("Bob_alpha.opt", programFolder.Path()).ServerDescription, "");
     EXPECT_EQ(DisplayName("Bob_alpha.opt", programFolder.Path()), "Bob ");
