@@ -367,6 +367,8 @@ void TForm1::Close1Click() {
         Opts.reset();
         ClearFields();
         FreeMacroMenus();
+        // What the status bar said of the file closed says nothing of the next one.
+        ui_->StatusBar1->clearMessage();
     }
     setWindowTitle("Tarnel");
 }
