@@ -14,13 +14,15 @@ namespace tarnel::names {
 // names the game gives its files on Linux; a name that is not keeps its bytes, each the code
 // page's character, since no encoding claims them.
 inline std::string Shown(std::string_view name) {
-    if (!utf8::IsWellFormed(name)) {
-        return std::string(name);
-    }
     std::string shown;
     shown.reserve(name.size());
     for (std::size_t pos = 0; pos < name.size();) {
-        shown.push_back(cp1252::ByteOf(utf8::Next(name, pos)));
+        const std::size_t start = pos;
+        const char32_t code = utf8::Next(name, pos);
+        if (code == utf8::kReplacement && pos == start + 1) {
+            return std::string(name);  // malformed: no UTF-8
+        }
+        shown.push_back(cp1252::ByteOf(code));
     }
     return shown;
 }

@@ -55,17 +55,6 @@ constexpr char32_t Next(std::string_view text, std::size_t& pos) {
     return code;
 }
 
-// Whether the text is well-formed UTF-8 throughout.
-constexpr bool IsWellFormed(std::string_view text) {
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t start = pos;
-        if (Next(text, pos) == kReplacement && pos == start + 1) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Appends the UTF-8 form of a Unicode code point (at most 0x10FFFF; a surrogate is encoded as
 // any other value, which callers that need well-formed text do not pass).
 inline void Append(std::string& out, char32_t code) {
