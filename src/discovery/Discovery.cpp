@@ -98,20 +98,24 @@ std::string GameFolder() {
 }
 
 // The names in the order the game's own system lists a folder: by name, letters compared in
-// upper case (so "_" comes after them, as on Windows). Windows' search returns them so; a Linux
-// folder lists them in an order of its own.
+// upper case (so "_" comes after them, as on Windows), bytes compared unsigned. Windows' search
+// returns them so; a Linux folder lists them in an order of its own.
 std::vector<std::string> InListingOrder(std::vector<std::string> names) {
 #ifndef _WIN32
-    const auto upperFirst = [](char a, char b) {
-        return static_cast<unsigned char>(ascii::Upper(a)) <
-               static_cast<unsigned char>(ascii::Upper(b));
-    };
-    std::ranges::sort(names, [&](const std::string& a, const std::string& b) {
-        if (ascii::SameIgnoringCase(a, b)) {
-            return a < b;  // names a Linux folder may hold side by side keep one order too
-        }
-        return std::ranges::lexicographical_compare(a, b, upperFirst);
-    });
+    // Each name's key is made once: compared case by case, a crowded folder's sort cost as much
+    // as the rest of start-up. Names a Linux folder may hold side by side, differing only in
+    // case, keep their byte order.
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names) {
+        std::string key = name;
+        std::ranges::transform(key, key.begin(), ascii::Upper);
+        keyed.emplace_back(std::move(key), std::move(name));
+    }
+    std::ranges::sort(keyed);
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        names[i] = std::move(keyed[i].second);
+    }
 #endif
     return names;
 }

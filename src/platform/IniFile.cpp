@@ -161,7 +161,7 @@ void IniFile::Parse(std::string_view text) {
         if (const std::optional<std::string_view> name = HeaderName(line.text)) {
             endSection();
             std::string sectionName(*name);
-            sections_.push_back(Section{std::move(sectionName), std::move(line), {}});
+            sections_.push_back(Section{std::move(sectionName), std::move(line), {}, {}});
         } else {
             if (!sections_.empty()) {
                 line.equals = line.text.find('=');
@@ -207,13 +207,34 @@ std::size_t IniFile::FindKey(const Section& section, std::string_view name) {
     return std::string::npos;
 }
 
+std::size_t IniFile::FindKeyToRead(const Section& section, std::string_view name) {
+    const auto lowered = [](std::string_view text) {
+        std::string lower(text);
+        std::ranges::transform(lower, lower.begin(), ascii::Lower);
+        return lower;
+    };
+    if (!section.keys) {
+        auto& keys = section.keys.emplace();
+        keys.reserve(section.lines.size());
+        for (std::size_t i = 0; i < section.lines.size(); ++i) {
+            const Line& line = section.lines[i];
+            if (line.equals != std::string::npos) {
+                // A name found again keeps its first line.
+                keys.emplace(lowered(Trim(std::string_view(line.text).substr(0, line.equals))), i);
+            }
+        }
+    }
+    const auto found = section.keys->find(lowered(name));
+    return found == section.keys->end() ? std::string::npos : found->second;
+}
+
 const IniFile::Line* IniFile::Find(std::string_view section, std::string_view key) const {
     std::string buffer;
     const Section* found = FindSection(Stored(section, buffer));
     if (found == nullptr) {
         return nullptr;
     }
-    const std::size_t at = FindKey(*found, Trim(Stored(key, buffer)));
+    const std::size_t at = FindKeyToRead(*found, Trim(Stored(key, buffer)));
     return at == std::string::npos ? nullptr : &found->lines[at];
 }
 
@@ -267,7 +288,7 @@ IniFile::Section& IniFile::SectionForWrite(std::string_view section) {
         last->eol = kCrLf;
     }
     sections_.push_back(
-        Section{std::string(Trim(stored)), Line{"[" + std::string(stored) + "]", kCrLf}, {}});
+        Section{std::string(Trim(stored)), Line{"[" + std::string(stored) + "]", kCrLf}, {}, {}});
     lastSection_ = sections_.size() - 1;
     // A new section is written key after key: room for a few keys saves regrowing its list
     // for each of them.
@@ -306,6 +327,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     line.text += '=';
     AppendValue(line.text, storedValue);
     target.lines.insert(target.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    target.keys.reset();  // the lines after the new one have moved
 }
 
 std::string IniFile::Serialize() const {

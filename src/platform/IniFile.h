@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/FileRead.h"
@@ -81,6 +82,10 @@ class IniFile {
         std::string name;  // trimmed; matched ignoring ASCII letter case
         Line header;
         std::vector<Line> lines;
+        // The index of the first key line of each name, by its trimmed name in ASCII lower case:
+        // made by the first read in the section, dropped when a write adds a line. A search line
+        // by line cost a server-names file of 2,000 servers most of a crowded start-up.
+        mutable std::optional<std::unordered_map<std::string, std::size_t>> keys;
     };
     // How the file's text is stored. The lines in memory are the file's own bytes for Ansi and
     // UTF-8 for the others.
@@ -94,6 +99,8 @@ class IniFile {
     const Section* FindSection(std::string_view name) const;
     // The index of the section's first key line of the stored, trimmed name; npos when none.
     static std::size_t FindKey(const Section& section, std::string_view name);
+    // The same through the section's index of keys, made first when there is none.
+    static std::size_t FindKeyToRead(const Section& section, std::string_view name);
     const Line* Find(std::string_view section, std::string_view key) const;
     // The first section of the caller's name; a new one at the end of the file when none.
     Section& SectionForWrite(std::string_view section);
