@@ -20,8 +20,8 @@
 // - a value loses blanks around it, then one matching pair of outer quotes, and is
 //   cut to 2047 characters;
 // - a text after a UTF-8 or UTF-16LE byte-order mark is Unicode, read in Windows-1252;
-// - a text after a UTF-16BE mark, or of two bytes or more with a NUL in every second byte, is
-//   not read at all.
+// - a text after a UTF-16BE mark, or any other text without a mark that holds a NUL byte (UTF-16
+//   without its mark, or no text at all), is not read at all.
 namespace tarnel::fuzz {
 
 class ReferenceIni {
@@ -45,7 +45,7 @@ class ReferenceIni {
         } else if (file.starts_with("\xFF\xFE")) {
             unicode_ = true;
             codepage::Utf16LeToUtf8(file.substr(2), text_);
-        } else if (file.starts_with("\xFE\xFF") || NulInEverySecondByte(file)) {
+        } else if (file.starts_with("\xFE\xFF") || file.find('\0') != std::string_view::npos) {
             refused_ = true;
             return;
         } else {
@@ -119,20 +119,6 @@ class ReferenceIni {
             return def;
         }
         return Integer(Value(found->raw)).value_or(def);
-    }
-
-    static bool NulInEverySecondByte(std::string_view file) {
-        if (file.size() < 2) {
-            return false;
-        }
-        bool evenNul = true;
-        bool oddNul = true;
-        for (std::size_t i = 0; i < file.size(); ++i) {
-            if (file[i] != '\0') {
-                (i % 2 == 0 ? evenNul : oddNul) = false;
-            }
-        }
-        return evenNul || oddNul;
     }
 
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\x1A'; }

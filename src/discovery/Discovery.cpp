@@ -8,11 +8,9 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "text/Names.h"
 
-#ifdef _WIN32
-#include "platform/WinText.h"
-#include "text/CodePage1252.h"
-#else
+#ifndef _WIN32
 #include "discovery/LinuxGameFolder.h"
 #include "text/Ascii.h"
 #endif
@@ -56,20 +54,9 @@ std::string DescriptionFrom(const std::string& serverPart, const IniFile* names)
 }
 
 // A file name as File > Open and the title show it: in the code page of the game's texts, as
-// the server names are. On Windows names come from the system as UTF-8 and are converted (a
-// letter the code page lacks shows as '?'); elsewhere a name's bytes are shown as they are.
+// the server names are, by the one rule for every name shown.
 std::string ShownName(const std::string& name) {
-#ifdef _WIN32
-    std::string shown;
-    for (const wchar_t unit : wintext::Widen(name)) {
-        if (unit < 0xDC00 || unit > 0xDFFF) {  // a surrogate pair shows as one '?'
-            shown += cp1252::ByteOf(unit);
-        }
-    }
-    return shown;
-#else
-    return name;
-#endif
+    return names::Shown(name);
 }
 
 // The character part and the server description of a file name, with the server-names file
@@ -111,20 +98,24 @@ std::string GameFolder() {
 }
 
 // The names in the order the game's own system lists a folder: by name, letters compared in
-// upper case (so "_" comes after them, as on Windows). Windows' search returns them so; a Linux
-// folder lists them in an order of its own.
+// upper case (so "_" comes after them, as on Windows), bytes compared unsigned. Windows' search
+// returns them so; a Linux folder lists them in an order of its own.
 std::vector<std::string> InListingOrder(std::vector<std::string> names) {
 #ifndef _WIN32
-    const auto upperFirst = [](char a, char b) {
-        return static_cast<unsigned char>(ascii::Upper(a)) <
-               static_cast<unsigned char>(ascii::Upper(b));
-    };
-    std::ranges::sort(names, [&](const std::string& a, const std::string& b) {
-        if (ascii::SameIgnoringCase(a, b)) {
-            return a < b;  // names a Linux folder may hold side by side keep one order too
-        }
-        return std::ranges::lexicographical_compare(a, b, upperFirst);
-    });
+    // Each name's key is made once: compared case by case, a crowded folder's sort cost as much
+    // as the rest of start-up. Names a Linux folder may hold side by side, differing only in
+    // case, keep their byte order.
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names) {
+        std::string key = name;
+        std::ranges::transform(key, key.begin(), ascii::Upper);
+        keyed.emplace_back(std::move(key), std::move(name));
+    }
+    std::ranges::sort(keyed);
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        names[i] = std::move(keyed[i].second);
+    }
 #endif
     return names;
 }

@@ -8,63 +8,14 @@
 #include <cstdint>
 
 namespace tarnel::codepage {
-namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-// The character starting at text[pos], moving pos past it; a malformed sequence gives
-// kReplacement and moves past its first byte only.
-char32_t NextUtf8(std::string_view text, std::size_t& pos) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    std::size_t length = 0;
-    char32_t code = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-        least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-        least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-        least = 0x10000;
-    } else {
-        ++pos;
-        return kReplacement;
-    }
-    if (pos + length > text.size()) {
-        ++pos;
-        return kReplacement;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0) != 0x80) {
-            ++pos;
-            return kReplacement;
-        }
-        code = (code << 6) | (next & 0x3F);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        ++pos;
-        return kReplacement;
-    }
-    pos += length;
-    return code;
-}
-
-}  // namespace
+using utf8::kReplacement;
 
 std::string FromUtf8(std::string_view utf8) {
     std::string bytes;
     bytes.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
-        bytes.push_back(cp1252::ByteOf(NextUtf8(utf8, pos)));
+        bytes.push_back(cp1252::ByteOf(utf8::Next(utf8, pos)));
     }
     return bytes;
 }
@@ -114,7 +65,7 @@ std::string Utf8ToUtf16Le(std::string_view utf8) {
         bytes.push_back(static_cast<char>(unit >> 8));
     };
     for (std::size_t pos = 0; pos < utf8.size();) {
-        const char32_t code = NextUtf8(utf8, pos);
+        const char32_t code = utf8::Next(utf8, pos);
         if (code >= 0x10000) {
             put(0xD800 + ((code - 0x10000) >> 10));
             put(0xDC00 + ((code - 0x10000) & 0x3FF));

@@ -26,18 +26,22 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
-// UTF-16 without its mark: 8-bit text holds no NUL, while UTF-16 of Latin text has one in every
-// second byte.
-bool IsUtf16WithoutMark(std::string_view bytes) {
-    const auto nulsFrom = [bytes](std::size_t first) {
-        for (std::size_t i = first; i < bytes.size(); i += 2) {
-            if (bytes[i] != '\0') {
-                return false;
-            }
+// Why a file without a byte-order mark is not 8-bit text, or nullptr when it may be. The tell
+// is a NUL byte anywhere: neither 8-bit nor UTF-8 text holds one (the profile functions end a
+// string at it), while UTF-16 holds one in every unit of a character up to U+00FF, so that a
+// single line break, '=' or '[' gives it away however many characters above U+00FF the text
+// has. UTF-16 text never holds the unit U+0000, two NULs at an even offset; a file that does
+// (an option file, any binary file with a run of zeros) is no text at all.
+const char* NotEightBitText(std::string_view bytes) {
+    if (bytes.find('\0') == std::string_view::npos) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        if (bytes[i] == '\0' && bytes[i + 1] == '\0') {
+            return IniFile::kNulBytes;
         }
-        return true;
-    };
-    return bytes.size() >= 2 && (nulsFrom(0) || nulsFrom(1));
+    }
+    return IniFile::kUtf16WithoutMark;
 }
 
 // ^Z, the old end-of-file mark some editors still write, counts as a blank, as the profile
@@ -125,8 +129,8 @@ IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
         Parse(text);
     } else if (contents.starts_with(kUtf16BeMark)) {
         readFailure_ = files::ReadFailure{false, kUtf16BigEndian};
-    } else if (IsUtf16WithoutMark(contents)) {
-        readFailure_ = files::ReadFailure{false, kUtf16WithoutMark};
+    } else if (const char* reason = NotEightBitText(contents)) {
+        readFailure_ = files::ReadFailure{false, reason};
     } else {
         Parse(contents);
     }
@@ -157,7 +161,7 @@ void IniFile::Parse(std::string_view text) {
         if (const std::optional<std::string_view> name = HeaderName(line.text)) {
             endSection();
             std::string sectionName(*name);
-            sections_.push_back(Section{std::move(sectionName), std::move(line), {}});
+            sections_.push_back(Section{std::move(sectionName), std::move(line), {}, {}});
         } else {
             if (!sections_.empty()) {
                 line.equals = line.text.find('=');
@@ -203,13 +207,34 @@ std::size_t IniFile::FindKey(const Section& section, std::string_view name) {
     return std::string::npos;
 }
 
+std::size_t IniFile::FindKeyToRead(const Section& section, std::string_view name) {
+    const auto lowered = [](std::string_view text) {
+        std::string lower(text);
+        std::ranges::transform(lower, lower.begin(), ascii::Lower);
+        return lower;
+    };
+    if (!section.keys) {
+        auto& keys = section.keys.emplace();
+        keys.reserve(section.lines.size());
+        for (std::size_t i = 0; i < section.lines.size(); ++i) {
+            const Line& line = section.lines[i];
+            if (line.equals != std::string::npos) {
+                // A name found again keeps its first line.
+                keys.emplace(lowered(Trim(std::string_view(line.text).substr(0, line.equals))), i);
+            }
+        }
+    }
+    const auto found = section.keys->find(lowered(name));
+    return found == section.keys->end() ? std::string::npos : found->second;
+}
+
 const IniFile::Line* IniFile::Find(std::string_view section, std::string_view key) const {
     std::string buffer;
     const Section* found = FindSection(Stored(section, buffer));
     if (found == nullptr) {
         return nullptr;
     }
-    const std::size_t at = FindKey(*found, Trim(Stored(key, buffer)));
+    const std::size_t at = FindKeyToRead(*found, Trim(Stored(key, buffer)));
     return at == std::string::npos ? nullptr : &found->lines[at];
 }
 
@@ -263,7 +288,7 @@ IniFile::Section& IniFile::SectionForWrite(std::string_view section) {
         last->eol = kCrLf;
     }
     sections_.push_back(
-        Section{std::string(Trim(stored)), Line{"[" + std::string(stored) + "]", kCrLf}, {}});
+        Section{std::string(Trim(stored)), Line{"[" + std::string(stored) + "]", kCrLf}, {}, {}});
     lastSection_ = sections_.size() - 1;
     // A new section is written key after key: room for a few keys saves regrowing its list
     // for each of them.
@@ -302,6 +327,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     line.text += '=';
     AppendValue(line.text, storedValue);
     target.lines.insert(target.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    target.keys.reset();  // the lines after the new one have moved
 }
 
 std::string IniFile::Serialize() const {

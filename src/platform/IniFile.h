@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/FileRead.h"
@@ -24,8 +25,8 @@ namespace tarnel {
 // - a file that starts with a UTF-8 or UTF-16LE byte-order mark holds Unicode text: its values
 //   read as Windows-1252 bytes (a character the code page lacks as '?'), and values written go
 //   in as Unicode; the file keeps its form and its mark. Other UTF-16 (big-endian, or without
-//   the mark: every second byte NUL) is refused like an unreadable file. Other files are 8-bit
-//   text as they are.
+//   the mark) and any other file that holds a NUL byte are refused like an unreadable file.
+//   Other files are 8-bit text as they are.
 // The file is read when the object is made; writes change the lines in memory and reach the
 // file on UpdateFile(). Every line a write does not change keeps its bytes.
 class IniFile {
@@ -57,11 +58,13 @@ class IniFile {
     // would drop what could not be read.
     void UpdateFile();
 
-    // Why a file of UTF-16 text without the little-endian byte-order mark is not read. Its
-    // keys would go unseen and 8-bit lines written after its text would corrupt it.
+    // Why a file of UTF-16 text without the little-endian byte-order mark, or one that is no
+    // text, is not read. Its keys would go unseen and 8-bit lines written after its text would
+    // corrupt it.
     static constexpr char kUtf16BigEndian[] = "UTF-16 big-endian text is not supported";
     static constexpr char kUtf16WithoutMark[] =
         "UTF-16 text without a byte-order mark is not supported";
+    static constexpr char kNulBytes[] = "The file holds NUL bytes: it is not text";
 
     static constexpr std::size_t kMaxValueLength = 2047;
     // Larger files are not read: far above any file the editor writes or reads.
@@ -79,6 +82,10 @@ class IniFile {
         std::string name;  // trimmed; matched ignoring ASCII letter case
         Line header;
         std::vector<Line> lines;
+        // The index of the first key line of each name, by its trimmed name in ASCII lower case:
+        // made by the first read in the section, dropped when a write adds a line. A search line
+        // by line cost a server-names file of 2,000 servers most of a crowded start-up.
+        mutable std::optional<std::unordered_map<std::string, std::size_t>> keys;
     };
     // How the file's text is stored. The lines in memory are the file's own bytes for Ansi and
     // UTF-8 for the others.
@@ -92,6 +99,8 @@ class IniFile {
     const Section* FindSection(std::string_view name) const;
     // The index of the section's first key line of the stored, trimmed name; npos when none.
     static std::size_t FindKey(const Section& section, std::string_view name);
+    // The same through the section's index of keys, made first when there is none.
+    static std::size_t FindKeyToRead(const Section& section, std::string_view name);
     const Line* Find(std::string_view section, std::string_view key) const;
     // The first section of the caller's name; a new one at the end of the file when none.
     Section& SectionForWrite(std::string_view section);

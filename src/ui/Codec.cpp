@@ -6,9 +6,12 @@
 #include <QUrl>
 
 #include "text/CodePage1252.h"
+#include "text/Names.h"
 
 #include <array>
 #include <cstddef>
+#include <filesystem>
+#include <system_error>
 
 namespace tarnel::ui {
 QString FromAnsi(const std::string& bytes) {
@@ -66,12 +69,29 @@ std::string ToPath(const QUrl& file) {
 #endif
 }
 
+QString ShownName(const std::string& path) {
+    return FromAnsi(names::Shown(path));
+}
+
 QString FromFullPath(const std::string& path) {
-    return QDir::toNativeSeparators(QFileInfo(FromPath(path)).absoluteFilePath());
+#ifdef Q_OS_WIN
+    return ShownName(
+        ToPath(QDir::toNativeSeparators(QFileInfo(FromPath(path)).absoluteFilePath())));
+#else
+    // Made whole from the bytes themselves: through Qt, bytes that are no UTF-8 would be lost.
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return ShownName(error ? path : full.lexically_normal().string());
+#endif
 }
 
 QString FromFileName(const std::string& path) {
-    return QFileInfo(FromPath(path)).fileName();
+#ifdef Q_OS_WIN
+    const std::size_t folder = path.find_last_of("\\/:");
+#else
+    const std::size_t folder = path.rfind('/');
+#endif
+    return ShownName(folder == std::string::npos ? path : path.substr(folder + 1));
 }
 
 }  // namespace tarnel::ui

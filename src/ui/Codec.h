@@ -18,10 +18,10 @@ QString FromAnsi(const std::string& bytes);
 // counting as one character.
 std::string ToAnsi(const QString& text);
 
-// Paths stay the system's bytes from listing to use, whatever their encoding: a path is only
-// decoded to be shown, as the system decodes file names (bytes it cannot decode show as
-// replacement characters), and a path a dialog returns is encoded as the system encodes them.
-// On Windows the core's paths are UTF-8.
+// Paths stay the system's bytes from listing to use, whatever their encoding: a path is
+// decoded as the system decodes file names only to be handed to Qt (a dialog's folder, a
+// comparison), and a path a dialog returns is encoded as the system encodes them. On Windows
+// the core's paths are UTF-8.
 QString FromPath(const std::string& path);
 std::string ToPath(const QString& path);
 
@@ -29,6 +29,9 @@ std::string ToPath(const QString& path);
 // name's bytes, percent-encoded, which are taken as they are.
 std::string ToPath(const QUrl& file);
 
+// A name or a path as the player sees it, wherever it is shown (title, File > Open, boxes,
+// status bar): by the one rule of names::Shown, in the code page of the game's texts.
+QString ShownName(const std::string& path);
 // The path in full, as the system writes it: "./Bob_alpha.opt" names the file, but tells a
 // player nothing of where it is.
 QString FromFullPath(const std::string& path);

@@ -1,7 +1,6 @@
 #include "ui/CopyUnit.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QPushButton>
 
 #include <utility>
@@ -79,7 +78,7 @@ void TCopyBox::Button1Click() {
     if (row < 0) {
         // Shown with its folder: it may lie outside the game folder, or be a backup whose name
         // says nothing of where it was kept.
-        sources_.push_back({path, QDir::toNativeSeparators(dialog.FileName)});
+        sources_.push_back({path, FromFullPath(path)});
         ui_->ListBox1->addItem(sources_.back().Caption);
         row = static_cast<int>(sources_.size()) - 1;
     }

@@ -299,7 +299,7 @@ void TForm1::Save1Click() {
     // The game writes the file when the character camps; that state is not saved into unasked.
     if (Opts->ChangedOnDisk() &&
         !controls::AskYesNo(this, "Tarnel",
-                            FromPath(Opts->FileName) +
+                            ShownName(Opts->FileName) +
                                 " has been changed by another program since it was opened. "
                                 "Save your changes into it anyway? What the other program "
                                 "changed elsewhere is kept.")) {
@@ -315,7 +315,7 @@ void TForm1::Save1Click() {
         case BackupStatus::Failed:
             controls::ShowWarning(this, "Backup",
                                   "No backup copy was made of " + FromFullPath(Opts->FileName) +
-                                      ": " + FromPath(backup.Reason));
+                                      ": " + ShownName(backup.Reason));
             break;
         case BackupStatus::AlreadyKept:
             break;
@@ -368,6 +368,8 @@ void TForm1::Close1Click() {
         Opts.reset();
         ClearFields();
         FreeMacroMenus();
+        // What the status bar said of the file closed says nothing of the next one.
+        ui_->StatusBar1->clearMessage();
     }
     setWindowTitle("Tarnel");
 }

@@ -58,6 +58,39 @@ TEST_F(DiscoveryTest, SplitsNamesIntoCharacterAndServerDescription) {
     EXPECT_EQ(DisplayName("Bob_alpha.opt", programFolder.Path()), "Bob  (Alpha Prime)");
 }
 
+// A name shows in the code page of the game's texts: converted where it is UTF-8 (as Windows
+// converts its Unicode names, and as Wine stores names on Linux), its bytes as they are where
+// it is not.
+TEST_F(DiscoveryTest, NamesShowInTheCodePageConvertedFromUtf8OrAsTheirBytes) {
+    WriteServerNames("[EQServerNames]\r\ns\xE9rver=Accented\r\n");
+    const struct {
+        const char* file;
+        const char* character;
+        const char* description;
+    } cases[] = {
+        {"Z\xC3\xB6"
+         "e_alpha.opt",
+         "Z\xF6"
+         "e",
+         " (Server:  alpha)"},
+        {"N\xFFu_alpha.opt", "N\xFFu", " (Server:  alpha)"},
+        {"\xD0\x91ob_alpha.opt", "?ob", " (Server:  alpha)"},  // a letter the code page lacks
+        {"B\xEF\xBF\xBD"
+         "b_alpha.opt",
+         "B?b", " (Server:  alpha)"},
+        {"\xF0\x9F\x98\x80x_alpha.opt", "?x", " (Server:  alpha)"},
+        // One byte that is no UTF-8 leaves every byte as it is.
+        {"Z\xC3\xB6\xFF_alpha.opt", "Z\xC3\xB6\xFF", " (Server:  alpha)"},
+        {"Bob_s\xC3\xA9rver.opt", "Bob", " (Accented)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const SplitName split = SplitOptFileName(c.file, programFolder.Path());
+        EXPECT_EQ(split.CharacterPart, c.character);
+        EXPECT_EQ(split.ServerDescription, c.description);
+    }
+}
+
 TEST_F(DiscoveryTest, WithoutServerNamesTheDescriptionIsEmpty) {
     EXPECT_EQ(SplitOptFileName("Bob_alpha.opt", programFolder.Path()).ServerDescription, "");
     EXPECT_EQ(DisplayName("Bob_alpha.opt", programFolder.Path()), "Bob ");
@@ -161,10 +194,12 @@ TEST_F(DiscoveryTest, ListsFilesByNameIgnoringCaseAsWindowsDoes) {
                                               "alice_alpha.opt", "Al_alpha.opt"};
 #else
     // "Al_" after "ALAN" and "alice": '_' stands after the letters in upper case. Two names that
-    // differ only in case keep the byte order.
-    const std::vector<std::string> created = {"Zed_alpha.opt",   "mira_beta.opt", "bob_alpha.opt",
-                                              "alice_alpha.opt", "Al_alpha.opt",  "Bob_alpha.opt",
-                                              "ALAN_alpha.opt",  "1st_alpha.opt"};
+    // differ only in case keep the byte order. A byte above 0x7F (here the code page's \xC9, E
+    // acute) stands after every ASCII one, as on Windows, which lists names by their upper-cased
+    // UTF-16 units: E acute is U+00C9, after 'Z' and '_'.
+    const std::vector<std::string> created = {
+        "Zed_alpha.opt", "mira_beta.opt",  "bob_alpha.opt", "alice_alpha.opt",   "Al_alpha.opt",
+        "Bob_alpha.opt", "ALAN_alpha.opt", "1st_alpha.opt", "\xC9mile_alpha.opt"};
 #endif
     for (const std::string& name : created) {
         test::WriteText(gameFolder.File(name), "");
@@ -177,9 +212,10 @@ TEST_F(DiscoveryTest, ListsFilesByNameIgnoringCaseAsWindowsDoes) {
 #ifdef _WIN32
     EXPECT_EQ(listed, files::FindFiles(gameFolder.Path(), "*_*.opt")) << "the system's order";
 #else
-    EXPECT_EQ(listed, (std::vector<std::string>{
-                          "1st_alpha.opt", "ALAN_alpha.opt", "alice_alpha.opt", "Al_alpha.opt",
-                          "Bob_alpha.opt", "bob_alpha.opt", "mira_beta.opt", "Zed_alpha.opt"}));
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"1st_alpha.opt", "ALAN_alpha.opt", "alice_alpha.opt",
+                                        "Al_alpha.opt", "Bob_alpha.opt", "bob_alpha.opt",
+                                        "mira_beta.opt", "Zed_alpha.opt", "\xC9mile_alpha.opt"}));
 #endif
 }
 

@@ -238,10 +238,16 @@ TEST_F(ExchangeTest, ExportIntoAFileThatCannotBeReadLeavesItAsItWas) {
     }
 }
 
-// UTF-16 other than little-endian with its mark would import as 120 empty macros, and an export
-// would append 8-bit sections after its text: both are refused, naming the file and the reason.
+// UTF-16 other than little-endian with its mark, or a file that is no text, would import as
+// 120 empty macros, and an export would append 8-bit sections after its text: both are refused,
+// naming the file and the reason.
 TEST_F(ExchangeTest, Utf16WithoutTheLittleEndianMarkIsNeitherImportedNorWritten) {
     const std::u16string text = u"[Macro0]\r\nLabel=Heal\r\nLine0=/cast 1\r\n";
+    // One character above U+00FF leaves a unit without a NUL byte.
+    const std::u16string euro = u"[Macro4]\r\nLabel=Buy\u20AC\r\nLine0=/buy\r\n";
+    const std::u16string omega = u"[Macro0]\r\nLabel=\u03A9mega\r\n";
+    const std::string noMark = "UTF-16 text without a byte-order mark is not supported";
+    const Bytes record = test::GameRecord(1);
     const struct {
         const char* what;
         std::string file;
@@ -249,10 +255,12 @@ TEST_F(ExchangeTest, Utf16WithoutTheLittleEndianMarkIsNeitherImportedNorWritten)
     } cases[] = {
         {"big-endian", test::Utf16(text, true, "\xFE\xFF"),
          "UTF-16 big-endian text is not supported"},
-        {"little-endian without a mark", test::Utf16(text),
-         "UTF-16 text without a byte-order mark is not supported"},
-        {"big-endian without a mark", test::Utf16(text, true),
-         "UTF-16 text without a byte-order mark is not supported"},
+        {"little-endian without a mark", test::Utf16(text), noMark},
+        {"big-endian without a mark", test::Utf16(text, true), noMark},
+        {"little-endian without a mark, a euro sign", test::Utf16(euro), noMark},
+        {"big-endian without a mark, an omega", test::Utf16(omega, true), noMark},
+        {"an option file", std::string(record.begin(), record.end()),
+         "The file holds NUL bytes: it is not text"},
     };
     auto bob = NewCharacter("Bob_alpha.opt", 0);
     for (int i = 0; i < 120; ++i) {

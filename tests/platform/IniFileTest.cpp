@@ -462,6 +462,13 @@ TEST_F(IniFileTest, UnreadableOrUnrepeatableFilesAreNeverWritten) {
          IniFile::kUtf16WithoutMark},
         {"UTF-16BE without a mark", test::Utf16(u"[Macro0]\nLabel=v\n", true), 0,
          IniFile::kUtf16WithoutMark},
+        // A unit above U+00FF holds no NUL; the ASCII around it does.
+        {"UTF-16LE without a mark, a euro sign", test::Utf16(u"[Macro0]\nLabel=Buy\u20AC\n"), 0,
+         IniFile::kUtf16WithoutMark},
+        {"UTF-16BE without a mark, CJK", test::Utf16(u"[Macro0]\nLabel=\u4E00\u65E5\n", true), 0,
+         IniFile::kUtf16WithoutMark},
+        {"8-bit text with a NUL", std::string("[Macro0]\nLabel=a\0\0b\n", 20), 0,
+         IniFile::kNulBytes},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -500,7 +507,7 @@ TEST_F(IniFileTest, GarbageReadsAsDefaultsOrValues) {
     std::mt19937 random(7);
     std::string garbage(1 << 20, '\0');
     for (char& c : garbage) {
-        c = static_cast<char>(random());
+        c = static_cast<char>(random() % 255 + 1);  // a NUL would make it no text at all
     }
     garbage += "\n[S]\nk=found\n" + std::string(10 << 20, 'L') + "=" + std::string(100, 'v');
     IniFile ini = With(garbage);

@@ -480,6 +480,15 @@ TEST_F(PrefixSearchTest, FilesLargerThanAnyRealOneArePassedOver) {
     fs::resize_file(wine / "system.reg", (32u << 20) + 1);
     EXPECT_EQ(GamePath(), (bottle / "drive_c/Bottled").string());
 
+    // A Lutris game file past 1 MiB, though a registry may be larger.
+    const fs::path lutris = Prefix(other.Root() / "lutris", "Lutris");
+    const fs::path game = Home() / ".config/lutris/games/eq.yml";
+    fs::create_directories(game.parent_path());
+    test::WriteText(game.string(), "game:\n  prefix: " + lutris.string() + "\n");
+    EXPECT_EQ(GamePath(), (lutris / "drive_c/Lutris").string());
+    fs::resize_file(game, (1u << 20) + 1);
+    EXPECT_EQ(GamePath(), (bottle / "drive_c/Bottled").string());
+
     // A library list past 1 MiB.
     const fs::path steam = Home() / ".local/share/Steam";
     const fs::path library = other.Root() / "library";

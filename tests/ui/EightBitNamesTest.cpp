@@ -44,21 +44,21 @@ TEST_F(EightBitNamesTest, EachEntryOpensSavesAndBacksUpItsOwnFile) {
     WriteCharacter(replacement, second);
     const struct {
         std::string name, other;
+        QString character;  // as shown: the UTF-8 of U+FFFD is a letter the code page lacks
         Bytes image;
-        QString shown;
+        QString memo;
     } cases[] = {
-        {latin1, replacement, first, "Hello there"},
-        {replacement, latin1, second, "Jello there"},
+        {latin1, replacement, QString("B") + QChar(0xF6) + "b", first, "Hello there"},
+        {replacement, latin1, "B?b", second, "Jello there"},
     };
     Start();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.shown.toStdString());
+        SCOPED_TRACE(c.memo.toStdString());
         const Bytes otherBefore = ReadBytes(game.File(c.other));
-        Open(FromAnsi(c.name));
+        Open(c.character + "_alpha.opt");
         ASSERT_NE(Probe().Opts(), nullptr) << errors.join("; ").toStdString();
-        EXPECT_EQ(Form().Memo1->Text(), c.shown);
-        EXPECT_EQ(Window().windowTitle(),
-                  "Tarnel - " + FromAnsi(c.name.substr(0, c.name.find('_'))) + " ");
+        EXPECT_EQ(Form().Memo1->Text(), c.memo);
+        EXPECT_EQ(Window().windowTitle(), "Tarnel - " + c.character + " ");
         QTest::keyClick(Form().Memo1, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(Form().Memo1, "!");
         information.clear();
@@ -67,15 +67,15 @@ TEST_F(EightBitNamesTest, EachEntryOpensSavesAndBacksUpItsOwnFile) {
         const std::string backup = c.name.substr(0, c.name.size() - 4) + ".bak";
         EXPECT_EQ(ReadBytes(game.File(backup)), c.image);
         Bytes saved = c.image;
-        const std::string inspection = ToAnsi(c.shown) + "!";
+        const std::string inspection = ToAnsi(c.memo) + "!";
         std::fill_n(saved.begin() + TTarnels::kInspectionOffset, TTarnels::kInspectionSize, 0);
         std::copy(inspection.begin(), inspection.end(),
                   saved.begin() + TTarnels::kInspectionOffset);
         EXPECT_EQ(ReadBytes(game.File(c.name)), saved);
         EXPECT_EQ(ReadBytes(game.File(c.other)), otherBefore) << "the other file is untouched";
-        EXPECT_EQ(information,
-                  QStringList{"Backup|Saved Backup copy of \"" + FullPathInGame(c.name) +
-                              "\" as \"" + FullPathInGame(backup) + "\""});
+        EXPECT_EQ(information, QStringList{"Backup|Saved Backup copy of \"" +
+                                           FullPathInGame(c.character + "_alpha.opt") + "\" as \"" +
+                                           FullPathInGame(c.character + "_alpha.bak") + "\""});
     }
     std::vector<std::string> entries = tarnel::test::FolderEntries(game.Path());
     std::vector<std::string> expected = {latin1, replacement,
@@ -86,6 +86,47 @@ TEST_F(EightBitNamesTest, EachEntryOpensSavesAndBacksUpItsOwnFile) {
     std::sort(entries.begin(), entries.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(entries, expected) << "no file of a converted name";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// A name shows by one rule wherever it shows: converted into the code page where it is UTF-8,
+// as Wine stores the names the game gives and as Windows converts its own, and as its bytes
+// where it is not.
+TEST_F(EightBitNamesTest, ANameShowsTheSameInEveryPlace) {
+    const struct {
+        std::string name;
+        QString character;
+    } cases[] = {
+        {"N\xFFu_alpha.opt", QString("N") + QChar(0xFF) + "u"},
+        {"Z\xC3\xB6"
+         "e_alpha.opt",
+         QString("Z") + QChar(0xF6) + "e"},
+    };
+    for (const auto& c : cases) {
+        WriteCharacter(c.name, SampleImage());
+    }
+    Start();
+    for (const auto& c : cases) {
+        const QString file = c.character + "_alpha.opt";
+        SCOPED_TRACE(file.toStdString());
+        Open(file);
+        ASSERT_NE(Probe().Opts(), nullptr) << errors.join("; ").toStdString();
+        EXPECT_EQ(Window().windowTitle(), "Tarnel - " + c.character + " ");
+        // The game writes the file meanwhile, so that the save asks first.
+        Bytes changed = SampleImage();
+        changed[0] ^= 1;
+        tarnel::test::WriteBytes(game.File(c.name), changed);
+        questions.clear();
+        information.clear();
+        Form().Save1->trigger();
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_TRUE(questions[0].contains(kHere + file + " has been changed"))
+            << questions[0].toStdString();
+        EXPECT_EQ(information,
+                  QStringList{"Backup|Saved Backup copy of \"" + FullPathInGame(file) + "\" as \"" +
+                              FullPathInGame(c.character + "_alpha.bak") + "\""});
+        EXPECT_EQ(Form().StatusBar1->currentMessage(), "Saved " + file);
+    }
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
@@ -150,9 +191,10 @@ TEST_F(EightBitNamesTest, APlayersRoundTripChangesOnlyWhatWasEdited) {
 #endif
 
 #ifdef _WIN32
-// Windows keeps Unicode names, which reach the core as UTF-8: File > Open and the title show a
-// name in the code page of the game's texts, as the server names are, a letter that code page
-// lacks as '?', and each entry opens, saves and backs up its own file under its own name.
+// Windows keeps Unicode names, which reach the core as UTF-8: File > Open, the title and the
+// backup box show a name in the code page of the game's texts, as the server names are, a
+// letter that code page lacks as '?', and each entry opens, saves and backs up its own file
+// under its own name.
 // The test's own file access takes the name as Windows keeps it, not as a narrow string.
 Bytes ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -197,8 +239,7 @@ TEST_F(EightBitNamesTest, NamesBeyondAsciiShowInTheCodePageAndOpenTheirOwnFile) 
         ASSERT_EQ(saved.size(), TTarnels::kRecordSize);
         EXPECT_EQ(saved[TTarnels::kInspectionOffset + 11], '!');
         ASSERT_EQ(information.size(), 1);
-        EXPECT_TRUE(information[0].contains(QString::fromStdWString(c.name)))
-            << information[0].toStdString();
+        EXPECT_TRUE(information[0].contains(c.shown)) << information[0].toStdString();
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }

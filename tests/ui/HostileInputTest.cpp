@@ -97,7 +97,8 @@ std::string ExchangeWithLongValue() {
            "y\r\nColor=7\r\n[Macro1]\r\nLine4=" + big + "\r\n";
 }
 
-std::string RandomBytes(std::size_t size) {
+// Random bytes but NUL, which would make them no text at all: such a file is refused.
+std::string RandomText(std::size_t size) {
     std::mt19937_64 random(20240611);
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; i += 8) {
@@ -106,6 +107,7 @@ std::string RandomBytes(std::size_t size) {
             bytes[i + j] = static_cast<char>(word >> (8 * j));
         }
     }
+    std::replace(bytes.begin(), bytes.end(), '\0', '\x01');
     return bytes;
 }
 
@@ -234,7 +236,7 @@ TEST_F(HostileInputTest, HugeAndOddExchangeFilesImportWithoutHarm) {
         const char* what;
         std::string text;
     } cases[] = {
-        {"12 MB of random bytes", RandomBytes(12 * 1024 * 1024)},
+        {"12 MB of random text", RandomText(12 * 1024 * 1024)},
         {"10,000 sections", ExchangeOfSections(10000)},
         {"values of 5 MB", ExchangeWithLongValue()},
     };

@@ -476,6 +476,31 @@ TEST_F(WindowShellTest, EachCommandSaysWhatItDidUntilTheNextHintShows) {
     EXPECT_EQ(status(), before) << "cancelled and failed commands say nothing";
 }
 
+// A command's word in the status bar ("Saved ...", "Copied ... from ...") tells of the file it
+// acted on: opening a file, that one again or another, or closing it, clears the word.
+TEST_F(WindowShellTest, OpeningOrClosingAFileClearsWhatTheStatusBarSaid) {
+    WriteCharacter("Alice_alpha.opt", SampleImage());
+    WriteCharacter("Bob_alpha.opt", SampleImage());
+    Start();
+    const struct {
+        const char* what;
+        std::function<void()> then;
+    } cases[] = {
+        {"open another", [&] { Open("Alice_alpha.opt"); }},
+        {"open the same again", [&] { Open("Bob_alpha.opt"); }},
+        {"close", [&] { Form().Close1->trigger(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("Bob_alpha.opt");
+        Form().Save1->trigger();
+        ASSERT_EQ(Form().StatusBar1->currentMessage(), "Saved Bob_alpha.opt");
+        c.then();
+        EXPECT_EQ(Form().StatusBar1->currentMessage(), "");
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
 // The window opens at its designed place where it fits there, and otherwise moves, at its
 // size, onto the screen's available area.
 TEST_F(WindowShellTest, TheWindowKeepsItsPlaceWhereItFitsAndElseMovesOnTheScreen) {

@@ -83,11 +83,11 @@ inline const QString kHere = QStringLiteral(".\\");
 inline const QString kHere = QStringLiteral("./");
 #endif
 
-// A file of the game folder named in full, as the window shows such a path: the game folder is
-// the test's current folder.
-inline QString FullPathInGame(const std::string& name) {
-    const std::string full = (std::filesystem::current_path() / name).string();
-    return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(full)));
+// A file of the game folder named in full, as the window shows such a path, given the name as
+// the window shows it: the game folder is the test's current folder.
+inline QString FullPathInGame(const QString& shown) {
+    return QDir::toNativeSeparators(
+        QString::fromStdString((std::filesystem::current_path() / "").string()) + shown);
 }
 
 }  // namespace tarnel::ui::test
