@@ -38,18 +38,25 @@ std::vector<TByteRange> CopyRanges(const TCopyParts& parts) {
 }  // namespace
 
 void CopyParts(TTarnels& target, const std::string& sourcePath, const TCopyParts& parts) {
-    // The whole source record is read before target changes, so a failure leaves it whole.
-    std::vector<std::uint8_t> source(TTarnels::kRecordSize);
-    const files::HeadResult head =
-        files::ReadFileHead(sourcePath, source, files::OpenFor::ReadOnly);
-    if (head.failure) {
-        throw *head.failure;
+    // Read as the backup copies a file: a source another program is rewriting gives one whole
+    // version of it, or none. The game writes every option file one record long; a longer one
+    // up to the size a save keeps counts by its first record, as it does when opened. A larger
+    // one, or what is no regular file (a device, a pipe), is none the game made. The whole
+    // source is read before target changes, so a failure leaves it whole.
+    const files::StableReadResult read =
+        files::ReadStableFile(sourcePath, TTarnels::kMostKeptFileSize);
+    if (read.failure) {
+        if (read.reason.empty()) {
+            throw *read.failure;
+        }
+        ThrowInOutError(read.failure->ErrorCode, read.reason);
     }
-    if (head.size < TTarnels::kRecordSize) {
+    if (read.bytes.size() < TTarnels::kRecordSize) {
         throw EInOutError(kReadBeyondEndOfFile);
     }
+    const auto* source = reinterpret_cast<const std::uint8_t*>(read.bytes.data());
     for (const TByteRange& range : CopyRanges(parts)) {
-        std::copy_n(source.begin() + static_cast<std::ptrdiff_t>(range.Offset), range.Length,
+        std::copy_n(source + range.Offset, range.Length,
                     target.Data.begin() + static_cast<std::ptrdiff_t>(range.Offset));
     }
 }

@@ -18,9 +18,11 @@ struct TCopyParts {
 
 // Copies the chosen parts of the option file at sourcePath into target's record, byte for byte:
 // a hotkey that starts a macro keeps its macro number, and a text field keeps whatever follows
-// its end. Every other byte of target stays as it was. The source is opened for reading only.
+// its end. Every other byte of target stays as it was. The source is opened for reading only,
+// and read as the first-save backup copies a file: once it is at rest, read again to agree.
 // Throws EInOutError as loading the source would ("Read beyond end of file" when it is shorter
-// than a record); target is then unchanged.
+// than a record), or "File access denied" with the reason when the source is no regular file,
+// is larger than TTarnels::kMostKeptFileSize, or kept changing; target is then unchanged.
 void CopyParts(TTarnels& target, const std::string& sourcePath, const TCopyParts& parts);
 
 }  // namespace tarnel

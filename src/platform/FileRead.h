@@ -45,4 +45,17 @@ struct ReadResult {
 // refused without being read (and a pipe never blocks), as is a larger file.
 ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize);
 
+// A whole file's bytes, read while the file was at rest, or why they could not be read.
+struct StableReadResult {
+    std::string bytes;
+    std::optional<EInOutError> failure;
+    std::string reason;  // with failure, why in words of our own; empty for the system's error
+};
+
+// Reads the whole of a regular file of at most maxSize bytes as CopyFileNew copies one: only
+// once it has been left alone for a moment, and read again to agree, tried again while another
+// program writes it (kSourceChangedReason when it never stops). A folder, pipe or device
+// (kNotRegularFile) and a larger file (kFileTooLarge) are refused.
+StableReadResult ReadStableFile(const std::string& path, std::size_t maxSize);
+
 }  // namespace tarnel::files

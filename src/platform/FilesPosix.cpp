@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
 
@@ -189,9 +190,10 @@ void WriteInPlace(const std::string& target, std::span<const std::uint8_t> bytes
     }
 }
 
-// Copies everything readable from in to out. Returns 0 or an errno.
-int CopyContents(int in, int out) {
-    std::vector<std::uint8_t> chunk(1 << 16);
+// Reads everything readable from in into bytes, up to maxSize bytes. Returns 0 or an errno,
+// EFBIG when the file holds more.
+int ReadContents(int in, std::size_t maxSize, std::string& bytes) {
+    std::vector<char> chunk(1 << 16);
     for (;;) {
         const ssize_t got = ::read(in, chunk.data(), chunk.size());
         if (got < 0 && errno == EINTR) {
@@ -203,9 +205,10 @@ int CopyContents(int in, int out) {
         if (got == 0) {
             return 0;
         }
-        if (const int err = WriteAll(out, chunk.data(), static_cast<std::size_t>(got))) {
-            return err;
+        if (static_cast<std::size_t>(got) > maxSize - bytes.size()) {
+            return EFBIG;
         }
+        bytes.append(chunk.data(), static_cast<std::size_t>(got));
         if (const auto& hook = testing::CopyChunkHook()) {
             hook();
         }
@@ -214,7 +217,7 @@ int CopyContents(int in, int out) {
 
 // Reads from offset at until buffer is full or the file ends. Returns the count, or -1 with
 // errno set.
-ssize_t ReadAt(int fd, std::vector<std::uint8_t>& buffer, off_t at) {
+ssize_t ReadAt(int fd, std::vector<char>& buffer, off_t at) {
     std::size_t total = 0;
     while (total < buffer.size()) {
         const ssize_t got = ::pread(fd, buffer.data() + total, buffer.size() - total,
@@ -233,24 +236,23 @@ ssize_t ReadAt(int fd, std::vector<std::uint8_t>& buffer, off_t at) {
     return static_cast<ssize_t>(total);
 }
 
-// Whether the two files hold the same bytes, start to end. Sets err when one can't be read.
-bool SameContents(int a, int b, int& err) {
-    std::vector<std::uint8_t> x(1 << 16);
-    std::vector<std::uint8_t> y(1 << 16);
-    for (off_t at = 0;;) {
-        const ssize_t gotA = ReadAt(a, x, at);
-        const ssize_t gotB = ReadAt(b, y, at);
-        if (gotA < 0 || gotB < 0) {
+// Whether the file holds bytes, start to end. Sets err when it can't be read.
+bool SameContents(int fd, const std::string& bytes, int& err) {
+    std::vector<char> chunk(1 << 16);
+    for (std::size_t at = 0;;) {
+        const ssize_t got = ReadAt(fd, chunk, static_cast<off_t>(at));
+        if (got < 0) {
             err = errno;
             return false;
         }
-        if (gotA != gotB || !std::equal(x.begin(), x.begin() + gotA, y.begin())) {
+        const auto count = static_cast<std::size_t>(got);
+        if (count > bytes.size() - at || bytes.compare(at, count, chunk.data(), count) != 0) {
             return false;
         }
-        if (gotA == 0) {
-            return true;
+        if (count == 0) {
+            return at == bytes.size();
         }
-        at += gotA;
+        at += count;
     }
 }
 
@@ -261,9 +263,10 @@ bool SameState(const struct stat& a, const struct stat& b) {
            a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-// Whether source, opened afresh by its name, is still the file before describes and holds what
-// copy holds. Sets err when it can't be read.
-bool StillTheCopiedFile(const std::string& source, const struct stat& before, int copy, int& err) {
+// Whether source, opened afresh by its name, is still the file before describes and holds
+// bytes. Sets err when it can't be read.
+bool StillTheReadFile(const std::string& source, const struct stat& before,
+                      const std::string& bytes, int& err) {
     const int again = OpenRetrying(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (again < 0) {
         err = errno;
@@ -273,7 +276,7 @@ bool StillTheCopiedFile(const std::string& source, const struct stat& before, in
     bool same = false;
     if (::fstat(again, &now) != 0) {
         err = errno;
-    } else if (SameState(before, now) && SameContents(again, copy, err)) {
+    } else if (SameState(before, now) && SameContents(again, bytes, err)) {
         // Read once more after the comparison: a write during it shows in the times.
         if (::fstat(again, &now) != 0) {
             err = errno;
@@ -282,6 +285,18 @@ bool StillTheCopiedFile(const std::string& source, const struct stat& before, in
         }
     }
     ::close(again);
+    return same;
+}
+
+// Whether the file at path holds bytes. Sets err when it can't be read.
+bool FileHolds(const std::string& path, const std::string& bytes, int& err) {
+    const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_NOCTTY);
+    if (fd < 0) {
+        err = errno;
+        return false;
+    }
+    const bool same = SameContents(fd, bytes, err);
+    ::close(fd);
     return same;
 }
 
@@ -294,38 +309,35 @@ bool WrittenJustNow(const struct stat& st) {
     return age >= nanoseconds::zero() && age < kCopyQuietTime;
 }
 
-struct CopyAttempt {
-    int err = 0;           // an errno when the copy failed
-    bool changed = false;  // the source changed during the copy
+struct ReadAttempt {
+    int err = 0;           // an errno when the read failed; EFBIG: more than the most asked for
+    bool changed = false;  // the source changed during the read
 };
 
-// Copies source to a new temporary file in folder, checks it against the source, and leaves it
-// synced and closed in tempPath; on any failure or change removes it.
-CopyAttempt CopyOnce(const std::string& source, const std::string& folder, std::string& tempPath) {
+// Reads the whole of source into bytes and checks, a moment later, that the name still leads
+// to the same file, unchanged and holding the same bytes. before receives the file's state.
+ReadAttempt ReadOnce(const std::string& source, std::size_t maxSize, std::string& bytes,
+                     struct stat& before) {
+    bytes.clear();
     const int in = OpenRetrying(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (in < 0) {
         return {errno, false};
     }
-    struct stat before {};
     int err = 0;
     if (::fstat(in, &before) != 0) {
         err = errno;
     } else if (!S_ISREG(before.st_mode)) {
         err = S_ISDIR(before.st_mode) ? EISDIR : EACCES;
+    } else if (static_cast<std::uintmax_t>(before.st_size) > maxSize) {
+        err = EFBIG;
     } else if (WrittenJustNow(before)) {
         ::close(in);
         return {0, true};
+    } else {
+        err = ReadContents(in, maxSize, bytes);
     }
-    int out = -1;
-    if (err == 0 && (out = CreateTemporary(folder, tempPath)) < 0) {
-        err = errno;
-    }
-    if (err != 0) {
-        ::close(in);
-        return {err, false};
-    }
-    err = CopyContents(in, out);
-    bool changed = false;
+    // More than the size seen: it grew meanwhile.
+    bool changed = err == EFBIG && static_cast<std::uintmax_t>(before.st_size) <= maxSize;
     if (err == 0) {
         // A change shows only once it is complete: a file being emptied has its new size
         // before its new time, for as long as the file system takes.
@@ -334,14 +346,43 @@ CopyAttempt CopyOnce(const std::string& source, const std::string& folder, std::
         if (::fstat(in, &after) != 0) {
             err = errno;
         } else {
-            changed = !SameState(before, after) || !StillTheCopiedFile(source, before, out, err);
+            changed = !SameState(before, after) || !StillTheReadFile(source, before, bytes, err);
         }
     }
     ::close(in);
-    changed = changed && err == 0;
-    // FinishTemporary removes the temporary on any error, and a changed source is one here.
-    err = FinishTemporary(out, tempPath, before.st_mode & 07777, changed ? EAGAIN : err);
-    return changed ? CopyAttempt{0, true} : CopyAttempt{err, false};
+    return changed ? ReadAttempt{0, true} : ReadAttempt{err, false};
+}
+
+// A whole read of a file at rest, or why there is none.
+struct StableRead {
+    std::string bytes;
+    mode_t mode = 0;
+    int err = 0;              // an errno when the file could not be read; EFBIG: too large
+    bool notRegular = false;  // with err: a folder, pipe or device
+    bool changed = false;     // it changed during every attempt to read it
+};
+
+// Reads source whole while it is left alone: tried again, up to kCopyAttempts times
+// kCopyPause apart, while another program writes it.
+StableRead ReadStably(const std::string& source, std::size_t maxSize) {
+    StableRead read;
+    for (int attempt = 1;; ++attempt) {
+        struct stat st {};
+        const ReadAttempt once = ReadOnce(source, maxSize, read.bytes, st);
+        if (!once.changed) {
+            read.mode = st.st_mode & 07777;
+            read.err = once.err;
+            read.notRegular = once.err != 0 && st.st_mode != 0 && !S_ISREG(st.st_mode);
+            return read;
+        }
+        if (attempt == kCopyAttempts) {
+            read.bytes.clear();
+            read.changed = true;
+            return read;
+        }
+        // Another program writing the file is usually done within moments.
+        std::this_thread::sleep_for(kCopyPause);
+    }
 }
 
 // Links tempPath to target unless something of target's name exists. Returns 0 or an errno,
@@ -605,29 +646,57 @@ CopyResult CopyFileNew(const std::string& source, const std::string& target) {
     }
     const std::string folder = FolderOf(target);
     for (int attempt = 1;; ++attempt) {
-        std::string tempPath;
-        const CopyAttempt copy = CopyOnce(source, folder, tempPath);
-        if (copy.err != 0) {
-            return CopyFailed(copy.err);
+        const StableRead read = ReadStably(source, SIZE_MAX);
+        if (read.changed) {
+            return NotCopied(CopyStatus::SourceChanged, kSourceChangedReason);
         }
-        if (!copy.changed) {
-            const int err = PlaceWithoutReplacing(tempPath, target);
+        if (read.err != 0) {
+            return CopyFailed(read.err);
+        }
+        std::string tempPath;
+        const std::span<const std::uint8_t> bytes(
+            reinterpret_cast<const std::uint8_t*>(read.bytes.data()), read.bytes.size());
+        if (const int err = WriteTemporary(folder, bytes, read.mode, tempPath); err != 0) {
+            return CopyFailed(err);
+        }
+        // The copy is read back: one that came out other than what was read is made again.
+        int err = 0;
+        if (!FileHolds(tempPath, read.bytes, err)) {
             ::unlink(tempPath.c_str());
-            if (err == EEXIST) {
-                return NotCopied(CopyStatus::TargetExists, kTargetExistsReason);
-            }
             if (err != 0) {
                 return CopyFailed(err);
             }
-            SyncFolder(folder);
-            return CopyResult{CopyStatus::Copied, {}};
+            if (attempt == kCopyAttempts) {
+                return NotCopied(CopyStatus::SourceChanged, kSourceChangedReason);
+            }
+            continue;
         }
-        if (attempt == kCopyAttempts) {
-            return NotCopied(CopyStatus::SourceChanged, kSourceChangedReason);
+        err = PlaceWithoutReplacing(tempPath, target);
+        ::unlink(tempPath.c_str());
+        if (err == EEXIST) {
+            return NotCopied(CopyStatus::TargetExists, kTargetExistsReason);
         }
-        // Another program writing the file is usually done within moments.
-        std::this_thread::sleep_for(kCopyPause);
+        if (err != 0) {
+            return CopyFailed(err);
+        }
+        SyncFolder(folder);
+        return CopyResult{CopyStatus::Copied, {}};
     }
+}
+
+StableReadResult ReadStableFile(const std::string& path, std::size_t maxSize) {
+    StableRead read = ReadStably(path, maxSize);
+    if (read.changed) {
+        return {{}, EInOutError(kFileAccessDenied), kSourceChangedReason};
+    }
+    if (read.notRegular || read.err == EFBIG) {
+        return {
+            {}, EInOutError(kFileAccessDenied), read.notRegular ? kNotRegularFile : kFileTooLarge};
+    }
+    if (read.err != 0) {
+        return {{}, EInOutError::FromErrno(read.err), {}};
+    }
+    return {std::move(read.bytes), std::nullopt, {}};
 }
 
 std::string SystemProgramPath() {

@@ -257,48 +257,49 @@ bool Rewind(HANDLE file) {
     return SetFilePointer(file, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
 }
 
-// Copies everything readable from in to out. Returns 0 or a system error code.
-DWORD CopyContents(HANDLE in, HANDLE out) {
-    std::vector<std::uint8_t> chunk(1 << 16);
+// Reads everything readable from in into bytes, up to maxSize bytes. Returns 0 or a system
+// error code, ERROR_FILE_TOO_LARGE when the file holds more.
+DWORD ReadContents(HANDLE in, std::size_t maxSize, std::string& bytes) {
+    std::vector<char> chunk(1 << 16);
     for (;;) {
-        std::size_t got = 0;
-        if (!ReadFull(in, chunk, got)) {
+        DWORD got = 0;
+        if (!ReadFile(in, chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr)) {
             return GetLastError();
         }
         if (got == 0) {
             return 0;
         }
-        if (const int error = WriteAll(out, chunk.data(), got); error != 0) {
-            return static_cast<DWORD>(error);
+        if (got > maxSize - bytes.size()) {
+            return ERROR_FILE_TOO_LARGE;
         }
+        bytes.append(chunk.data(), got);
         if (const auto& hook = testing::CopyChunkHook()) {
             hook();
         }
     }
 }
 
-// Whether the two files hold the same bytes, start to end. Sets error when one can't be read.
-bool SameContents(HANDLE a, HANDLE b, DWORD& error) {
-    if (!Rewind(a) || !Rewind(b)) {
+// Whether the file holds bytes, start to end. Sets error when it can't be read.
+bool SameContents(HANDLE file, const std::string& bytes, DWORD& error) {
+    if (!Rewind(file)) {
         error = GetLastError();
         return false;
     }
-    std::vector<std::uint8_t> x(1 << 16);
-    std::vector<std::uint8_t> y(1 << 16);
-    for (;;) {
-        std::size_t gotA = 0;
-        std::size_t gotB = 0;
-        if (!ReadFull(a, x, gotA) || !ReadFull(b, y, gotB)) {
+    std::vector<std::uint8_t> chunk(1 << 16);
+    for (std::size_t at = 0;;) {
+        std::size_t got = 0;
+        if (!ReadFull(file, chunk, got)) {
             error = GetLastError();
             return false;
         }
-        if (gotA != gotB ||
-            !std::equal(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(gotA), y.begin())) {
+        if (got > bytes.size() - at ||
+            bytes.compare(at, got, reinterpret_cast<const char*>(chunk.data()), got) != 0) {
             return false;
         }
-        if (gotA == 0) {
-            return true;
+        if (got == 0) {
+            return at == bytes.size();
         }
+        at += got;
     }
 }
 
@@ -316,17 +317,17 @@ HANDLE OpenForReading(const std::wstring& path) {
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// Whether source, opened afresh by its name, is still the file before describes and holds what
-// copy holds. Sets error when it can't be read.
-bool StillTheCopiedFile(const std::wstring& source, const BY_HANDLE_FILE_INFORMATION& before,
-                        HANDLE copy, DWORD& error) {
+// Whether source, opened afresh by its name, is still the file before describes and holds
+// bytes. Sets error when it can't be read.
+bool StillTheReadFile(const std::wstring& source, const BY_HANDLE_FILE_INFORMATION& before,
+                      const std::string& bytes, DWORD& error) {
     Handle again(OpenForReading(source));
     BY_HANDLE_FILE_INFORMATION now{};
     if (!again.valid() || !GetFileInformationByHandle(again.get(), &now)) {
         error = GetLastError();
         return false;
     }
-    if (!SameState(before, now) || !SameContents(again.get(), copy, error)) {
+    if (!SameState(before, now) || !SameContents(again.get(), bytes, error)) {
         return false;
     }
     // Looked at once more after the comparison: a write during it shows in the time.
@@ -351,31 +352,45 @@ bool WrittenJustNow(const BY_HANDLE_FILE_INFORMATION& info) {
     return age >= FileTimeTicks::zero() && age < kCopyQuietTime;
 }
 
-struct CopyAttempt {
-    DWORD error = 0;       // a system error code when the copy failed
-    bool changed = false;  // the source changed during the copy
+std::uint64_t FileSize(const BY_HANDLE_FILE_INFORMATION& info) {
+    return (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+}
+
+struct ReadAttempt {
+    DWORD error = 0;          // a system error code when the read failed
+    bool changed = false;     // the source changed during the read
+    bool notRegular = false;  // with error: a folder, pipe or device
 };
 
-// Copies source to a new temporary file in folder, checks it against the source, and leaves it
-// flushed and closed in tempPath; on any failure or change removes it.
-CopyAttempt CopyOnce(const std::wstring& source, const std::wstring& folder,
-                     std::wstring& tempPath) {
+// Reads the whole of source into bytes and checks, a moment later, that the name still leads
+// to the same file, unchanged and holding the same bytes.
+ReadAttempt ReadOnce(const std::wstring& source, std::size_t maxSize, std::string& bytes) {
+    bytes.clear();
     Handle in(OpenForReading(source));
     BY_HANDLE_FILE_INFORMATION before{};
-    if (!in.valid() || !GetFileInformationByHandle(in.get(), &before)) {
+    if (!in.valid()) {
+        return {GetLastError(), false};
+    }
+    // Pipes, consoles and devices such as "NUL" are no files.
+    if (GetFileType(in.get()) != FILE_TYPE_DISK) {
+        return {ERROR_ACCESS_DENIED, false, true};
+    }
+    if (!GetFileInformationByHandle(in.get(), &before)) {
         return {GetLastError(), false};
     }
     if (before.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        return {ERROR_ACCESS_DENIED, false};
+        return {ERROR_ACCESS_DENIED, false, true};
+    }
+    if (FileSize(before) > maxSize) {
+        return {ERROR_FILE_TOO_LARGE, false};
     }
     if (WrittenJustNow(before)) {
         return {0, true};
     }
-    Handle out(CreateTemporary(folder, tempPath));
-    if (!out.valid()) {
-        return {GetLastError(), false};
+    DWORD error = ReadContents(in.get(), maxSize, bytes);
+    if (error == ERROR_FILE_TOO_LARGE) {
+        return {0, true};  // more than the size seen: it grew meanwhile
     }
-    DWORD error = CopyContents(in.get(), out.get());
     bool changed = false;
     if (error == 0) {
         // A change shows only once it is complete: a file being emptied may have its new size
@@ -385,21 +400,39 @@ CopyAttempt CopyOnce(const std::wstring& source, const std::wstring& folder,
         if (!GetFileInformationByHandle(in.get(), &after)) {
             error = GetLastError();
         } else {
-            changed =
-                !SameState(before, after) || !StillTheCopiedFile(source, before, out.get(), error);
+            changed = !SameState(before, after) || !StillTheReadFile(source, before, bytes, error);
         }
     }
-    changed = changed && error == 0;
-    if (error == 0 && !changed && !FlushFileBuffers(out.get())) {
-        error = GetLastError();
+    return changed && error == 0 ? ReadAttempt{0, true} : ReadAttempt{error, false};
+}
+
+// A whole read of a file at rest, or why there is none.
+struct StableRead {
+    std::string bytes;
+    DWORD error = 0;          // a system error code when the file could not be read
+    bool notRegular = false;  // with error: a folder, pipe or device
+    bool changed = false;     // it changed during every attempt to read it
+};
+
+// Reads source whole while it is left alone: tried again, up to kCopyAttempts times
+// kCopyPause apart, while another program writes it.
+StableRead ReadStably(const std::wstring& source, std::size_t maxSize) {
+    StableRead read;
+    for (int attempt = 1;; ++attempt) {
+        const ReadAttempt once = ReadOnce(source, maxSize, read.bytes);
+        if (!once.changed) {
+            read.error = once.error;
+            read.notRegular = once.notRegular;
+            return read;
+        }
+        if (attempt == kCopyAttempts) {
+            read.bytes.clear();
+            read.changed = true;
+            return read;
+        }
+        // Another program writing the file is usually done within moments.
+        Sleep(static_cast<DWORD>(kCopyPause.count()));
     }
-    if (!out.Close() && error == 0 && !changed) {
-        error = GetLastError();
-    }
-    if (error != 0 || changed) {
-        DeleteFileW(tempPath.c_str());
-    }
-    return {error, changed};
 }
 
 CopyResult NotCopied(CopyStatus status, std::string reason) {
@@ -623,30 +656,67 @@ CopyResult CopyFileNew(const std::string& source, const std::string& target) {
     }
     const std::wstring wideSource = Widen(source);
     for (int attempt = 1;; ++attempt) {
-        std::wstring tempPath;
-        const CopyAttempt copy = CopyOnce(wideSource, FolderOf(wideTarget), tempPath);
-        if (copy.error != 0) {
-            return CopyFailed(copy.error);
-        }
-        if (!copy.changed) {
-            // Without MOVEFILE_REPLACE_EXISTING the move refuses a target that appeared
-            // meanwhile.
-            if (MoveFileExW(tempPath.c_str(), wideTarget.c_str(), MOVEFILE_WRITE_THROUGH)) {
-                return CopyResult{CopyStatus::Copied, {}};
-            }
-            const DWORD error = GetLastError();
-            DeleteFileW(tempPath.c_str());
-            if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
-                return NotCopied(CopyStatus::TargetExists, kTargetExistsReason);
-            }
-            return CopyFailed(error);
-        }
-        if (attempt == kCopyAttempts) {
+        const StableRead read = ReadStably(wideSource, SIZE_MAX);
+        if (read.changed) {
             return NotCopied(CopyStatus::SourceChanged, kSourceChangedReason);
         }
-        // Another program writing the file is usually done within moments.
-        Sleep(static_cast<DWORD>(kCopyPause.count()));
+        if (read.error != 0) {
+            return CopyFailed(read.error);
+        }
+        std::wstring tempPath;
+        const std::span<const std::uint8_t> bytes(
+            reinterpret_cast<const std::uint8_t*>(read.bytes.data()), read.bytes.size());
+        if (const int error = WriteTemporary(FolderOf(wideTarget), bytes, tempPath); error != 0) {
+            return CopyFailed(static_cast<DWORD>(error));
+        }
+        // The copy is read back: one that came out other than what was read is made again.
+        DWORD error = 0;
+        bool same = false;
+        {
+            Handle copy(OpenForReading(tempPath));
+            if (!copy.valid()) {
+                error = GetLastError();
+            } else {
+                same = SameContents(copy.get(), read.bytes, error);
+            }
+        }
+        if (!same) {
+            DeleteFileW(tempPath.c_str());
+            if (error != 0) {
+                return CopyFailed(error);
+            }
+            if (attempt == kCopyAttempts) {
+                return NotCopied(CopyStatus::SourceChanged, kSourceChangedReason);
+            }
+            continue;
+        }
+        // Without MOVEFILE_REPLACE_EXISTING the move refuses a target that appeared
+        // meanwhile.
+        if (MoveFileExW(tempPath.c_str(), wideTarget.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            return CopyResult{CopyStatus::Copied, {}};
+        }
+        error = GetLastError();
+        DeleteFileW(tempPath.c_str());
+        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+            return NotCopied(CopyStatus::TargetExists, kTargetExistsReason);
+        }
+        return CopyFailed(error);
     }
+}
+
+StableReadResult ReadStableFile(const std::string& path, std::size_t maxSize) {
+    StableRead read = ReadStably(Widen(path), maxSize);
+    if (read.changed) {
+        return {{}, EInOutError(kFileAccessDenied), kSourceChangedReason};
+    }
+    if (read.notRegular || read.error == ERROR_FILE_TOO_LARGE) {
+        return {
+            {}, EInOutError(kFileAccessDenied), read.notRegular ? kNotRegularFile : kFileTooLarge};
+    }
+    if (read.error != 0) {
+        return {{}, EInOutError(static_cast<int>(read.error)), {}};
+    }
+    return {std::move(read.bytes), std::nullopt, {}};
 }
 
 std::string SystemProgramPath() {

@@ -53,18 +53,19 @@ inline constexpr char kSourceChangedReason[] = "The file kept changing while it 
 // Copies source to target, a whole and stable copy of the file as it is on disk. The bytes go
 // to a temporary file beside target that is flushed and then put in place without replacing
 // anything, so target is never partial and an existing target (also one that appears during
-// the copy) is never overwritten. A moment after copying, the source must still be the same
-// file with the same size and times, and is read again and compared with the copy; a source
-// that changed or was written just now is tried again, up to kCopyAttempts times kCopyPause
-// apart. On failure no temporary remains.
+// the copy) is never overwritten. The source is read as ReadStableFile reads it: a moment after
+// reading, it must still be the same file with the same size and times, and is read again and
+// compared; a source that changed or was written just now is tried again, up to kCopyAttempts
+// times kCopyPause apart. The copy is read back and compared too, and made again when it
+// differs. On failure no temporary remains.
 CopyResult CopyFileNew(const std::string& source, const std::string& target);
 
 }  // namespace tarnel::files
 
 // Seam for tests of the copy.
 namespace tarnel::files::testing {
-// Run by CopyFileNew after each piece of the source it has written to the copy, so that a test
-// can change the source in the middle of a copy; empty (the default) runs nothing.
+// Run by CopyFileNew and ReadStableFile after each piece of the source they have read, so that a
+// test can change the source in the middle of a read; empty (the default) runs nothing.
 std::function<void()>& CopyChunkHook();
 }  // namespace tarnel::files::testing
 

@@ -192,11 +192,10 @@ void TForm1::FormCreate() {
     hints_ = new controls::HintTracker(this);
     GuardedConnect(hints_, &controls::HintTracker::HintChanged, this,
                    [this](const QString& hint) { ApplicationHint(hint); });
-    // Asked once for the three uses: on Linux each asking reads every Wine prefix's registry.
-    const std::string gameFolder = discovery::GameFolder();
-    OpenDialog1.InitialDir = FromPath(gameFolder);
-    OpenDialog2.InitialDir = FromPath(gameFolder);
-    ListOptionFiles(gameFolder);
+    gameFolder_ = discovery::GameFolder();
+    OpenDialog1.InitialDir = FromPath(gameFolder_);
+    OpenDialog2.InitialDir = FromPath(gameFolder_);
+    ListOptionFiles(gameFolder_);
 }
 
 void TForm1::ListOptionFiles(const std::string& gameFolder) {

@@ -210,6 +210,9 @@ class TForm1 : public QMainWindow {
     QMenu* openEntries_ = nullptr;  // File > Open's submenu, once discovery lists a file
     // The captions of the listed files, until their entries are made in the submenu.
     std::vector<std::string> openCaptions_;
+    // The game folder found at start-up. On Linux finding it reads every Wine prefix's
+    // registry, which may take seconds, so it is found once and serves for the whole run.
+    std::string gameFolder_;
 };
 
 }  // namespace tarnel::ui

@@ -47,17 +47,16 @@ void TForm1::ConnectCopyHandlers() {
 }
 
 void TForm1::CopyfromCharacter1Click() {
-    const std::string gameFolder = discovery::GameFolder();
-    // Listed afresh, as File > Open would list them now: a character made since start-up is
-    // the one a player most likely wants to set up.
+    // The game folder's files listed afresh, as File > Open would list them now: a character
+    // made since start-up is the one a player most likely wants to set up.
     std::vector<TCopySource> sources;
     for (const discovery::OptFileEntry& entry :
-         discovery::ListOptFiles(gameFolder, discovery::ProgramFolder())) {
+         discovery::ListOptFiles(gameFolder_, discovery::ProgramFolder())) {
         if (!SameFile(entry.Path, Opts->FileName)) {
             sources.push_back({entry.Path, FromAnsi(entry.Caption)});
         }
     }
-    TCopyBox box(std::move(sources), FromPath(gameFolder), this);
+    TCopyBox box(std::move(sources), FromPath(gameFolder_), this);
     if (controls::RunModal(box) != QDialog::Accepted || box.Source() == nullptr ||
         !box.Parts().Any()) {
         return;

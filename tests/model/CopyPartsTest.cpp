@@ -3,9 +3,14 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +19,8 @@
 #include "model/CopyParts.h"
 #include "model/Tarnels.h"
 #include "platform/Errors.h"
+#include "platform/FileRead.h"
+#include "platform/SafeWrite.h"
 
 namespace tarnel {
 namespace {
@@ -32,6 +39,7 @@ constexpr Range kHotKeys{12, 400};
 constexpr Range kMacros{412, 37200};
 constexpr Range kSkills{37612, 20};
 constexpr Range kInspection{37632, 202};
+const std::vector<Range> kAll = {kHotKeys, kMacros, kSkills, kInspection};
 
 // before with the given ranges taken from source.
 Bytes WithRangesFrom(Bytes before, const Bytes& source, const std::vector<Range>& ranges) {
@@ -172,6 +180,114 @@ TEST_F(CopyPartsTest, AnUnreadableOrShortSourceChangesNothing) {
             EXPECT_EQ(test::ReadBytes(c.path), sourceBefore);
         }
     }
+}
+
+// The reason nested in error, empty when it holds none.
+std::string NestedReason(const EInOutError& error) {
+    try {
+        std::rethrow_if_nested(error);
+    } catch (const std::exception& nested) {
+        return nested.what();
+    }
+    return {};
+}
+
+// What no game or save of ours makes is refused, with the reason; a file of the largest size a
+// save keeps is taken.
+TEST_F(CopyPartsTest, WhatIsNoOptionFileIsRefusedWithTheReason) {
+    const std::string largest = dir.File("largest.opt");
+    test::WriteBytes(largest, SeededImage(11));
+    std::filesystem::resize_file(largest, TTarnels::kMostKeptFileSize);
+    const std::string larger = dir.File("larger.opt");
+    test::WriteBytes(larger, SeededImage(11));
+    std::filesystem::resize_file(larger, TTarnels::kMostKeptFileSize + 1);
+    // Sparse: a gibibyte that takes no room on the disk.
+    const std::string huge = dir.File("huge.opt");
+    test::WriteBytes(huge, SeededImage(11));
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 30);
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo(dir.File("pipe.opt").c_str(), 0600), 0);
+#endif
+    const struct {
+        std::string path;
+        const char* reason;  // empty: copied
+    } cases[] = {
+        {largest, ""},
+        {larger, files::kFileTooLarge},
+        {huge, files::kFileTooLarge},
+#ifndef _WIN32
+        {"/dev/zero", files::kNotRegularFile},
+        {dir.File("pipe.opt"), files::kNotRegularFile},
+#endif
+    };
+    const Bytes target = SeededImage(12);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto opts = Load(target);
+        std::string message;
+        std::string reason;
+        try {
+            CopyParts(*opts, c.path, {true, true, true, true});
+        } catch (const EInOutError& error) {
+            message = error.what();
+            reason = NestedReason(error);
+        }
+        EXPECT_EQ(reason, c.reason);
+        if (*c.reason == 0) {
+            EXPECT_EQ(ToBytes(opts->Data), WithRangesFrom(target, SeededImage(11), kAll));
+        } else {
+            EXPECT_EQ(message, "File access denied");
+            EXPECT_EQ(ToBytes(opts->Data), target);
+        }
+    }
+}
+
+// Another program rewrites the source while it is copied from, one half of the record at a
+// time: a copy is of one whole version, or refused while the file keeps changing, and taken
+// once the file is at rest.
+TEST_F(CopyPartsTest, ASourceRewrittenMeanwhileGivesOneWholeVersionOrARefusal) {
+    const std::string path = dir.File("Alice_alpha.opt");
+    const Bytes versions[] = {SeededImage(13), SeededImage(14)};
+    test::WriteBytes(path, versions[0]);
+    const Bytes target = SeededImage(15);
+    const Bytes copied[] = {WithRangesFrom(target, versions[0], kAll),
+                            WithRangesFrom(target, versions[1], kAll)};
+    std::atomic<bool> writing = true;
+    std::thread writer([&] {
+        std::FILE* file = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        const std::size_t half = TTarnels::kRecordSize / 2;
+        for (int round = 1; round <= 150; ++round) {
+            const Bytes& version = versions[round % 2];
+            std::fseek(file, 0, SEEK_SET);
+            std::fwrite(version.data(), 1, half, file);
+            std::fflush(file);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::fwrite(version.data() + half, 1, TTarnels::kRecordSize - half, file);
+            std::fflush(file);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::fclose(file);
+        writing = false;
+    });
+    auto opts = Load(target);
+    int torn = 0;
+    int refused = 0;
+    do {
+        try {
+            CopyParts(*opts, path, {true, true, true, true});
+        } catch (const EInOutError& error) {
+            ++refused;
+            EXPECT_EQ(NestedReason(error), files::kSourceChangedReason);
+        }
+        const Bytes now = ToBytes(opts->Data);
+        torn += now != target && now != copied[0] && now != copied[1];
+    } while (writing);
+    writer.join();
+    EXPECT_EQ(torn, 0) << "of " << refused << " refused and the rest copied";
+
+    CopyParts(*opts, path, {true, true, true, true});
+    EXPECT_EQ(ToBytes(opts->Data), copied[0]) << "the version written last";
 }
 
 // A backup made read-only, or a file on a read-only disk, can't be opened for editing but can

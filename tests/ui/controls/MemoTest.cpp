@@ -175,6 +175,41 @@ TEST(MemoTest, UndoAndRedoBringBackTheTextAsItWasStored) {
     }
 }
 
+// An edit made after an undo is the player's own even where it shows what redo would have
+// brought back: the line breaks it did not touch keep their characters.
+TEST(MemoTest, ANewEditAfterAnUndoIsNotTakenForTheRedo) {
+    const struct {
+        const char* what;
+        QString text;
+        Keys undone;
+        Keys edit;
+        QString edited;
+    } cases[] = {
+        {"the other of two breaks deleted", "a\r\n\rb", {3, 0, "\b"}, {2, 0, "\b"}, "a\rb"},
+        {"a break typed before a lone CR, not after",
+         "a\rb",
+         {2, 0, "\n"},
+         {1, 0, "\n"},
+         "a\r\n\rb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Memo memo;
+        memo.SetText(c.text);
+        Press(memo, c.undone);
+        Undo(memo);
+        ASSERT_EQ(memo.Text(), c.text);
+        Press(memo, c.edit);
+        EXPECT_EQ(memo.Text(), c.edited);
+        Redo(memo);
+        EXPECT_EQ(memo.Text(), c.edited) << "nothing left to redo";
+        Undo(memo);
+        EXPECT_EQ(memo.Text(), c.text);
+        Redo(memo);
+        EXPECT_EQ(memo.Text(), c.edited);
+    }
+}
+
 TEST(MemoTest, TheLimitHoldsThroughUndoAndRedo) {
     Memo memo;
     memo.SetMaxLength(200);

@@ -68,5 +68,24 @@ TEST(KeepFullyVisibleTest, AWindowShownPartlyOffTheScreenMovesOnWithoutResizing)
     EXPECT_EQ(window.pos(), inside);
 }
 
+// A window that grows while shown, as a dialog may to show a longer list, is moved on too.
+TEST(KeepFullyVisibleTest, AWindowThatGrowsWhileShownMovesOnWithoutResizing) {
+    QWidget window;
+    window.resize(300, 200);
+    KeepFullyVisible(&window);
+    const QRect area = window.screen()->availableGeometry();
+    const QPoint nearTheCorner = area.bottomRight() - QPoint(350, 250);
+    window.move(nearTheCorner);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(window.pos(), nearTheCorner) << "it fits";
+
+    window.resize(400, 300);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area.contains(window.frameGeometry())) << "moved on";
+    EXPECT_EQ(window.size(), QSize(400, 300));
+    EXPECT_EQ(window.frameGeometry().bottomRight(), area.bottomRight()) << "the least way";
+}
+
 }  // namespace
 }  // namespace tarnel::controls
