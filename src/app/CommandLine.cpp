@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <string_view>
 
 #include "controls/Dialogs.h"
 #include "controls/ExceptionGuard.h"
@@ -95,6 +96,20 @@ StartRequest ReadCommandLine(int argc, char** argv) {
             QString("Tarnel opens one file at a time; %1 were given.").arg(files.size()));
     }
     return {files.isEmpty() ? std::nullopt : std::optional(ToSystemPath(files.front())), {}};
+}
+
+bool AsksOnlyForText(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--") {
+            return false;
+        }
+        if (argument == "--help" || argument == "-h" || argument == "--help-all" ||
+            argument == "--version" || argument == "-v") {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace tarnel::app

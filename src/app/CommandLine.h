@@ -16,4 +16,7 @@ struct StartRequest {
 // usage: in the terminal, and on Windows, where a windowed program has none, in a message box.
 StartRequest ReadCommandLine(int argc, char** argv);
 
+// Whether the line asks for --help or --version, which print their text and end.
+bool AsksOnlyForText(int argc, char** argv);
+
 }  // namespace tarnel::app

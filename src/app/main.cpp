@@ -17,6 +17,16 @@
 #endif
 
 int main(int argc, char** argv) {
+#ifndef Q_OS_WIN
+    // Their text goes to the terminal, which may have no display (over ssh): without one the
+    // window's application object cannot start, so these read the line without it.
+    if (tarnel::app::AsksOnlyForText(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName("Tarnel");
+        QCoreApplication::setApplicationVersion(TARNEL_VERSION);
+        return tarnel::app::ReadCommandLine(argc, argv).ExitCode.value_or(0);
+    }
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tarnel");
     QApplication::setApplicationVersion(TARNEL_VERSION);

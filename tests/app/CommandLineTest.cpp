@@ -14,11 +14,17 @@ struct Outcome {
     QString out, err;
 };
 
-Outcome Tarnel(const QStringList& arguments) {
+Outcome Tarnel(const QStringList& arguments, bool display = true) {
     // A runtime folder of its own, or Qt warns on standard error that it has none.
     const QTemporaryDir runtime;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    if (!display) {
+        // As in a terminal over ssh: no display, and no platform that would stand in for one.
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            environment.remove(name);
+        }
+    }
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(TARNEL_EXECUTABLE, arguments);
@@ -40,14 +46,16 @@ TEST(CommandLineTest, HelpAndVersionPrintAndEndAndAnErrorShowsTheUsage) {
     const struct {
         QStringList arguments;
         int exitCode;
-        QString outStart;  // standard output begins so; empty: nothing is printed there
-        QString errStart;  // likewise for standard error
+        QString outStart;     // standard output begins so; empty: nothing is printed there
+        QString errStart;     // likewise for standard error
+        bool display = true;  // false: run without any display, as over ssh
     } cases[] = {
         {{"--version"}, 0, "Tarnel " TARNEL_VERSION "\n", ""},
-        {{"-v"}, 0, "Tarnel " TARNEL_VERSION "\n", ""},
-        {{"--help"}, 0, usage, ""},
+        {{"-v"}, 0, "Tarnel " TARNEL_VERSION "\n", "", false},
+        {{"--help"}, 0, usage, "", false},
         {{"-h"}, 0, usage, ""},
         {{"--frobnicate", "Bob_alpha.opt"}, 1, "", "Unknown option 'frobnicate'.\n\n" + usage},
+        {{"--frobnicate", "--version"}, 1, "", "Unknown option 'frobnicate'.\n\n" + usage, false},
         {{"Bob_alpha.opt", "Ann_beta.opt"},
          1,
          "",
@@ -55,7 +63,7 @@ TEST(CommandLineTest, HelpAndVersionPrintAndEndAndAnErrorShowsTheUsage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const Outcome run = Tarnel(c.arguments);
+        const Outcome run = Tarnel(c.arguments, c.display);
         EXPECT_EQ(run.exitCode, c.exitCode);
         const auto expectStart = [](const QString& text, const QString& start) {
             if (start.isEmpty()) {
