@@ -30,6 +30,7 @@ BackupResult MakeFirstSaveBackup(const std::string& optionFile) {
                 "The name \"" + files::ExtractFileName(result.BackupPath) + "\" is already taken";
             break;
         case files::CopyStatus::SourceChanged:
+        case files::CopyStatus::SourceTooShort:
         case files::CopyStatus::Failed:
             result.Reason = copy.Reason;
             break;

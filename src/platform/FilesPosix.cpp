@@ -598,7 +598,8 @@ void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes,
     WriteReplacing(path, bytes, &expected);
 }
 
-CopyResult CopyFileNew(const std::string& source, const std::string& target) {
+CopyResult CopyFileNew(const std::string& source, const std::string& target,
+                       std::uintmax_t leastSize) {
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0) {
         return NotCopied(CopyStatus::TargetExists, kTargetExistsReason);
@@ -611,6 +612,13 @@ CopyResult CopyFileNew(const std::string& source, const std::string& target) {
             return CopyFailed(copy.err);
         }
         if (!copy.changed) {
+            // The copy is whole and checked against the source: its size is the source's.
+            struct stat copied {};
+            if (::stat(tempPath.c_str(), &copied) == 0 &&
+                static_cast<std::uintmax_t>(copied.st_size) < leastSize) {
+                ::unlink(tempPath.c_str());
+                return NotCopied(CopyStatus::SourceTooShort, kSourceTooShortReason);
+            }
             const int err = PlaceWithoutReplacing(tempPath, target);
             ::unlink(tempPath.c_str());
             if (err == EEXIST) {

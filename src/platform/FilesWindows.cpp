@@ -616,7 +616,8 @@ void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes,
     WriteReplacing(path, bytes, &expected);
 }
 
-CopyResult CopyFileNew(const std::string& source, const std::string& target) {
+CopyResult CopyFileNew(const std::string& source, const std::string& target,
+                       std::uintmax_t leastSize) {
     const std::wstring wideTarget = FullPath(target);
     if (GetFileAttributesW(wideTarget.c_str()) != INVALID_FILE_ATTRIBUTES) {
         return NotCopied(CopyStatus::TargetExists, kTargetExistsReason);
@@ -629,6 +630,13 @@ CopyResult CopyFileNew(const std::string& source, const std::string& target) {
             return CopyFailed(copy.error);
         }
         if (!copy.changed) {
+            // The copy is whole and checked against the source: its size is the source's.
+            WIN32_FILE_ATTRIBUTE_DATA copied{};
+            if (GetFileAttributesExW(tempPath.c_str(), GetFileExInfoStandard, &copied) &&
+                ((std::uintmax_t{copied.nFileSizeHigh} << 32) | copied.nFileSizeLow) < leastSize) {
+                DeleteFileW(tempPath.c_str());
+                return NotCopied(CopyStatus::SourceTooShort, kSourceTooShortReason);
+            }
             // Without MOVEFILE_REPLACE_EXISTING the move refuses a target that appeared
             // meanwhile.
             if (MoveFileExW(tempPath.c_str(), wideTarget.c_str(), MOVEFILE_WRITE_THROUGH)) {
