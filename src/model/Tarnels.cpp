@@ -121,32 +121,43 @@ std::vector<std::uint8_t> TTarnels::ReadOnDisk() const {
 
 namespace {
 
-// Copies each item whose bytes in edited differ from those in read over the same item of
-// record.
+// Copies each item the player changed over the same item of record: a text whose shown value
+// (up to its first zero byte) differs between read and edited, or a colour, hotkey or skill
+// slot whose bytes differ. What lies after a text's end the player never sees, and Keep Macro
+// or the memo zeroing it is no change of theirs.
 void LayEditsOver(const TTarnels::Record& read, const TTarnels::Record& edited,
                   std::uint8_t* record) {
-    const auto item = [&](std::size_t offset, std::size_t size) {
+    const auto take = [&](std::size_t offset, std::size_t size) {
+        std::copy_n(edited.begin() + static_cast<std::ptrdiff_t>(offset), size, record + offset);
+    };
+    const auto bytes = [&](std::size_t offset, std::size_t size) {
         const auto from = edited.begin() + static_cast<std::ptrdiff_t>(offset);
         if (!std::equal(from, from + static_cast<std::ptrdiff_t>(size),
                         read.begin() + static_cast<std::ptrdiff_t>(offset))) {
-            std::copy_n(from, size, record + offset);
+            take(offset, size);
+        }
+    };
+    const auto text = [&](std::size_t offset, std::size_t size, std::size_t capacity) {
+        if (FieldText(&edited[offset], size, capacity) !=
+            FieldText(&read[offset], size, capacity)) {
+            take(offset, size);
         }
     };
     for (std::size_t slot = 0; slot < TTarnels::kHotKeyCount; ++slot) {
-        item(TTarnels::kHotKeyOffset + 4 * slot, 4);
+        bytes(TTarnels::kHotKeyOffset + 4 * slot, 4);
     }
     for (std::size_t index = 0; index < TTarnels::kMacroCount; ++index) {
         const std::size_t macro = TTarnels::kMacroOffset + TTarnels::kMacroSize * index;
-        item(macro, kLabelFieldSize);
+        text(macro, kLabelFieldSize, TMacro::kLabelCapacity);
         for (int k = 0; k < TMacro::kLineCount; ++k) {
-            item(macro + LineOffset(k), kLineFieldSize);
+            text(macro + LineOffset(k), kLineFieldSize, TMacro::kLineCapacity);
         }
-        item(macro + kColorOffset, 1);
+        bytes(macro + kColorOffset, 1);
     }
     for (std::size_t slot = 0; slot < TTarnels::kSkillCount; ++slot) {
-        item(TTarnels::kSkillOffset + 2 * slot, 2);
+        bytes(TTarnels::kSkillOffset + 2 * slot, 2);
     }
-    item(TTarnels::kInspectionOffset, TTarnels::kInspectionSize);
+    text(TTarnels::kInspectionOffset, TTarnels::kInspectionSize, SIZE_MAX);
 }
 
 }  // namespace

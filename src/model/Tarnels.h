@@ -65,8 +65,10 @@ class TTarnels {
     // is as it was (or, written in place, holds what was being written) and Data is unchanged.
     // The game may have rewritten the file since it was read; the record written is the file
     // as it is now with the player's edits laid over it, item by item (a macro's label, each of
-    // its lines, its colour, a hotkey slot, a skill slot, the inspection text): an item whose
-    // bytes in Data differ from those read comes from Data, every other byte from the file.
+    // its lines, its colour, a hotkey slot, a skill slot, the inspection text): an item the
+    // player changed comes from Data, every other byte from the file. A text is changed where
+    // what the editor shows of it (up to its first zero byte) differs from the text read, any
+    // other item where its bytes differ.
     // - The file is written one record long, as ever, unless it changed and is longer: then
     //   what lies beyond the record stays as it is now (up to kMostKeptFileSize in all; a
     //   larger file is refused).

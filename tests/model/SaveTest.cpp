@@ -200,6 +200,86 @@ TEST_F(SaveTest, TheFileAsItIsNowGetsThePlayersChangedItemsLaidOverIt) {
     }
 }
 
+// The game leaves older bytes after a text's end; Keep Macro and the memo store a text with
+// zeros to its field's end. A text the player sees unchanged is no edit of theirs: the file's
+// bytes as they are now stay there.
+TEST_F(SaveTest, AnItemWhoseShownValueIsUnchangedKeepsTheFilesBytes) {
+    // Each text ends in a zero byte with the pattern after it; macro 2's label holds 8
+    // characters, of which the editor shows 7.
+    Bytes tails = test::SeededImage(3);
+    const auto putText = [&tails](Item item, const std::string& text) {
+        std::copy(text.begin(), text.end(),
+                  tails.begin() + static_cast<std::ptrdiff_t>(item.offset));
+        tails[item.offset + text.size()] = 0;
+    };
+    for (std::size_t m = 0; m < 120; ++m) {
+        putText(Label(m), m == 2 ? "Longname" : "M" + std::to_string(m));
+        for (std::size_t k = 0; k < 5; ++k) {
+            putText(Line(m, k), "/say s1 m" + std::to_string(m) + " l" + std::to_string(k));
+        }
+    }
+    putText(kInspection, "Inspected");
+
+    const auto keepMacro = [](int index, std::string label) {
+        return [=](TTarnels& opts) {
+            TMacro macro = opts.GetMacro(index);
+            if (!label.empty()) {
+                macro.Label = label;
+            }
+            opts.SetMacro(index, macro);
+        };
+    };
+    const auto typeAndUndo = [](TTarnels& opts) {
+        const std::string was = opts.GetInspection();
+        opts.SetInspection(was + "x");
+        opts.SetInspection(was);
+    };
+    const auto nothing = [](Bytes&) {};
+    const struct {
+        const char* what;
+        std::function<void(TTarnels&)> edit;
+        std::function<void(Bytes&)> rewrite;
+        std::vector<Item> players;
+    } cases[] = {
+        {"only the label changed and kept; the game wrote a line of the macro",
+         keepMacro(0, "Mine"),
+         [](Bytes& file) { Put(file, Line(0, 2), "/game changed"); },
+         {Label(0)}},
+        {"kept unchanged; the game wrote the label, a line and the colour",
+         keepMacro(1, ""),
+         [](Bytes& file) {
+             Put(file, Label(1), "Camp");
+             Put(file, Line(1, 4), "/camp");
+             Flip(file, Colour(1));
+         },
+         {}},
+        {"kept unchanged over the file as read", keepMacro(1, ""), nothing, {}},
+        {"a label longer than shown, kept unchanged", keepMacro(2, ""), nothing, {}},
+        {"the memo typed in and undone; the game wrote the inspection text",
+         typeAndUndo,
+         [](Bytes& file) { Put(file, kInspection, "Camped"); },
+         {}},
+        {"the memo typed in and undone over the file as read", typeAndUndo, nothing, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto opts = Open(tails);
+        c.edit(*opts);
+        ASSERT_NE(ToBytes(opts->Data), tails) << "the stored bytes changed";
+        const Bytes edited = ToBytes(opts->Data);
+        Bytes theirs = tails;
+        c.rewrite(theirs);
+        test::WriteBytes(path, theirs);
+
+        opts->Save();
+        const Bytes expected = WithItems(theirs, edited, c.players);
+        EXPECT_EQ(test::ChangedOffsets(test::ReadBytes(path), expected),
+                  std::vector<std::size_t>{});
+        EXPECT_EQ(test::ChangedOffsets(ToBytes(opts->Data), expected), std::vector<std::size_t>{})
+            << "the model holds what was written";
+    }
+}
+
 // The round trip once more, said as the player sees it: exactly the line typed, and the game's
 // every other byte.
 TEST_F(SaveTest, OnlyThePlayersLineDiffersFromWhatTheGameWrote) {

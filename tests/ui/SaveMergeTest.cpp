@@ -100,6 +100,46 @@ TEST_F(SaveMergeTest, SaveAnywayKeepsThePlayersLineAndTheGamesOtherBytesAndShows
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
+// The game leaves older bytes after each text's end. The player keeps macro 1 with only its
+// label changed, and types in the memo and takes it back; the game writes a line of that macro
+// and the inspection text. Save anyway keeps both of the game's changes: Keep Macro and the
+// memo zeroed the bytes after the texts, but what the player sees of them did not change.
+TEST_F(SaveMergeTest, SaveAnywayKeepsTheGamesChangeToATextThePlayerSeesUnchanged) {
+    Bytes read = SampleImage();
+    const auto putText = [&read](std::size_t offset, const std::string& text) {
+        std::copy(text.begin(), text.end(), read.begin() + static_cast<std::ptrdiff_t>(offset));
+        read[offset + text.size()] = 0;
+    };
+    putText(412, "M0");
+    for (std::size_t k = 0; k < 5; ++k) {
+        putText(LineOffset(0, k), "/say s1 m0 l" + std::to_string(k));
+    }
+    OpenBob(read);
+    Retype(Form().Edit6, "Mine");
+    Form().KeepMacro->trigger();
+    QTest::keyClick(Form().Memo1, Qt::Key_End);
+    QTest::keyClick(Form().Memo1, Qt::Key_Y);
+    QTest::keyClick(Form().Memo1, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(Form().Memo1->Text(), "Hello there");
+
+    Bytes theirs = read;
+    tarnel::test::PutText(theirs, LineOffset(0, 2), kLineSize, "/game_changed_line2");
+    tarnel::test::PutText(theirs, 37632, 202, "Camped");
+    tarnel::test::WriteBytes(path, theirs);
+
+    Form().Save1->trigger();
+    EXPECT_EQ(questions, QStringList{question});
+    const Bytes saved = ReadBytes(path);
+    for (const std::size_t offset : tarnel::test::ChangedOffsets(theirs, saved)) {
+        EXPECT_LT(offset - 412, 9u) << "only the player's label differs";
+    }
+    EXPECT_EQ(std::string(saved.begin() + 412, saved.begin() + 412 + 9),
+              std::string("Mine\0\0\0\0\0", 9));
+    EXPECT_EQ(Form().Edit3->text(), "/game_changed_line2");
+    EXPECT_EQ(Form().Memo1->Text(), "Camped");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
 #ifndef _WIN32
 // While the question is shown, another program puts a link to some file of the player's in
 // place of the option file.
