@@ -200,6 +200,70 @@ TEST_F(SaveTest, TheFileAsItIsNowGetsThePlayersChangedItemsLaidOverIt) {
     }
 }
 
+// Each item the player can change, changed alone and saved over the file as read and over one
+// the game rewrote whole meanwhile: the file written is the game's with just that item from the
+// player, in the first, a middle and the last macro or slot alike.
+TEST_F(SaveTest, EachItemChangedAloneIsTheOnlyOneTakenFromThePlayer) {
+    const auto setMacro = [](int index, std::function<void(TMacro&)> change) {
+        return [=](TTarnels& opts) {
+            TMacro macro = opts.GetMacro(index);
+            change(macro);
+            opts.SetMacro(index, macro);
+        };
+    };
+    struct Case {
+        std::string what;
+        std::function<void(TTarnels&)> edit;
+        Item item;
+    };
+    std::vector<Case> cases;
+    for (const int m : {0, 59, 119}) {
+        const std::string macro = "macro " + std::to_string(m) + ", ";
+        cases.push_back(
+            {macro + "label", setMacro(m, [](TMacro& x) { x.Label = "Mine"; }), Label(m)});
+        for (int k = 0; k < TMacro::kLineCount; ++k) {
+            cases.push_back(
+                {macro + "line " + std::to_string(k), SetLine(m, k, "/say mine"), Line(m, k)});
+        }
+        cases.push_back(
+            {macro + "colour", setMacro(m, [](TMacro& x) { x.Color ^= 0x80; }), Colour(m)});
+    }
+    for (const int slot : {0, 99}) {
+        cases.push_back({"hotkey " + std::to_string(slot),
+                         [slot](TTarnels& opts) { opts.SetHotKey(slot, 0x04000700); },
+                         HotKey(slot)});
+    }
+    for (const int slot : {0, 9}) {
+        cases.push_back({"skill " + std::to_string(slot),
+                         [slot](TTarnels& opts) { opts.SetSkill(slot, 0x1100); }, Skill(slot)});
+    }
+    cases.push_back(
+        {"inspection", [](TTarnels& opts) { opts.SetInspection("Mine"); }, kInspection});
+
+    const struct {
+        const char* what;
+        Bytes theirs;
+    } files[] = {{"over the file as read", read},
+                 {"over a file the game rewrote", test::GameRecord(2)}};
+    for (const auto& file : files) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(file.what) + ": " + c.what);
+            auto opts = Open(read);
+            c.edit(*opts);
+            const Bytes expected = WithItems(file.theirs, ToBytes(opts->Data), {c.item});
+            ASSERT_NE(expected, file.theirs) << "the player's value is not the game's";
+            test::WriteBytes(path, file.theirs);
+
+            opts->Save();
+            EXPECT_EQ(test::ChangedOffsets(test::ReadBytes(path), expected),
+                      std::vector<std::size_t>{});
+            EXPECT_EQ(test::ChangedOffsets(ToBytes(opts->Data), expected),
+                      std::vector<std::size_t>{})
+                << "the model holds what was written";
+        }
+    }
+}
+
 // The game leaves older bytes after a text's end; Keep Macro and the memo store a text with
 // zeros to its field's end. A text the player sees unchanged is no edit of theirs: the file's
 // bytes as they are now stay there.
@@ -316,7 +380,7 @@ TEST_F(SaveTest, ASaveMakesTheWrittenRecordTheOneEditsAreToldFrom) {
 
 // A file that is shorter than a record, or far longer than any the game writes, has no record
 // to lay the edits over; nothing is written, and the edits stay for a later save. A file that
-// is gone has nothing of the game's left to keep.
+// is gone has nothing of the game's left to keep. The largest file a save keeps is saved whole.
 TEST_F(SaveTest, WhereNoRecordIsLeftTheSaveRefusesOrWritesTheRecordAnew) {
     const struct {
         const char* what;
@@ -331,6 +395,8 @@ TEST_F(SaveTest, WhereNoRecordIsLeftTheSaveRefusesOrWritesTheRecordAnew) {
         {"emptied", [this] { std::filesystem::resize_file(path, 0); }, "Read beyond end of file",
          "The file is shorter than a record now; another program may be writing it. Nothing was "
          "written"},
+        {"grown to the most a save keeps",
+         [this] { std::filesystem::resize_file(path, TTarnels::kMostKeptFileSize); }, "", ""},
         {"grown past the most a save keeps",
          [this] { std::filesystem::resize_file(path, TTarnels::kMostKeptFileSize + 1); },
          "File access denied", files::kFileTooLarge},
@@ -350,7 +416,9 @@ TEST_F(SaveTest, WhereNoRecordIsLeftTheSaveRefusesOrWritesTheRecordAnew) {
         EXPECT_EQ(ToBytes(opts->Data), edited) << "the edits stay";
         if (c.message.empty()) {
             EXPECT_FALSE(failure) << failure->message;
-            EXPECT_EQ(test::ReadBytes(path), edited) << "written anew";
+            EXPECT_EQ(test::ReadBytes(path),
+                      left ? WithItems(*left, edited, {kInspection}) : edited)
+                << "the edits laid over the file, or written anew";
             continue;
         }
         ASSERT_TRUE(failure);
