@@ -239,6 +239,11 @@ void TTarnels::CheckSameFile() const {
     }
 }
 
+void TTarnels::CheckSavable() const {
+    CheckSameFile();
+    MergedWithDisk();  // refuses a file that holds no record to lay the edits over
+}
+
 void TTarnels::CheckSlot(int slot, int count, const char* operation) {
     if (slot < 0 || slot >= count) {
         throw EIndexOutOfRange(std::string("Index is out of range in ") + operation);

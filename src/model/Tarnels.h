@@ -92,6 +92,10 @@ class TTarnels {
     // Save checks it; whoever copies the file on the record's behalf checks it first.
     void CheckSameFile() const;
 
+    // Throws as Save would, writing nothing, when the file as it is now can't be saved over:
+    // CheckSameFile's error, or the file is shorter than a record or larger than a save keeps.
+    void CheckSavable() const;
+
     std::uint32_t GetHotKey(int slot) const;
     void SetHotKey(int slot, std::uint32_t code);
     std::uint16_t GetSkill(int slot) const;

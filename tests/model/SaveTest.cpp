@@ -81,9 +81,9 @@ struct Failure {
     std::string message;
     std::string reason;
 };
-std::optional<Failure> SaveFailure(TTarnels& opts) {
+std::optional<Failure> FailureOf(const std::function<void()>& run) {
     try {
-        opts.Save();
+        run();
     } catch (const EInOutError& error) {
         Failure failure{error.what(), ""};
         try {
@@ -94,6 +94,9 @@ std::optional<Failure> SaveFailure(TTarnels& opts) {
         return failure;
     }
     return std::nullopt;
+}
+std::optional<Failure> SaveFailure(TTarnels& opts) {
+    return FailureOf([&] { opts.Save(); });
 }
 
 class SaveTest : public ::testing::Test {
@@ -379,8 +382,9 @@ TEST_F(SaveTest, ASaveMakesTheWrittenRecordTheOneEditsAreToldFrom) {
 }
 
 // A file that is shorter than a record, or far longer than any the game writes, has no record
-// to lay the edits over; nothing is written, and the edits stay for a later save. A file that
-// is gone has nothing of the game's left to keep. The largest file a save keeps is saved whole.
+// to lay the edits over; nothing is written or backed up, and the edits stay for a later save,
+// whose backup then holds the game's record. A file that is gone has nothing of the game's left
+// to keep. The largest file a save keeps is saved whole.
 TEST_F(SaveTest, WhereNoRecordIsLeftTheSaveRefusesOrWritesTheRecordAnew) {
     const struct {
         const char* what;
@@ -412,6 +416,14 @@ TEST_F(SaveTest, WhereNoRecordIsLeftTheSaveRefusesOrWritesTheRecordAnew) {
             std::filesystem::exists(path) ? std::optional(test::ReadBytes(path)) : std::nullopt;
         ASSERT_TRUE(opts->ChangedOnDisk());
 
+        const std::string backup = dir.File("Bob_alpha.bak");
+        if (!c.message.empty()) {
+            const std::optional<Failure> refused = FailureOf([&] { MakeFirstSaveBackup(*opts); });
+            ASSERT_TRUE(refused) << "backed up";
+            EXPECT_EQ(refused->message, c.message);
+            EXPECT_EQ(refused->reason, c.reason);
+            EXPECT_FALSE(std::filesystem::exists(backup));
+        }
         const std::optional<Failure> failure = SaveFailure(*opts);
         EXPECT_EQ(ToBytes(opts->Data), edited) << "the edits stay";
         if (c.message.empty()) {
@@ -430,9 +442,13 @@ TEST_F(SaveTest, WhereNoRecordIsLeftTheSaveRefusesOrWritesTheRecordAnew) {
         Bytes theirs = read;
         Flip(theirs, HotKey(3));
         test::WriteBytes(path, theirs);
+        test::DateBack(path);
         ASSERT_TRUE(opts->ChangedOnDisk());
+        EXPECT_EQ(MakeFirstSaveBackup(*opts).Status, BackupStatus::Made);
         opts->Save();
         EXPECT_EQ(test::ReadBytes(path), WithItems(theirs, edited, {kInspection}));
+        EXPECT_EQ(test::ReadBytes(backup), theirs);
+        std::filesystem::remove(backup);
     }
 }
 

@@ -140,6 +140,65 @@ TEST_F(SaveMergeTest, SaveAnywayKeepsTheGamesChangeToATextThePlayerSeesUnchanged
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
+// While the question is shown, the game empties the file, cuts it short or makes it larger than
+// any it writes: Yes refuses the save before anything is backed up, and the one backup is left
+// for the save that finds the game's next whole record.
+TEST_F(SaveMergeTest, AFileThatCannotBeSavedOverIsNeitherBackedUpNorWritten) {
+    const Bytes read = tarnel::test::GameRecord(1);
+    const struct {
+        const char* what;
+        std::size_t size;  // the file's length after the game is done with it
+        QString error;
+    } cases[] = {
+        {"emptied", 0, "Read beyond end of file"},
+        {"cut short", 30000, "Read beyond end of file"},
+        {"grown past a mebibyte", 1100000, "File access denied"},
+    };
+    path = WriteCharacter("Bob_alpha.opt", read);
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tarnel::test::WriteBytes(path, read);
+        Open("Bob_alpha.opt");
+        QTest::keyClick(Form().Memo1, Qt::Key_Home);
+        QTest::keyClick(Form().Memo1, Qt::Key_Y);
+        Bytes camped = read;
+        camped[12] ^= 0xFF;  // a hotkey slot
+        tarnel::test::WriteBytes(path, camped);
+        questions.clear();
+        errors.clear();
+        information.clear();
+        bool rewritten = false;
+        tarnel::test::SeamGuard seam(&controls::SetQuestionAnswer,
+                                     [&](const QString& caption, const QString& text) {
+                                         questions << caption + "|" + text;
+                                         if (!rewritten) {
+                                             std::filesystem::resize_file(path, c.size);
+                                             rewritten = true;
+                                         }
+                                         return true;
+                                     });
+        Form().Save1->trigger();
+        EXPECT_EQ(questions, QStringList{question});
+        EXPECT_EQ(errors, QStringList{c.error});
+        EXPECT_EQ(std::filesystem::file_size(path), c.size) << "nothing written";
+        EXPECT_FALSE(std::filesystem::exists(game.File("Bob_alpha.bak")));
+        EXPECT_TRUE(information.isEmpty()) << "no backup to confirm";
+
+        // The game writes its record again: the next save backs that up and saves over it.
+        tarnel::test::WriteBytes(path, camped);
+        tarnel::test::DateBack(path);
+        Form().Save1->trigger();
+        EXPECT_EQ(questions.size(), 2);
+        EXPECT_EQ(information.size(), 1);
+        EXPECT_EQ(ReadBytes(game.File("Bob_alpha.bak")), camped);
+        const Bytes saved = ReadBytes(path);
+        EXPECT_EQ(saved[12], camped[12]) << "saved over the game's record";
+        EXPECT_EQ(Probe().Opts()->GetInspection(), "yInspected 1");
+        std::filesystem::remove(game.File("Bob_alpha.bak"));
+    }
+}
+
 #ifndef _WIN32
 // While the question is shown, another program puts a link to some file of the player's in
 // place of the option file.
