@@ -93,12 +93,14 @@ constexpr std::string_view kLineKeys[TMacro::kLineCount] = {"Line0", "Line1", "L
 struct TTarnels::Names {
     files::FileIdentity opened;
     files::FileIdentity compared;
+    files::FileIdentity known;  // the file last read or written
 };
 
 TTarnels::TTarnels(std::string path)
     : FileName(std::move(path)),
-      names_(std::make_unique<Names>(Names{files::IdentifyFile(FileName), {}})) {
+      names_(std::make_unique<Names>(Names{files::IdentifyFile(FileName), {}, {}})) {
     names_->compared = names_->opened;
+    names_->known = names_->opened;
     onDisk_ = ReadOnDisk();
     if (onDisk_.size() < kRecordSize) {
         throw EInOutError(kReadBeyondEndOfFile);
@@ -212,6 +214,7 @@ void TTarnels::Save() {
         } catch (const EInOutError&) {
         }
         names_->compared = files::IdentifyFile(FileName);
+        names_->known = names_->compared;
         throw;
     }
     std::copy_n(bytes.begin(), kRecordSize, Data.begin());
@@ -219,6 +222,7 @@ void TTarnels::Save() {
     onDisk_.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(
                                                       std::min(bytes.size(), kRecordSize + 1)));
     names_->compared = files::IdentifyFile(FileName);
+    names_->known = names_->compared;
 }
 
 bool TTarnels::ChangedOnDisk() {
@@ -230,9 +234,21 @@ bool TTarnels::ChangedOnDisk() {
     }
 }
 
+bool TTarnels::AnotherFileOnDisk() const {
+    const files::FileIdentity& now = names_->compared;
+    const files::FileIdentity& known = names_->known;
+    return now.regular && known.regular && (now.volume != known.volume || now.index != known.index);
+}
+
 void TTarnels::CheckSameFile() const {
     const files::FileIdentity now = files::IdentifyFile(FileName);
     const files::FileIdentity& opened = names_->opened;
+    // A link to a folder on the way, led elsewhere since the file was opened, takes the name to
+    // some other file, another character's maybe, which the compare alone would take for this
+    // one rewritten.
+    if (!files::SameFolder(now, opened)) {
+        files::ThrowFileMoved();
+    }
     const bool linkAsOpened = !now.link || (opened.link && now.linkTarget == opened.linkTarget);
     if (now != names_->compared || !linkAsOpened) {
         files::ThrowFileReplaced();

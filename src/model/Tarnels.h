@@ -85,11 +85,16 @@ class TTarnels {
     // save that failed, what the failed write left on disk counts as saved: it is this
     // program's own doing. Remembers which file the name led to: Save writes only into it.
     bool ChangedOnDisk();
+    // Whether the last ChangedOnDisk found the name leading to another file than the one last
+    // read or saved: another program put a new file in its place.
+    bool AnotherFileOnDisk() const;
 
     // Throws EInOutError "File access denied", with the reason nested, unless FileName still
-    // leads to the file the last ChangedOnDisk compared (or the one last read or saved), and is
-    // no symbolic link that was not there when the file was opened or leads elsewhere now.
-    // Save checks it; whoever copies the file on the record's behalf checks it first.
+    // leads to the file the last ChangedOnDisk compared (or the one last read or saved), is
+    // looked up in the folder it was opened in (kFileMovedReason otherwise: a link to a folder
+    // on the way was led elsewhere), and is no symbolic link that was not there when the file
+    // was opened or leads elsewhere now. Save checks it; whoever copies the file on the
+    // record's behalf checks it first.
     void CheckSameFile() const;
 
     // Throws as Save would, writing nothing, when the file as it is now can't be saved over:

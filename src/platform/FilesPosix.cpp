@@ -500,6 +500,10 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize) {
 FileIdentity IdentifyFile(const std::string& path) {
     FileIdentity identity;
     struct stat st {};
+    if (::stat(FolderOf(path).c_str(), &st) == 0) {
+        identity.folderVolume = static_cast<std::uint64_t>(st.st_dev);
+        identity.folderIndex = static_cast<std::uint64_t>(st.st_ino);
+    }
     if (::lstat(path.c_str(), &st) != 0) {
         identity.present = errno != ENOENT;
         return identity;

@@ -517,6 +517,15 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize) {
 FileIdentity IdentifyFile(const std::string& path) {
     FileIdentity identity;
     const std::wstring wide = Widen(path);
+    {
+        Handle folder(CreateFileW(FolderOf(wide).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (folder.valid() && GetFileInformationByHandle(folder.get(), &info)) {
+            identity.folderVolume = info.dwVolumeSerialNumber;
+            identity.folderIndex = FileIndex(info);
+        }
+    }
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();

@@ -544,6 +544,64 @@ TEST_F(SaveTest, NothingIsWrittenOrBackedUpUnlessTheNameLeadsToTheFileCompared) 
     }
 }
 
+// The game folder is reached through a link that is led to another folder holding a file of
+// the same name, before the compare or while the question is shown: nothing is written or
+// backed up there, and the save says the file moved. A link left as it was is saved through.
+TEST_F(SaveTest, AFolderLinkLedElsewhereSendsNothingIntoTheOtherFolder) {
+    test::TempDir other;
+    const Bytes others = test::GameRecord(5);
+    test::TempDir links;
+    const std::string link = links.File("game");
+    const std::string named = link + "/Bob_alpha.opt";
+    const auto leadTo = [&](const std::filesystem::path& folder) {
+        std::filesystem::remove(link);
+        std::filesystem::create_directory_symlink(folder, link);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> opened;    // after the file is opened, before the compare
+        std::function<void()> compared;  // after the compare: while the question is shown
+        bool saved;
+    } cases[] = {
+        {"led elsewhere before the compare", [&] { leadTo(other.Root()); }, [] {}, false},
+        {"led elsewhere while asked", [] {}, [&] { leadTo(other.Root()); }, false},
+        {"left as it was", [] {}, [] {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::WriteBytes(path, read);
+        test::WriteBytes(other.File("Bob_alpha.opt"), others);
+        leadTo(dir.Root());
+        TTarnels opts(named);
+        opts.SetInspection("Mine");
+        c.opened();
+        opts.ChangedOnDisk();
+        c.compared();
+
+        if (!c.saved) {
+            const std::optional<Failure> refused = FailureOf([&] { MakeFirstSaveBackup(opts); });
+            ASSERT_TRUE(refused) << "backed up";
+            EXPECT_EQ(refused->message, "File access denied");
+            EXPECT_EQ(refused->reason, files::kFileMovedReason);
+            const std::optional<Failure> failure = SaveFailure(opts);
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->message, "File access denied");
+            EXPECT_EQ(failure->reason, files::kFileMovedReason);
+            EXPECT_EQ(test::ReadBytes(other.File("Bob_alpha.opt")), others);
+            EXPECT_EQ(test::ReadBytes(path), read);
+            EXPECT_FALSE(std::filesystem::exists(other.File("Bob_alpha.bak")));
+            EXPECT_FALSE(std::filesystem::exists(dir.File("Bob_alpha.bak")));
+            continue;
+        }
+        EXPECT_EQ(MakeFirstSaveBackup(opts).Status, BackupStatus::Made);
+        opts.Save();
+        EXPECT_EQ(test::ReadBytes(path), ToBytes(opts.Data));
+        EXPECT_EQ(opts.GetInspection(), "Mine");
+        EXPECT_EQ(test::ReadBytes(other.File("Bob_alpha.opt")), others);
+        std::filesystem::remove(dir.File("Bob_alpha.bak"));
+    }
+}
+
 // Written in place (the folder refuses new files), the file holds the new record although its
 // sync failed. That is this program's own write: the next save asks nothing, and the edits are
 // still the player's against a later rewrite by the game.

@@ -232,5 +232,62 @@ TEST_F(SaveMergeTest, NothingIsWrittenOrBackedUpThroughALinkThatTookTheFilesPlac
 }
 #endif
 
+#ifndef _WIN32
+// The character's folder is reached through a link, which another program leads to a folder
+// holding another character's file of the same name: the save asks nothing, writes and backs up
+// nothing there, and says the file moved.
+TEST_F(SaveMergeTest, ASaveThroughAFolderLinkLedElsewhereRefusesAndSaysTheFileMoved) {
+    tarnel::test::TempDir mine;
+    tarnel::test::TempDir other;
+    tarnel::test::TempDir links;
+    const std::string link = links.File("characters");
+    std::filesystem::create_directory_symlink(mine.Root(), link);
+    const Bytes read = tarnel::test::GameRecord(1);
+    const Bytes others = tarnel::test::GameRecord(5);
+    tarnel::test::WriteBytes(mine.File("Bob_alpha.opt"), read);
+    tarnel::test::WriteBytes(other.File("Bob_alpha.opt"), others);
+    Start();
+    dialogAnswer = QString::fromStdString(link + "/Bob_alpha.opt");
+    Form().Open1->trigger();
+    ASSERT_NE(Probe().Opts(), nullptr);
+    QTest::keyClick(Form().Memo1, Qt::Key_Home);
+    QTest::keyClick(Form().Memo1, Qt::Key_Y);
+
+    std::filesystem::remove(link);
+    std::filesystem::create_directory_symlink(other.Root(), link);
+    Form().Save1->trigger();
+    EXPECT_TRUE(questions.isEmpty()) << questions.join("; ").toStdString();
+    EXPECT_EQ(errors, QStringList{"File access denied"});
+    EXPECT_EQ(errorReasons, QStringList{files::kFileMovedReason});
+    EXPECT_EQ(ReadBytes(other.File("Bob_alpha.opt")), others);
+    EXPECT_EQ(ReadBytes(mine.File("Bob_alpha.opt")), read);
+    EXPECT_FALSE(std::filesystem::exists(other.File("Bob_alpha.bak")));
+    EXPECT_FALSE(std::filesystem::exists(mine.File("Bob_alpha.bak")));
+    EXPECT_EQ(Probe().Opts()->GetInspection(), "yInspected 1") << "the edits stay";
+}
+#endif
+
+// Another program put a new file in the old one's place, in the same folder: the question says
+// that the name now leads to another file, and Yes saves into it.
+TEST_F(SaveMergeTest, TheQuestionSaysWhenTheNameLeadsToAnotherFile) {
+    const Bytes read = tarnel::test::GameRecord(1);
+    OpenBob(read);
+    QTest::keyClick(Form().Memo1, Qt::Key_Home);
+    QTest::keyClick(Form().Memo1, Qt::Key_Y);
+    const std::string fresh = game.File("Bob_alpha.new");
+    tarnel::test::WriteBytes(fresh, tarnel::test::GameRecord(2));
+    std::filesystem::rename(fresh, path);
+
+    Form().Save1->trigger();
+    EXPECT_EQ(questions, QStringList{"Tarnel|" + kHere +
+                                     "Bob_alpha.opt has been changed by another program since it "
+                                     "was opened: the name now leads to another file. Save your "
+                                     "changes into it anyway? What the other program changed "
+                                     "elsewhere is kept."});
+    EXPECT_EQ(Probe().Opts()->GetInspection(), "yInspected 1");
+    EXPECT_EQ(Probe().Opts()->GetMacro(0).Label, "M0.2") << "saved over the new file";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
 }  // namespace
 }  // namespace tarnel::ui::test
