@@ -18,7 +18,10 @@ BackupResult MakeFirstSaveBackup(const std::string& optionFile) {
         result.Status = BackupStatus::AlreadyKept;
         return result;
     }
-    const files::CopyResult copy = files::CopyFileNew(optionFile, result.BackupPath);
+    // A file shorter than a record (emptied, or being written) holds no state of the character,
+    // and the backup is the one copy kept of the file before the save.
+    const files::CopyResult copy =
+        files::CopyFileNew(optionFile, result.BackupPath, TTarnels::kRecordSize);
     switch (copy.Status) {
         case files::CopyStatus::Copied:
             result.Status = BackupStatus::Made;
@@ -29,6 +32,9 @@ BackupResult MakeFirstSaveBackup(const std::string& optionFile) {
             result.Reason =
                 "The name \"" + files::ExtractFileName(result.BackupPath) + "\" is already taken";
             break;
+        case files::CopyStatus::SourceTooShort:
+            result.Reason = kNoWholeRecordReason;
+            break;
         case files::CopyStatus::SourceChanged:
         case files::CopyStatus::Failed:
             result.Reason = copy.Reason;
@@ -38,7 +44,7 @@ BackupResult MakeFirstSaveBackup(const std::string& optionFile) {
 }
 
 BackupResult MakeFirstSaveBackup(const TTarnels& opened) {
-    opened.CheckSameFile();
+    opened.CheckSavable();
     return MakeFirstSaveBackup(opened.FileName);
 }
 

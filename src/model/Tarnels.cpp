@@ -93,12 +93,14 @@ constexpr std::string_view kLineKeys[TMacro::kLineCount] = {"Line0", "Line1", "L
 struct TTarnels::Names {
     files::FileIdentity opened;
     files::FileIdentity compared;
+    files::FileIdentity known;  // the file last read or written
 };
 
 TTarnels::TTarnels(std::string path)
     : FileName(std::move(path)),
-      names_(std::make_unique<Names>(Names{files::IdentifyFile(FileName), {}})) {
+      names_(std::make_unique<Names>(Names{files::IdentifyFile(FileName), {}, {}})) {
     names_->compared = names_->opened;
+    names_->known = names_->opened;
     onDisk_ = ReadOnDisk();
     if (onDisk_.size() < kRecordSize) {
         throw EInOutError(kReadBeyondEndOfFile);
@@ -121,32 +123,43 @@ std::vector<std::uint8_t> TTarnels::ReadOnDisk() const {
 
 namespace {
 
-// Copies each item whose bytes in edited differ from those in read over the same item of
-// record.
+// Copies each item the player changed over the same item of record: a text whose shown value
+// (up to its first zero byte) differs between read and edited, or a colour, hotkey or skill
+// slot whose bytes differ. What lies after a text's end the player never sees, and Keep Macro
+// or the memo zeroing it is no change of theirs.
 void LayEditsOver(const TTarnels::Record& read, const TTarnels::Record& edited,
                   std::uint8_t* record) {
-    const auto item = [&](std::size_t offset, std::size_t size) {
+    const auto take = [&](std::size_t offset, std::size_t size) {
+        std::copy_n(edited.begin() + static_cast<std::ptrdiff_t>(offset), size, record + offset);
+    };
+    const auto bytes = [&](std::size_t offset, std::size_t size) {
         const auto from = edited.begin() + static_cast<std::ptrdiff_t>(offset);
         if (!std::equal(from, from + static_cast<std::ptrdiff_t>(size),
                         read.begin() + static_cast<std::ptrdiff_t>(offset))) {
-            std::copy_n(from, size, record + offset);
+            take(offset, size);
+        }
+    };
+    const auto text = [&](std::size_t offset, std::size_t size, std::size_t capacity) {
+        if (FieldText(&edited[offset], size, capacity) !=
+            FieldText(&read[offset], size, capacity)) {
+            take(offset, size);
         }
     };
     for (std::size_t slot = 0; slot < TTarnels::kHotKeyCount; ++slot) {
-        item(TTarnels::kHotKeyOffset + 4 * slot, 4);
+        bytes(TTarnels::kHotKeyOffset + 4 * slot, 4);
     }
     for (std::size_t index = 0; index < TTarnels::kMacroCount; ++index) {
         const std::size_t macro = TTarnels::kMacroOffset + TTarnels::kMacroSize * index;
-        item(macro, kLabelFieldSize);
+        text(macro, kLabelFieldSize, TMacro::kLabelCapacity);
         for (int k = 0; k < TMacro::kLineCount; ++k) {
-            item(macro + LineOffset(k), kLineFieldSize);
+            text(macro + LineOffset(k), kLineFieldSize, TMacro::kLineCapacity);
         }
-        item(macro + kColorOffset, 1);
+        bytes(macro + kColorOffset, 1);
     }
     for (std::size_t slot = 0; slot < TTarnels::kSkillCount; ++slot) {
-        item(TTarnels::kSkillOffset + 2 * slot, 2);
+        bytes(TTarnels::kSkillOffset + 2 * slot, 2);
     }
-    item(TTarnels::kInspectionOffset, TTarnels::kInspectionSize);
+    text(TTarnels::kInspectionOffset, TTarnels::kInspectionSize, SIZE_MAX);
 }
 
 }  // namespace
@@ -201,6 +214,7 @@ void TTarnels::Save() {
         } catch (const EInOutError&) {
         }
         names_->compared = files::IdentifyFile(FileName);
+        names_->known = names_->compared;
         throw;
     }
     std::copy_n(bytes.begin(), kRecordSize, Data.begin());
@@ -208,6 +222,7 @@ void TTarnels::Save() {
     onDisk_.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(
                                                       std::min(bytes.size(), kRecordSize + 1)));
     names_->compared = files::IdentifyFile(FileName);
+    names_->known = names_->compared;
 }
 
 bool TTarnels::ChangedOnDisk() {
@@ -219,13 +234,30 @@ bool TTarnels::ChangedOnDisk() {
     }
 }
 
+bool TTarnels::AnotherFileOnDisk() const {
+    const files::FileIdentity& now = names_->compared;
+    const files::FileIdentity& known = names_->known;
+    return now.regular && known.regular && (now.volume != known.volume || now.index != known.index);
+}
+
 void TTarnels::CheckSameFile() const {
     const files::FileIdentity now = files::IdentifyFile(FileName);
     const files::FileIdentity& opened = names_->opened;
+    // A link to a folder on the way, led elsewhere since the file was opened, takes the name to
+    // some other file, another character's maybe, which the compare alone would take for this
+    // one rewritten.
+    if (!files::SameFolder(now, opened)) {
+        files::ThrowFileMoved();
+    }
     const bool linkAsOpened = !now.link || (opened.link && now.linkTarget == opened.linkTarget);
     if (now != names_->compared || !linkAsOpened) {
         files::ThrowFileReplaced();
     }
+}
+
+void TTarnels::CheckSavable() const {
+    CheckSameFile();
+    MergedWithDisk();  // refuses a file that holds no record to lay the edits over
 }
 
 void TTarnels::CheckSlot(int slot, int count, const char* operation) {

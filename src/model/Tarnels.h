@@ -65,8 +65,10 @@ class TTarnels {
     // is as it was (or, written in place, holds what was being written) and Data is unchanged.
     // The game may have rewritten the file since it was read; the record written is the file
     // as it is now with the player's edits laid over it, item by item (a macro's label, each of
-    // its lines, its colour, a hotkey slot, a skill slot, the inspection text): an item whose
-    // bytes in Data differ from those read comes from Data, every other byte from the file.
+    // its lines, its colour, a hotkey slot, a skill slot, the inspection text): an item the
+    // player changed comes from Data, every other byte from the file. A text is changed where
+    // what the editor shows of it (up to its first zero byte) differs from the text read, any
+    // other item where its bytes differ.
     // - The file is written one record long, as ever, unless it changed and is longer: then
     //   what lies beyond the record stays as it is now (up to kMostKeptFileSize in all; a
     //   larger file is refused).
@@ -83,12 +85,21 @@ class TTarnels {
     // save that failed, what the failed write left on disk counts as saved: it is this
     // program's own doing. Remembers which file the name led to: Save writes only into it.
     bool ChangedOnDisk();
+    // Whether the last ChangedOnDisk found the name leading to another file than the one last
+    // read or saved: another program put a new file in its place.
+    bool AnotherFileOnDisk() const;
 
     // Throws EInOutError "File access denied", with the reason nested, unless FileName still
-    // leads to the file the last ChangedOnDisk compared (or the one last read or saved), and is
-    // no symbolic link that was not there when the file was opened or leads elsewhere now.
-    // Save checks it; whoever copies the file on the record's behalf checks it first.
+    // leads to the file the last ChangedOnDisk compared (or the one last read or saved), is
+    // looked up in the folder it was opened in (kFileMovedReason otherwise: a link to a folder
+    // on the way was led elsewhere), and is no symbolic link that was not there when the file
+    // was opened or leads elsewhere now. Save checks it; whoever copies the file on the
+    // record's behalf checks it first.
     void CheckSameFile() const;
+
+    // Throws as Save would, writing nothing, when the file as it is now can't be saved over:
+    // CheckSameFile's error, or the file is shorter than a record or larger than a save keeps.
+    void CheckSavable() const;
 
     std::uint32_t GetHotKey(int slot) const;
     void SetHotKey(int slot, std::uint32_t code);

@@ -50,6 +50,10 @@ void ThrowFileReplaced() {
     ThrowInOutError(kFileAccessDenied, kFileReplacedReason);
 }
 
+void ThrowFileMoved() {
+    ThrowInOutError(kFileAccessDenied, kFileMovedReason);
+}
+
 std::string ProgramPath() {
     return ProgramPathOverride().empty() ? SystemProgramPath() : ProgramPathOverride();
 }

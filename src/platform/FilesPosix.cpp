@@ -541,6 +541,10 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize) {
 FileIdentity IdentifyFile(const std::string& path) {
     FileIdentity identity;
     struct stat st {};
+    if (::stat(FolderOf(path).c_str(), &st) == 0) {
+        identity.folderVolume = static_cast<std::uint64_t>(st.st_dev);
+        identity.folderIndex = static_cast<std::uint64_t>(st.st_ino);
+    }
     if (::lstat(path.c_str(), &st) != 0) {
         identity.present = errno != ENOENT;
         return identity;
@@ -639,7 +643,8 @@ void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes,
     WriteReplacing(path, bytes, &expected);
 }
 
-CopyResult CopyFileNew(const std::string& source, const std::string& target) {
+CopyResult CopyFileNew(const std::string& source, const std::string& target,
+                       std::uintmax_t leastSize) {
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0) {
         return NotCopied(CopyStatus::TargetExists, kTargetExistsReason);
@@ -652,6 +657,9 @@ CopyResult CopyFileNew(const std::string& source, const std::string& target) {
         }
         if (read.err != 0) {
             return CopyFailed(read.err);
+        }
+        if (read.bytes.size() < leastSize) {
+            return NotCopied(CopyStatus::SourceTooShort, kSourceTooShortReason);
         }
         std::string tempPath;
         const std::span<const std::uint8_t> bytes(

@@ -550,6 +550,15 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize) {
 FileIdentity IdentifyFile(const std::string& path) {
     FileIdentity identity;
     const std::wstring wide = Widen(path);
+    {
+        Handle folder(CreateFileW(FolderOf(wide).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (folder.valid() && GetFileInformationByHandle(folder.get(), &info)) {
+            identity.folderVolume = info.dwVolumeSerialNumber;
+            identity.folderIndex = FileIndex(info);
+        }
+    }
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
@@ -649,7 +658,8 @@ void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes,
     WriteReplacing(path, bytes, &expected);
 }
 
-CopyResult CopyFileNew(const std::string& source, const std::string& target) {
+CopyResult CopyFileNew(const std::string& source, const std::string& target,
+                       std::uintmax_t leastSize) {
     const std::wstring wideTarget = FullPath(target);
     if (GetFileAttributesW(wideTarget.c_str()) != INVALID_FILE_ATTRIBUTES) {
         return NotCopied(CopyStatus::TargetExists, kTargetExistsReason);
@@ -662,6 +672,9 @@ CopyResult CopyFileNew(const std::string& source, const std::string& target) {
         }
         if (read.error != 0) {
             return CopyFailed(read.error);
+        }
+        if (read.bytes.size() < leastSize) {
+            return NotCopied(CopyStatus::SourceTooShort, kSourceTooShortReason);
         }
         std::wstring tempPath;
         const std::span<const std::uint8_t> bytes(

@@ -28,10 +28,11 @@ void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes,
                    const FileIdentity& expected);
 
 enum class CopyStatus {
-    Copied,         // target holds a whole copy of source
-    TargetExists,   // something of target's name was there, or appeared meanwhile; it is kept
-    SourceChanged,  // source changed during every attempt to copy it
-    Failed,         // source could not be read or the copy could not be written
+    Copied,          // target holds a whole copy of source
+    TargetExists,    // something of target's name was there, or appeared meanwhile; it is kept
+    SourceChanged,   // source changed during every attempt to copy it
+    SourceTooShort,  // source, as copied, is shorter than the copy must be
+    Failed,          // source could not be read or the copy could not be written
 };
 
 struct CopyResult {
@@ -49,6 +50,7 @@ inline constexpr std::chrono::milliseconds kCopyQuietTime{30};
 
 inline constexpr char kTargetExistsReason[] = "A file of that name already exists";
 inline constexpr char kSourceChangedReason[] = "The file kept changing while it was copied";
+inline constexpr char kSourceTooShortReason[] = "The file is shorter than a copy of it must be";
 
 // Copies source to target, a whole and stable copy of the file as it is on disk. The bytes go
 // to a temporary file beside target that is flushed and then put in place without replacing
@@ -57,8 +59,10 @@ inline constexpr char kSourceChangedReason[] = "The file kept changing while it 
 // reading, it must still be the same file with the same size and times, and is read again and
 // compared; a source that changed or was written just now is tried again, up to kCopyAttempts
 // times kCopyPause apart. The copy is read back and compared too, and made again when it
-// differs. On failure no temporary remains.
-CopyResult CopyFileNew(const std::string& source, const std::string& target);
+// differs. A stable copy shorter than leastSize bytes is not put in place: a file that short is
+// none the caller may copy. On failure no temporary remains.
+CopyResult CopyFileNew(const std::string& source, const std::string& target,
+                       std::uintmax_t leastSize = 0);
 
 }  // namespace tarnel::files
 

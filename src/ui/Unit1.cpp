@@ -296,13 +296,21 @@ void TForm1::DetachChangeHandlers() {
 
 void TForm1::Save1Click() {
     // The game writes the file when the character camps; that state is not saved into unasked.
-    if (Opts->ChangedOnDisk() &&
-        !controls::AskYesNo(this, "Tarnel",
-                            ShownName(Opts->FileName) +
-                                " has been changed by another program since it was opened. "
-                                "Save your changes into it anyway? What the other program "
-                                "changed elsewhere is kept.")) {
-        return;
+    if (Opts->ChangedOnDisk()) {
+        // A name that no longer leads to the file opened (it leads into another folder, or is a
+        // link that was not there) is refused before anything is asked: the player could only
+        // agree to a save into some other file, another character's maybe.
+        Opts->CheckSameFile();
+        const QString another =
+            Opts->AnotherFileOnDisk() ? ": the name now leads to another file" : "";
+        if (!controls::AskYesNo(this, "Tarnel",
+                                ShownName(Opts->FileName) +
+                                    " has been changed by another program since it was opened" +
+                                    another +
+                                    ". Save your changes into it anyway? What the other program "
+                                    "changed elsewhere is kept.")) {
+            return;
+        }
     }
     const BackupResult backup = MakeFirstSaveBackup(*Opts);
     switch (backup.Status) {

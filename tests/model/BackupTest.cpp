@@ -135,6 +135,36 @@ TEST_F(BackupTest, ABackupThatCannotBeMadeSaysWhy) {
     }
 }
 
+// A file shorter than a record holds no state of the character, and a backup made of it would
+// be the one kept in place of the record before the save: none is made, also where the file is
+// cut short while it is copied.
+TEST_F(BackupTest, AFileShorterThanARecordGetsNoBackup) {
+    const struct {
+        const char* what;
+        Bytes bytes;
+        std::function<void()> duringCopy;
+    } cases[] = {
+        {"emptied", {}, nullptr},
+        {"a byte short", Bytes(image.begin(), image.end() - 1), nullptr},
+        {"cut short during the copy", image,
+         [this] {
+             if (std::filesystem::file_size(path) == image.size()) {
+                 std::filesystem::resize_file(path, 30000);
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(backup);
+        WriteOptionFile(c.bytes);
+        files::testing::CopyChunkHook() = c.duringCopy;
+        const BackupResult result = MakeFirstSaveBackup(path);
+        EXPECT_EQ(result.Status, BackupStatus::Failed);
+        EXPECT_EQ(result.Reason, kNoWholeRecordReason);
+        EXPECT_EQ(test::FolderEntries(dir.Path()), Names{"Bob_alpha.opt"});
+    }
+}
+
 // Another program makes the backup while ours is being copied: theirs is kept, and no backup
 // of this save is said to be made.
 TEST_F(BackupTest, ABackupThatAppearsDuringTheCopyIsNeverReplaced) {
@@ -232,7 +262,10 @@ TEST_F(BackupTest, ABackupRacingAWriterIsWholeOrReported) {
                 }
             } else {
                 EXPECT_EQ(result.Status, BackupStatus::Failed);
-                EXPECT_EQ(result.Reason, files::kSourceChangedReason);
+                // Short where the writer was held up after its first part.
+                EXPECT_TRUE(result.Reason == files::kSourceChangedReason ||
+                            result.Reason == kNoWholeRecordReason)
+                    << result.Reason;
                 EXPECT_FALSE(std::filesystem::exists(backup));
             }
             const Names left = test::FolderEntries(dir.Path());

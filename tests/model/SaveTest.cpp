@@ -81,9 +81,9 @@ struct Failure {
     std::string message;
     std::string reason;
 };
-std::optional<Failure> SaveFailure(TTarnels& opts) {
+std::optional<Failure> FailureOf(const std::function<void()>& run) {
     try {
-        opts.Save();
+        run();
     } catch (const EInOutError& error) {
         Failure failure{error.what(), ""};
         try {
@@ -94,6 +94,9 @@ std::optional<Failure> SaveFailure(TTarnels& opts) {
         return failure;
     }
     return std::nullopt;
+}
+std::optional<Failure> SaveFailure(TTarnels& opts) {
+    return FailureOf([&] { opts.Save(); });
 }
 
 class SaveTest : public ::testing::Test {
@@ -200,6 +203,150 @@ TEST_F(SaveTest, TheFileAsItIsNowGetsThePlayersChangedItemsLaidOverIt) {
     }
 }
 
+// Each item the player can change, changed alone and saved over the file as read and over one
+// the game rewrote whole meanwhile: the file written is the game's with just that item from the
+// player, in the first, a middle and the last macro or slot alike.
+TEST_F(SaveTest, EachItemChangedAloneIsTheOnlyOneTakenFromThePlayer) {
+    const auto setMacro = [](int index, std::function<void(TMacro&)> change) {
+        return [=](TTarnels& opts) {
+            TMacro macro = opts.GetMacro(index);
+            change(macro);
+            opts.SetMacro(index, macro);
+        };
+    };
+    struct Case {
+        std::string what;
+        std::function<void(TTarnels&)> edit;
+        Item item;
+    };
+    std::vector<Case> cases;
+    for (const int m : {0, 59, 119}) {
+        const std::string macro = "macro " + std::to_string(m) + ", ";
+        cases.push_back(
+            {macro + "label", setMacro(m, [](TMacro& x) { x.Label = "Mine"; }), Label(m)});
+        for (int k = 0; k < TMacro::kLineCount; ++k) {
+            cases.push_back(
+                {macro + "line " + std::to_string(k), SetLine(m, k, "/say mine"), Line(m, k)});
+        }
+        cases.push_back(
+            {macro + "colour", setMacro(m, [](TMacro& x) { x.Color ^= 0x80; }), Colour(m)});
+    }
+    for (const int slot : {0, 99}) {
+        cases.push_back({"hotkey " + std::to_string(slot),
+                         [slot](TTarnels& opts) { opts.SetHotKey(slot, 0x04000700); },
+                         HotKey(slot)});
+    }
+    for (const int slot : {0, 9}) {
+        cases.push_back({"skill " + std::to_string(slot),
+                         [slot](TTarnels& opts) { opts.SetSkill(slot, 0x1100); }, Skill(slot)});
+    }
+    cases.push_back(
+        {"inspection", [](TTarnels& opts) { opts.SetInspection("Mine"); }, kInspection});
+
+    const struct {
+        const char* what;
+        Bytes theirs;
+    } files[] = {{"over the file as read", read},
+                 {"over a file the game rewrote", test::GameRecord(2)}};
+    for (const auto& file : files) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(file.what) + ": " + c.what);
+            auto opts = Open(read);
+            c.edit(*opts);
+            const Bytes expected = WithItems(file.theirs, ToBytes(opts->Data), {c.item});
+            ASSERT_NE(expected, file.theirs) << "the player's value is not the game's";
+            test::WriteBytes(path, file.theirs);
+
+            opts->Save();
+            EXPECT_EQ(test::ChangedOffsets(test::ReadBytes(path), expected),
+                      std::vector<std::size_t>{});
+            EXPECT_EQ(test::ChangedOffsets(ToBytes(opts->Data), expected),
+                      std::vector<std::size_t>{})
+                << "the model holds what was written";
+        }
+    }
+}
+
+// The game leaves older bytes after a text's end; Keep Macro and the memo store a text with
+// zeros to its field's end. A text the player sees unchanged is no edit of theirs: the file's
+// bytes as they are now stay there.
+TEST_F(SaveTest, AnItemWhoseShownValueIsUnchangedKeepsTheFilesBytes) {
+    // Each text ends in a zero byte with the pattern after it; macro 2's label holds 8
+    // characters, of which the editor shows 7.
+    Bytes tails = test::SeededImage(3);
+    const auto putText = [&tails](Item item, const std::string& text) {
+        std::copy(text.begin(), text.end(),
+                  tails.begin() + static_cast<std::ptrdiff_t>(item.offset));
+        tails[item.offset + text.size()] = 0;
+    };
+    for (std::size_t m = 0; m < 120; ++m) {
+        putText(Label(m), m == 2 ? "Longname" : "M" + std::to_string(m));
+        for (std::size_t k = 0; k < 5; ++k) {
+            putText(Line(m, k), "/say s1 m" + std::to_string(m) + " l" + std::to_string(k));
+        }
+    }
+    putText(kInspection, "Inspected");
+
+    const auto keepMacro = [](int index, std::string label) {
+        return [=](TTarnels& opts) {
+            TMacro macro = opts.GetMacro(index);
+            if (!label.empty()) {
+                macro.Label = label;
+            }
+            opts.SetMacro(index, macro);
+        };
+    };
+    const auto typeAndUndo = [](TTarnels& opts) {
+        const std::string was = opts.GetInspection();
+        opts.SetInspection(was + "x");
+        opts.SetInspection(was);
+    };
+    const auto nothing = [](Bytes&) {};
+    const struct {
+        const char* what;
+        std::function<void(TTarnels&)> edit;
+        std::function<void(Bytes&)> rewrite;
+        std::vector<Item> players;
+    } cases[] = {
+        {"only the label changed and kept; the game wrote a line of the macro",
+         keepMacro(0, "Mine"),
+         [](Bytes& file) { Put(file, Line(0, 2), "/game changed"); },
+         {Label(0)}},
+        {"kept unchanged; the game wrote the label, a line and the colour",
+         keepMacro(1, ""),
+         [](Bytes& file) {
+             Put(file, Label(1), "Camp");
+             Put(file, Line(1, 4), "/camp");
+             Flip(file, Colour(1));
+         },
+         {}},
+        {"kept unchanged over the file as read", keepMacro(1, ""), nothing, {}},
+        {"a label longer than shown, kept unchanged", keepMacro(2, ""), nothing, {}},
+        {"the memo typed in and undone; the game wrote the inspection text",
+         typeAndUndo,
+         [](Bytes& file) { Put(file, kInspection, "Camped"); },
+         {}},
+        {"the memo typed in and undone over the file as read", typeAndUndo, nothing, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto opts = Open(tails);
+        c.edit(*opts);
+        ASSERT_NE(ToBytes(opts->Data), tails) << "the stored bytes changed";
+        const Bytes edited = ToBytes(opts->Data);
+        Bytes theirs = tails;
+        c.rewrite(theirs);
+        test::WriteBytes(path, theirs);
+
+        opts->Save();
+        const Bytes expected = WithItems(theirs, edited, c.players);
+        EXPECT_EQ(test::ChangedOffsets(test::ReadBytes(path), expected),
+                  std::vector<std::size_t>{});
+        EXPECT_EQ(test::ChangedOffsets(ToBytes(opts->Data), expected), std::vector<std::size_t>{})
+            << "the model holds what was written";
+    }
+}
+
 // The round trip once more, said as the player sees it: exactly the line typed, and the game's
 // every other byte.
 TEST_F(SaveTest, OnlyThePlayersLineDiffersFromWhatTheGameWrote) {
@@ -235,8 +382,9 @@ TEST_F(SaveTest, ASaveMakesTheWrittenRecordTheOneEditsAreToldFrom) {
 }
 
 // A file that is shorter than a record, or far longer than any the game writes, has no record
-// to lay the edits over; nothing is written, and the edits stay for a later save. A file that
-// is gone has nothing of the game's left to keep.
+// to lay the edits over; nothing is written or backed up, and the edits stay for a later save,
+// whose backup then holds the game's record. A file that is gone has nothing of the game's left
+// to keep. The largest file a save keeps is saved whole.
 TEST_F(SaveTest, WhereNoRecordIsLeftTheSaveRefusesOrWritesTheRecordAnew) {
     const struct {
         const char* what;
@@ -251,6 +399,8 @@ TEST_F(SaveTest, WhereNoRecordIsLeftTheSaveRefusesOrWritesTheRecordAnew) {
         {"emptied", [this] { std::filesystem::resize_file(path, 0); }, "Read beyond end of file",
          "The file is shorter than a record now; another program may be writing it. Nothing was "
          "written"},
+        {"grown to the most a save keeps",
+         [this] { std::filesystem::resize_file(path, TTarnels::kMostKeptFileSize); }, "", ""},
         {"grown past the most a save keeps",
          [this] { std::filesystem::resize_file(path, TTarnels::kMostKeptFileSize + 1); },
          "File access denied", files::kFileTooLarge},
@@ -266,11 +416,21 @@ TEST_F(SaveTest, WhereNoRecordIsLeftTheSaveRefusesOrWritesTheRecordAnew) {
             std::filesystem::exists(path) ? std::optional(test::ReadBytes(path)) : std::nullopt;
         ASSERT_TRUE(opts->ChangedOnDisk());
 
+        const std::string backup = dir.File("Bob_alpha.bak");
+        if (!c.message.empty()) {
+            const std::optional<Failure> refused = FailureOf([&] { MakeFirstSaveBackup(*opts); });
+            ASSERT_TRUE(refused) << "backed up";
+            EXPECT_EQ(refused->message, c.message);
+            EXPECT_EQ(refused->reason, c.reason);
+            EXPECT_FALSE(std::filesystem::exists(backup));
+        }
         const std::optional<Failure> failure = SaveFailure(*opts);
         EXPECT_EQ(ToBytes(opts->Data), edited) << "the edits stay";
         if (c.message.empty()) {
             EXPECT_FALSE(failure) << failure->message;
-            EXPECT_EQ(test::ReadBytes(path), edited) << "written anew";
+            EXPECT_EQ(test::ReadBytes(path),
+                      left ? WithItems(*left, edited, {kInspection}) : edited)
+                << "the edits laid over the file, or written anew";
             continue;
         }
         ASSERT_TRUE(failure);
@@ -282,9 +442,13 @@ TEST_F(SaveTest, WhereNoRecordIsLeftTheSaveRefusesOrWritesTheRecordAnew) {
         Bytes theirs = read;
         Flip(theirs, HotKey(3));
         test::WriteBytes(path, theirs);
+        test::DateBack(path);
         ASSERT_TRUE(opts->ChangedOnDisk());
+        EXPECT_EQ(MakeFirstSaveBackup(*opts).Status, BackupStatus::Made);
         opts->Save();
         EXPECT_EQ(test::ReadBytes(path), WithItems(theirs, edited, {kInspection}));
+        EXPECT_EQ(test::ReadBytes(backup), theirs);
+        std::filesystem::remove(backup);
     }
 }
 
@@ -376,6 +540,64 @@ TEST_F(SaveTest, NothingIsWrittenOrBackedUpUnlessTheNameLeadsToTheFileCompared) 
         EXPECT_TRUE(std::filesystem::is_symlink(path));
         EXPECT_EQ(test::ReadBytes(real), ToBytes(opts.Data));
         EXPECT_EQ(test::ReadBytes(outside), notes);
+        std::filesystem::remove(dir.File("Bob_alpha.bak"));
+    }
+}
+
+// The game folder is reached through a link that is led to another folder holding a file of
+// the same name, before the compare or while the question is shown: nothing is written or
+// backed up there, and the save says the file moved. A link left as it was is saved through.
+TEST_F(SaveTest, AFolderLinkLedElsewhereSendsNothingIntoTheOtherFolder) {
+    test::TempDir other;
+    const Bytes others = test::GameRecord(5);
+    test::TempDir links;
+    const std::string link = links.File("game");
+    const std::string named = link + "/Bob_alpha.opt";
+    const auto leadTo = [&](const std::filesystem::path& folder) {
+        std::filesystem::remove(link);
+        std::filesystem::create_directory_symlink(folder, link);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> opened;    // after the file is opened, before the compare
+        std::function<void()> compared;  // after the compare: while the question is shown
+        bool saved;
+    } cases[] = {
+        {"led elsewhere before the compare", [&] { leadTo(other.Root()); }, [] {}, false},
+        {"led elsewhere while asked", [] {}, [&] { leadTo(other.Root()); }, false},
+        {"left as it was", [] {}, [] {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::WriteBytes(path, read);
+        test::WriteBytes(other.File("Bob_alpha.opt"), others);
+        leadTo(dir.Root());
+        TTarnels opts(named);
+        opts.SetInspection("Mine");
+        c.opened();
+        opts.ChangedOnDisk();
+        c.compared();
+
+        if (!c.saved) {
+            const std::optional<Failure> refused = FailureOf([&] { MakeFirstSaveBackup(opts); });
+            ASSERT_TRUE(refused) << "backed up";
+            EXPECT_EQ(refused->message, "File access denied");
+            EXPECT_EQ(refused->reason, files::kFileMovedReason);
+            const std::optional<Failure> failure = SaveFailure(opts);
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->message, "File access denied");
+            EXPECT_EQ(failure->reason, files::kFileMovedReason);
+            EXPECT_EQ(test::ReadBytes(other.File("Bob_alpha.opt")), others);
+            EXPECT_EQ(test::ReadBytes(path), read);
+            EXPECT_FALSE(std::filesystem::exists(other.File("Bob_alpha.bak")));
+            EXPECT_FALSE(std::filesystem::exists(dir.File("Bob_alpha.bak")));
+            continue;
+        }
+        EXPECT_EQ(MakeFirstSaveBackup(opts).Status, BackupStatus::Made);
+        opts.Save();
+        EXPECT_EQ(test::ReadBytes(path), ToBytes(opts.Data));
+        EXPECT_EQ(opts.GetInspection(), "Mine");
+        EXPECT_EQ(test::ReadBytes(other.File("Bob_alpha.opt")), others);
         std::filesystem::remove(dir.File("Bob_alpha.bak"));
     }
 }

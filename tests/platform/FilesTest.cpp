@@ -302,11 +302,13 @@ TEST(FilesTest, ReadWholeFileNamesAFileItMayNotRead) {
 #endif
 
 // What a name leads to, looked at twice: equal for the same file, apart once another file or a
-// link takes the name.
+// link takes the name, or a link to a folder on the way leads elsewhere.
 TEST(FilesTest, IdentifyFileTellsTheSameFileFromOneThatTookItsName) {
     TempDir dir;
     const std::string path = dir.File("Bob_alpha.opt");
-    EXPECT_EQ(IdentifyFile(path), FileIdentity{}) << "nothing of that name";
+    const FileIdentity none = IdentifyFile(path);
+    EXPECT_TRUE(!none.present && !none.regular && !none.link && none.index == 0)
+        << "nothing of that name";
 
     test::WriteText(path, "first");
     const FileIdentity first = IdentifyFile(path);
@@ -331,6 +333,17 @@ TEST(FilesTest, IdentifyFileTellsTheSameFileFromOneThatTookItsName) {
     std::filesystem::create_symlink(dir.File("missing.opt"), dir.File("dangling.opt"));
     const FileIdentity dangling = IdentifyFile(dir.File("dangling.opt"));
     EXPECT_TRUE(dangling.present && dangling.link && !dangling.regular);
+
+    std::filesystem::create_directory(dir.File("other"));
+    test::WriteText(dir.File("other/Bob_alpha.opt"), "first");
+    std::filesystem::create_directory_symlink(dir.Root(), dir.File("via"));
+    const FileIdentity via = IdentifyFile(dir.File("via/Bob_alpha.opt"));
+    EXPECT_EQ(via, IdentifyFile(path)) << "the same file, the folder reached through a link";
+    std::filesystem::remove(dir.File("via"));
+    std::filesystem::create_directory_symlink(dir.File("other"), dir.File("via"));
+    const FileIdentity elsewhere = IdentifyFile(dir.File("via/Bob_alpha.opt"));
+    EXPECT_FALSE(SameFolder(elsewhere, via)) << "the link to the folder led elsewhere";
+    EXPECT_TRUE(SameFolder(elsewhere, IdentifyFile(dir.File("other/Bob_alpha.opt"))));
 #endif
 }
 

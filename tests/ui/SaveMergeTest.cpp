@@ -100,6 +100,105 @@ TEST_F(SaveMergeTest, SaveAnywayKeepsThePlayersLineAndTheGamesOtherBytesAndShows
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
+// The game leaves older bytes after each text's end. The player keeps macro 1 with only its
+// label changed, and types in the memo and takes it back; the game writes a line of that macro
+// and the inspection text. Save anyway keeps both of the game's changes: Keep Macro and the
+// memo zeroed the bytes after the texts, but what the player sees of them did not change.
+TEST_F(SaveMergeTest, SaveAnywayKeepsTheGamesChangeToATextThePlayerSeesUnchanged) {
+    Bytes read = SampleImage();
+    const auto putText = [&read](std::size_t offset, const std::string& text) {
+        std::copy(text.begin(), text.end(), read.begin() + static_cast<std::ptrdiff_t>(offset));
+        read[offset + text.size()] = 0;
+    };
+    putText(412, "M0");
+    for (std::size_t k = 0; k < 5; ++k) {
+        putText(LineOffset(0, k), "/say s1 m0 l" + std::to_string(k));
+    }
+    OpenBob(read);
+    Retype(Form().Edit6, "Mine");
+    Form().KeepMacro->trigger();
+    QTest::keyClick(Form().Memo1, Qt::Key_End);
+    QTest::keyClick(Form().Memo1, Qt::Key_Y);
+    QTest::keyClick(Form().Memo1, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(Form().Memo1->Text(), "Hello there");
+
+    Bytes theirs = read;
+    tarnel::test::PutText(theirs, LineOffset(0, 2), kLineSize, "/game_changed_line2");
+    tarnel::test::PutText(theirs, 37632, 202, "Camped");
+    tarnel::test::WriteBytes(path, theirs);
+
+    Form().Save1->trigger();
+    EXPECT_EQ(questions, QStringList{question});
+    const Bytes saved = ReadBytes(path);
+    for (const std::size_t offset : tarnel::test::ChangedOffsets(theirs, saved)) {
+        EXPECT_LT(offset - 412, 9u) << "only the player's label differs";
+    }
+    EXPECT_EQ(std::string(saved.begin() + 412, saved.begin() + 412 + 9),
+              std::string("Mine\0\0\0\0\0", 9));
+    EXPECT_EQ(Form().Edit3->text(), "/game_changed_line2");
+    EXPECT_EQ(Form().Memo1->Text(), "Camped");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// While the question is shown, the game empties the file, cuts it short or makes it larger than
+// any it writes: Yes refuses the save before anything is backed up, and the one backup is left
+// for the save that finds the game's next whole record.
+TEST_F(SaveMergeTest, AFileThatCannotBeSavedOverIsNeitherBackedUpNorWritten) {
+    const Bytes read = tarnel::test::GameRecord(1);
+    const struct {
+        const char* what;
+        std::size_t size;  // the file's length after the game is done with it
+        QString error;
+    } cases[] = {
+        {"emptied", 0, "Read beyond end of file"},
+        {"cut short", 30000, "Read beyond end of file"},
+        {"grown past a mebibyte", 1100000, "File access denied"},
+    };
+    path = WriteCharacter("Bob_alpha.opt", read);
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tarnel::test::WriteBytes(path, read);
+        Open("Bob_alpha.opt");
+        QTest::keyClick(Form().Memo1, Qt::Key_Home);
+        QTest::keyClick(Form().Memo1, Qt::Key_Y);
+        Bytes camped = read;
+        camped[12] ^= 0xFF;  // a hotkey slot
+        tarnel::test::WriteBytes(path, camped);
+        questions.clear();
+        errors.clear();
+        information.clear();
+        bool rewritten = false;
+        tarnel::test::SeamGuard seam(&controls::SetQuestionAnswer,
+                                     [&](const QString& caption, const QString& text) {
+                                         questions << caption + "|" + text;
+                                         if (!rewritten) {
+                                             std::filesystem::resize_file(path, c.size);
+                                             rewritten = true;
+                                         }
+                                         return true;
+                                     });
+        Form().Save1->trigger();
+        EXPECT_EQ(questions, QStringList{question});
+        EXPECT_EQ(errors, QStringList{c.error});
+        EXPECT_EQ(std::filesystem::file_size(path), c.size) << "nothing written";
+        EXPECT_FALSE(std::filesystem::exists(game.File("Bob_alpha.bak")));
+        EXPECT_TRUE(information.isEmpty()) << "no backup to confirm";
+
+        // The game writes its record again: the next save backs that up and saves over it.
+        tarnel::test::WriteBytes(path, camped);
+        tarnel::test::DateBack(path);
+        Form().Save1->trigger();
+        EXPECT_EQ(questions.size(), 2);
+        EXPECT_EQ(information.size(), 1);
+        EXPECT_EQ(ReadBytes(game.File("Bob_alpha.bak")), camped);
+        const Bytes saved = ReadBytes(path);
+        EXPECT_EQ(saved[12], camped[12]) << "saved over the game's record";
+        EXPECT_EQ(Probe().Opts()->GetInspection(), "yInspected 1");
+        std::filesystem::remove(game.File("Bob_alpha.bak"));
+    }
+}
+
 #ifndef _WIN32
 // While the question is shown, another program puts a link to some file of the player's in
 // place of the option file.
@@ -132,6 +231,63 @@ TEST_F(SaveMergeTest, NothingIsWrittenOrBackedUpThroughALinkThatTookTheFilesPlac
     EXPECT_EQ(Probe().Opts()->GetInspection(), "yHello there") << "the edits stay";
 }
 #endif
+
+#ifndef _WIN32
+// The character's folder is reached through a link, which another program leads to a folder
+// holding another character's file of the same name: the save asks nothing, writes and backs up
+// nothing there, and says the file moved.
+TEST_F(SaveMergeTest, ASaveThroughAFolderLinkLedElsewhereRefusesAndSaysTheFileMoved) {
+    tarnel::test::TempDir mine;
+    tarnel::test::TempDir other;
+    tarnel::test::TempDir links;
+    const std::string link = links.File("characters");
+    std::filesystem::create_directory_symlink(mine.Root(), link);
+    const Bytes read = tarnel::test::GameRecord(1);
+    const Bytes others = tarnel::test::GameRecord(5);
+    tarnel::test::WriteBytes(mine.File("Bob_alpha.opt"), read);
+    tarnel::test::WriteBytes(other.File("Bob_alpha.opt"), others);
+    Start();
+    dialogAnswer = QString::fromStdString(link + "/Bob_alpha.opt");
+    Form().Open1->trigger();
+    ASSERT_NE(Probe().Opts(), nullptr);
+    QTest::keyClick(Form().Memo1, Qt::Key_Home);
+    QTest::keyClick(Form().Memo1, Qt::Key_Y);
+
+    std::filesystem::remove(link);
+    std::filesystem::create_directory_symlink(other.Root(), link);
+    Form().Save1->trigger();
+    EXPECT_TRUE(questions.isEmpty()) << questions.join("; ").toStdString();
+    EXPECT_EQ(errors, QStringList{"File access denied"});
+    EXPECT_EQ(errorReasons, QStringList{files::kFileMovedReason});
+    EXPECT_EQ(ReadBytes(other.File("Bob_alpha.opt")), others);
+    EXPECT_EQ(ReadBytes(mine.File("Bob_alpha.opt")), read);
+    EXPECT_FALSE(std::filesystem::exists(other.File("Bob_alpha.bak")));
+    EXPECT_FALSE(std::filesystem::exists(mine.File("Bob_alpha.bak")));
+    EXPECT_EQ(Probe().Opts()->GetInspection(), "yInspected 1") << "the edits stay";
+}
+#endif
+
+// Another program put a new file in the old one's place, in the same folder: the question says
+// that the name now leads to another file, and Yes saves into it.
+TEST_F(SaveMergeTest, TheQuestionSaysWhenTheNameLeadsToAnotherFile) {
+    const Bytes read = tarnel::test::GameRecord(1);
+    OpenBob(read);
+    QTest::keyClick(Form().Memo1, Qt::Key_Home);
+    QTest::keyClick(Form().Memo1, Qt::Key_Y);
+    const std::string fresh = game.File("Bob_alpha.new");
+    tarnel::test::WriteBytes(fresh, tarnel::test::GameRecord(2));
+    std::filesystem::rename(fresh, path);
+
+    Form().Save1->trigger();
+    EXPECT_EQ(questions, QStringList{"Tarnel|" + kHere +
+                                     "Bob_alpha.opt has been changed by another program since it "
+                                     "was opened: the name now leads to another file. Save your "
+                                     "changes into it anyway? What the other program changed "
+                                     "elsewhere is kept."});
+    EXPECT_EQ(Probe().Opts()->GetInspection(), "yInspected 1");
+    EXPECT_EQ(Probe().Opts()->GetMacro(0).Label, "M0.2") << "saved over the new file";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
 
 }  // namespace
 }  // namespace tarnel::ui::test
