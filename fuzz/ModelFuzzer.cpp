@@ -102,6 +102,27 @@ void StoreMacro(Image& image, int index, const TMacro& macro) {
     stored[kColorAt] = macro.Color;
 }
 
+// The record a save writes over the file as read: the edits, but where a text still shows as
+// read (its characters up to the first NUL), the file's bytes of that field, which the player
+// never saw change.
+Image AsSaved(const Image& read, const Image& edited) {
+    Image saved = edited;
+    const auto keepShown = [&](std::size_t at, std::size_t size, std::size_t capacity) {
+        if (FieldText(&edited[at], size, capacity) == FieldText(&read[at], size, capacity)) {
+            std::copy_n(&read[at], size, &saved[at]);
+        }
+    };
+    for (int i = 0; i < TTarnels::kMacroCount; ++i) {
+        const std::size_t macro = TTarnels::kMacroOffset + TTarnels::kMacroSize * i;
+        keepShown(macro, kLabelField, TMacro::kLabelCapacity);
+        for (int k = 0; k < TMacro::kLineCount; ++k) {
+            keepShown(macro + kLabelField + kLineField * k, kLineField, TMacro::kLineCapacity);
+        }
+    }
+    keepShown(TTarnels::kInspectionOffset, TTarnels::kInspectionSize, SIZE_MAX);
+    return saved;
+}
+
 std::uint32_t Be32(const std::uint8_t* b) {
     return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
            b[3];
@@ -314,7 +335,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     opts.Save();
     TTarnels reloaded(path);
-    TARNEL_FUZZ_CHECK(Same(edited, reloaded));
+    const Image saved = AsSaved(image, edited);
+    TARNEL_FUZZ_CHECK(Same(saved, reloaded));
+    TARNEL_FUZZ_CHECK(Same(saved, opts));
     TARNEL_FUZZ_CHECK(std::filesystem::file_size(path) == TTarnels::kRecordSize);
     return 0;
 }
