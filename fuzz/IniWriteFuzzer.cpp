@@ -45,7 +45,13 @@ std::string Without(std::string name, std::string_view banned) {
     return name;
 }
 
+// A name or a value ends at its first NUL, as the profile functions take it.
+std::string UpToNul(std::string text) {
+    return text.substr(0, text.find('\0'));
+}
+
 std::string AsRead(std::string value) {
+    value = UpToNul(std::move(value));
     std::replace(value.begin(), value.end(), '\r', ' ');
     std::replace(value.begin(), value.end(), '\n', ' ');
     value.resize(std::min(value.size(), IniFile::kMaxValueLength));
@@ -105,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     std::vector<Write> writes;
     for (std::size_t f = 1; f < fields.size() && writes.size() < kMaxWrites; f += 3) {
-        writes.push_back({Without(fields[f], "\r\n]"),
-                          f + 1 < fields.size() ? Without(fields[f + 1], "\r\n=[") : "",
+        writes.push_back({UpToNul(Without(fields[f], "\r\n]")),
+                          f + 1 < fields.size() ? UpToNul(Without(fields[f + 1], "\r\n=[")) : "",
                           f + 2 < fields.size() ? fields[f + 2] : ""});
     }
 

@@ -297,6 +297,12 @@ IniFile::Section& IniFile::SectionForWrite(std::string_view section) {
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    // The profile functions take each of these as a C string, which ends at its first NUL; a NUL
+    // written into the file would also make it no text, refused by every later read.
+    const auto upToNul = [](std::string_view text) { return text.substr(0, text.find('\0')); };
+    section = upToNul(section);
+    key = upToNul(key);
+    value = upToNul(value);
     Section& target = SectionForWrite(section);
     dirty_ = true;
     std::string buffer;

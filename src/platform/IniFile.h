@@ -50,6 +50,7 @@ class IniFile {
     // Sets the key's value in place, or appends the key at the end of its section, or the
     // section at the end of the file. A CR or LF in the value becomes a blank, so that a value
     // can never add lines of its own; values that the reader would otherwise alter are quoted.
+    // The section, the key and the value each end at a NUL, as the profile functions read them.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
     // Writes pending changes to the file, replacing it safely. Throws EIniFileException

@@ -349,6 +349,23 @@ TEST_F(IniFileTest, LineBreaksInAValueBecomeBlanks) {
     }
 }
 
+// A name or a value ends at its first NUL, as the profile functions take them: the rest is not
+// written, and the file stays text that reads again.
+TEST_F(IniFileTest, WhatFollowsANulIsNotWritten) {
+    using namespace std::string_literals;
+    test::WriteText(path, "[S]\r\nk=old\r\n");
+    {
+        IniFile ini(path);
+        ini.WriteString("S", "k", "new\0[Evil]"s);
+        ini.WriteString("S\0T"s, "k2\0x"s, "v");
+        ini.UpdateFile();
+    }
+    EXPECT_EQ(test::ReadText(path), "[S]\r\nk=new\r\nk2=v\r\n");
+    const IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("S", "k", ""), "new");
+    EXPECT_EQ(ini.ReadString("S", "k2", ""), "v");
+}
+
 TEST_F(IniFileTest, AFileThatCannotBeWrittenRaisesAndStaysAsItWas) {
     std::filesystem::create_directory(dir.File("folder.ini"));
     IniFile onFolder(dir.File("folder.ini"));
