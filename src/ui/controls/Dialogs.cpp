@@ -1,9 +1,21 @@
 #include "controls/Dialogs.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMap>
 #include <QMessageBox>
+#include <QPointer>
+#include <QSettings>
+#include <QVariant>
 
 #include <utility>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace tarnel::controls {
 
@@ -43,6 +55,132 @@ void ShowOkBox(const InformationSink& sink, MessageBox box, QWidget* parent, con
     box(parent, caption, text, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
+// Qt's file dialog keeps its folder, history and column widths in the settings of the
+// organisation "QtProject" as it goes (on Windows in the registry, elsewhere in QtProject.conf),
+// where they would stay when Tarnel is gone. Tarnel keeps only what it chooses to, in its own
+// place: while one of these lives, the store is put back as it was when it was made.
+class QtDialogStateKept {
+  public:
+    QtDialogStateKept() : existed_(StoreExists()) {
+        if (existed_) {
+            const QSettings settings(QSettings::UserScope, kQtOrganization);
+            for (const QString& key : settings.allKeys()) {
+                values_.insert(key, settings.value(key));
+            }
+        }
+    }
+    ~QtDialogStateKept() {
+        if (!existed_) {
+            RemoveStore();
+            return;
+        }
+        QSettings settings(QSettings::UserScope, kQtOrganization);
+        for (const QString& group : settings.childGroups()) {
+            if (!HeldGroup(group)) {
+                settings.remove(group);
+            }
+        }
+        for (const QString& key : settings.allKeys()) {
+            if (!values_.contains(key)) {
+                settings.remove(key);
+            }
+        }
+        for (auto it = values_.cbegin(); it != values_.cend(); ++it) {
+            if (settings.value(it.key()) != it.value()) {
+                settings.setValue(it.key(), it.value());
+            }
+        }
+    }
+    QtDialogStateKept(const QtDialogStateKept&) = delete;
+    QtDialogStateKept& operator=(const QtDialogStateKept&) = delete;
+
+  private:
+    static constexpr char kQtOrganization[] = "QtProject";
+
+    bool HeldGroup(const QString& group) const {
+        const QString prefix = group + QLatin1Char('/');
+        for (auto it = values_.cbegin(); it != values_.cend(); ++it) {
+            if (it.key().startsWith(prefix)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+#ifdef Q_OS_WIN
+    static bool StoreExists() {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\QtProject", 0, KEY_READ, &key) !=
+            ERROR_SUCCESS) {
+            return false;
+        }
+        RegCloseKey(key);
+        return true;
+    }
+    // The whole key, made by the dialog just now: nothing else was in it.
+    static void RemoveStore() {
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\QtProject");
+    }
+#else
+    static QString StoreFile() {
+        return QSettings(QSettings::UserScope, kQtOrganization).fileName();
+    }
+    static bool StoreExists() {
+        return QFileInfo::exists(StoreFile());
+    }
+    static void RemoveStore() {
+        QFile::remove(StoreFile());
+    }
+#endif
+
+    const bool existed_;
+    QMap<QString, QVariant> values_;
+};
+
+// The window that opened a dialog is active again when it closes, with the keyboard where it
+// was: a system's dialog does not always hand the activation back (Wine's does not), and keys
+// would go nowhere until the player clicked the window.
+class ActivationKept {
+  public:
+    explicit ActivationKept(QWidget* parent)
+        : window_(parent != nullptr ? parent->window() : nullptr),
+          focus_(QApplication::focusWidget()) {}
+    ~ActivationKept() {
+        if (window_ == nullptr || !window_->isVisible()) {
+            return;
+        }
+        window_->activateWindow();
+        if (focus_ != nullptr && focus_->window() == window_) {
+            focus_->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    ActivationKept(const ActivationKept&) = delete;
+    ActivationKept& operator=(const ActivationKept&) = delete;
+
+  private:
+    const QPointer<QWidget> window_;
+    const QPointer<QWidget> focus_;
+};
+
+// Holds a file dialog to its size when it shows as Qt's own. Whether the system has a dialog of
+// its own is known only as the dialog shows: only Qt's own has its widgets then.
+class FixedSizeWhenQtsOwn : public QObject {
+  public:
+    explicit FixedSizeWhenQtsOwn(QFileDialog& dialog) : dialog_(dialog) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Sent before the window reaches the screen, so it never shows at another size.
+        if (watched == &dialog_ && event->type() == QEvent::Show && dialog_.layout() != nullptr &&
+            !dialog_.testAttribute(Qt::WA_DontShowOnScreen)) {
+            dialog_.setFixedSize(dialog_.sizeHint());
+        }
+        return false;
+    }
+
+  private:
+    QFileDialog& dialog_;
+};
+
 }  // namespace
 
 QStringList QtNameFilters(const QString& filter) {
@@ -68,10 +206,13 @@ InformationSink SetInformationSink(InformationSink sink) {
 }
 
 bool FileDialog::Execute(QWidget* parent) {
+    const ActivationKept activation(parent);
     std::optional<QString> chosen;
     if (Answer()) {
         chosen = Answer()(*this);
     } else {
+        // Made before the dialog, so that it puts the store back after the dialog has gone.
+        const QtDialogStateKept qtState;
         QFileDialog dialog(parent, Title, InitialDir);
         dialog.setNameFilters(QtNameFilters(Filter));
         dialog.setAcceptMode(ForSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -80,11 +221,12 @@ bool FileDialog::Execute(QWidget* parent) {
         // Export writes into an existing exchange file without asking, as its keys merge.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, ForSave);
         dialog.setSizeGripEnabled(Resizable);
+        // The system's own dialog, where it has one, as for every file command: it keeps its
+        // frame to itself. Qt's own, where the system has none, can be held to one size.
+        FixedSizeWhenQtsOwn fixed(dialog);
         if (!Resizable) {
-            // A system's own dialog keeps its frame to itself; Qt's own can be held to one size.
-            dialog.setOption(QFileDialog::DontUseNativeDialog);
             dialog.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-            dialog.setFixedSize(dialog.sizeHint());
+            dialog.installEventFilter(&fixed);
         }
         if (!FileName.isEmpty()) {
             dialog.selectFile(FileName);

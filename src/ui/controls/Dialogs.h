@@ -19,9 +19,12 @@ struct FileDialog {
     QString FileName;
     bool ForSave = false;
     bool MustExist = false;  // folder and file must exist
+    // False holds Qt's own dialog to one size; the system's own, used where there is one, can
+    // always be resized.
     bool Resizable = true;
 
-    // Shows the dialog modally. On OK sets FileName to the chosen path and returns true.
+    // Shows the dialog modally. On OK sets FileName to the chosen path and returns true. Either
+    // way parent's window is active again afterwards, with the keyboard focus where it was.
     bool Execute(QWidget* parent);
 };
 

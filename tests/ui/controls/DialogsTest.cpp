@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -17,6 +20,10 @@
 
 #include "TestSupport.h"
 #include "controls/Dialogs.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace tarnel::controls {
 namespace {
@@ -186,6 +193,142 @@ TEST(FileDialogTest, TheShownDialogTakesEverySetting) {
     EXPECT_FALSE(seen->resizable) << "the import dialog keeps its size";
     EXPECT_EQ(QFileInfo(open.FileName).canonicalFilePath(),
               QFileInfo(existing).canonicalFilePath());
+}
+
+// Where Qt's file dialog keeps its state: the settings of the organisation "QtProject".
+bool QtStoreExists() {
+#ifdef Q_OS_WIN
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\QtProject", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS) {
+        return false;
+    }
+    RegCloseKey(key);
+    return true;
+#else
+    return QFileInfo::exists(QSettings(QSettings::UserScope, "QtProject").fileName());
+#endif
+}
+
+void RemoveQtStore() {
+#ifdef Q_OS_WIN
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\QtProject");
+#else
+    QFile::remove(QSettings(QSettings::UserScope, "QtProject").fileName());
+#endif
+}
+
+// Each key with its value, as text.
+QStringList QtStoreValues() {
+    const QSettings settings(QSettings::UserScope, "QtProject");
+    QStringList values;
+    for (const QString& key : settings.allKeys()) {
+        values << key + "=" + settings.value(key).toString();
+    }
+    return values;
+}
+
+// Qt's dialog writes its folder, history and column widths into that store as it goes; the
+// program keeps no such trace: after each dialog the store is as it was, absent where it was
+// absent, and another program's values in it unchanged.
+TEST(FileDialogTest, QtsDialogStoreIsLeftAsItWas) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString existing = folder.filePath("old.tnm");
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QMap<QString, QVariant> another = {{"FileDialog/lastVisited", "file:///elsewhere"},
+                                             {"FileDialog/viewMode", "List"},
+                                             {"Other/count", 7}};
+    const QMap<QString, QVariant> noDialogGroup = {{"Other/count", 7}};
+    const struct {
+        const char* what;
+        QMap<QString, QVariant> before;
+        bool choose;
+    } cases[] = {
+        {"no store, cancelled", {}, false},
+        {"no store, a file chosen", {}, true},
+        {"another program's dialog state, a file chosen", another, true},
+        {"another program's dialog state, cancelled", another, false},
+        {"another program's store without dialog state", noDialogGroup, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveQtStore();
+        if (!c.before.isEmpty()) {
+            QSettings settings(QSettings::UserScope, "QtProject");
+            for (auto it = c.before.cbegin(); it != c.before.cend(); ++it) {
+                settings.setValue(it.key(), it.value());
+            }
+        }
+        ASSERT_EQ(QtStoreExists(), !c.before.isEmpty());
+        const QStringList before = QtStoreValues();
+        FileDialog open = {"Load Macros to File",
+                           "Tarnel Character Macro File|*.tnm",
+                           "tnm",
+                           folder.path(),
+                           {},
+                           false,
+                           true,
+                           false};
+        bool shown = false;
+        WhenDialogShows([&](QFileDialog& dialog) {
+            shown = true;
+            if (c.choose) {
+                dialog.selectFile(existing);
+                QMetaObject::invokeMethod(&dialog, "accept");
+            }
+        });
+        EXPECT_EQ(open.Execute(nullptr), c.choose);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(QtStoreExists(), !c.before.isEmpty());
+        EXPECT_EQ(QtStoreValues(), before);
+    }
+    RemoveQtStore();
+}
+
+// Whether a dialog is answered by a test or shown, the window that opened it is active again
+// afterwards, with the keyboard focus where it was, as a system's dialog may leave neither.
+TEST(FileDialogTest, TheOpenersWindowIsActiveAgainWithItsFocusAfterwards) {
+    QWidget window;
+    auto* first = new QLineEdit(&window);
+    auto* second = new QLineEdit(&window);
+    second->move(0, 30);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    second->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), second);
+
+    // The dialog takes the activation and the keyboard with it, as a system's dialog does.
+    QWidget other;
+    auto* elsewhere = new QLineEdit(&other);
+    const auto takeAway = [&] {
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        elsewhere->setFocus();
+    };
+    const struct {
+        const char* what;
+        std::optional<QString> answer;
+    } cases[] = {{"saved", QStringLiteral("macros.tnm")}, {"cancelled", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        second->setFocus();
+        SeamGuard scoped(&SetFileDialogAnswer, [&](const FileDialog&) {
+            takeAway();
+            return c.answer;
+        });
+        FileDialog dialog = ExportDialog();
+        EXPECT_EQ(dialog.Execute(first), c.answer.has_value());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(QApplication::activeWindow(), &window);
+        EXPECT_EQ(QApplication::focusWidget(), second);
+        other.hide();
+    }
 }
 
 TEST(InformationTest, TheSinkGetsCaptionAndTextInsteadOfTheBox) {
