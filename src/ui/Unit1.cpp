@@ -193,7 +193,7 @@ void TForm1::FormCreate() {
     GuardedConnect(hints_, &controls::HintTracker::HintChanged, this,
                    [this](const QString& hint) { ApplicationHint(hint); });
     gameFolder_ = discovery::GameFolder();
-    OpenDialog1.InitialDir = FromPath(gameFolder_);
+    // The macro exchange dialogs find their folder each time they are run (ExchangeFolder).
     OpenDialog2.InitialDir = FromPath(gameFolder_);
     ListOptionFiles(gameFolder_);
 }
