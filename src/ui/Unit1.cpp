@@ -107,8 +107,11 @@ TForm1::TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent)
                .hexDigits = 4,
                .buttonHint = {}},
               SkillSlot) {
+    // A fixed frame on Windows too, as the About box and the Copy dialog have: without it the
+    // frame has sizing borders, and Wine maximises it from its title bar.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     // A fixed window: the client area holds the controls at their given places, 517 x 285
     // with the status bar.
     ui_->ClientArea->setFixedSize(517, 266);
@@ -410,6 +413,16 @@ void TForm1::About1Click() {
     }
     if (AboutBox != nullptr) {
         AboutBox->exec();
+    }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // The window has one size: a system or window manager that maximises it anyway (from the
+    // title bar, or a keyboard command of its own) gets it back as it was.
+    if (event->type() == QEvent::WindowStateChange &&
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0) {
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     }
 }
 

@@ -23,6 +23,10 @@
 #include "ui/AboutUnit.h"
 #include "ui/Contrast.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace tarnel::ui::test {
 namespace {
 
@@ -162,6 +166,42 @@ TEST_F(ReadsRightTest, EveryControlUsesTheDesignedFontAndTheWindowKeepsItsSize) 
     Window().show();
     EXPECT_EQ(Window().minimumSize(), Window().maximumSize());
     EXPECT_FALSE(Window().windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+// The window has one size on every system: asked to maximise, from the title bar, the system
+// menu or the window's own state, it stays as it is.
+TEST_F(ReadsRightTest, TheWindowKeepsItsSizeWhenAskedToMaximise) {
+    Start();
+    Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    const QSize client = Window().size();
+    const QSize frame = Window().frameGeometry().size();
+    const auto expectUnchanged = [&](const char* asked) {
+        QApplication::processEvents();
+        EXPECT_FALSE(Window().isMaximized()) << asked;
+        EXPECT_FALSE(Window().isFullScreen()) << asked;
+        EXPECT_EQ(Window().size(), client) << asked;
+        EXPECT_EQ(Window().frameGeometry().size(), frame) << asked;
+    };
+    Window().showMaximized();
+    expectUnchanged("shown maximised");
+    Window().setWindowState(Qt::WindowFullScreen);
+    expectUnchanged("full screen");
+#ifdef Q_OS_WIN
+    if (QGuiApplication::platformName() == "windows") {
+        // What the player does to the frame: its style offers no sizing border and no maximise
+        // box, and the title bar's double click and the system menu's Maximize do nothing.
+        const auto window = reinterpret_cast<HWND>(Window().winId());
+        const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+        EXPECT_EQ(style & WS_THICKFRAME, 0) << "a sizing border";
+        EXPECT_EQ(style & WS_MAXIMIZEBOX, 0) << "a maximise box";
+        SendMessageW(window, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+        expectUnchanged("title bar double-clicked");
+        SendMessageW(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        expectUnchanged("system menu's Maximize");
+        EXPECT_FALSE(IsZoomed(window));
+    }
+#endif
 }
 
 TEST(DesignedFontTest, TakesTheFirstUsableFamilyClosestFirst) {
