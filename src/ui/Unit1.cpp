@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "controls/Colours.h"
 #include "controls/DesignedFont.h"
 #include "controls/Dialogs.h"
 #include "controls/Edit.h"
@@ -135,6 +136,7 @@ TForm1::TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent)
             SetBase(field, palette().color(QPalette::Button));
             // A few names are wider than their field; the tooltip shows them whole.
             field->SetWholeTextTip(true);
+            controls::KeepToolTipColours();
         }
     }
     for (int slot = 0; slot < TTarnels::kSkillCount; ++slot) {
