@@ -264,7 +264,8 @@ TEST(FileDialogTest, QtsDialogStoreIsLeftAsItWas) {
             }
         }
         ASSERT_EQ(QtStoreExists(), !c.before.isEmpty());
-        const QStringList before = QtStoreValues();
+        // Read only where it exists: on Windows, opening the store to read makes its key.
+        const QStringList before = c.before.isEmpty() ? QStringList() : QtStoreValues();
         FileDialog open = {"Load Macros to File",
                            "Tarnel Character Macro File|*.tnm",
                            "tnm",
@@ -283,8 +284,10 @@ TEST(FileDialogTest, QtsDialogStoreIsLeftAsItWas) {
         });
         EXPECT_EQ(open.Execute(nullptr), c.choose);
         EXPECT_TRUE(shown);
-        EXPECT_EQ(QtStoreExists(), !c.before.isEmpty());
-        EXPECT_EQ(QtStoreValues(), before);
+        ASSERT_EQ(QtStoreExists(), !c.before.isEmpty());
+        if (!c.before.isEmpty()) {
+            EXPECT_EQ(QtStoreValues(), before);
+        }
     }
     RemoveQtStore();
 }
