@@ -15,6 +15,7 @@
 #include "controls/ExceptionGuard.h"
 #include "controls/HintTracker.h"
 #include "controls/ItemEnabled.h"
+#include "controls/MenuStyle.h"
 #include "controls/OnScreen.h"
 #include "controls/RadioItems.h"
 #include "controls/Tag.h"
@@ -168,6 +169,8 @@ TForm1::TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent)
                    true,
                    true};
 
+    // File > Open has Ctrl+O and, once files are listed, a submenu.
+    controls::KeepShortcutsClearOfArrows(*ui_->File1);
     ui_->ColorButton->SetGlyph(ColorButtonGlyph());
     ConnectHandlers();
 

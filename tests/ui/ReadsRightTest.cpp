@@ -659,6 +659,50 @@ TEST_F(ReadsRightTest, TheCopyDialogsChosenRowReadsOnTheWindowsStyleWithoutTheFo
     }
 }
 
+// In the Windows style File > Open's shortcut and its submenu's arrow, both at the item's right
+// end, stand apart: reading the drawn row from the right, the arrow, then blank columns, then
+// the shortcut.
+TEST_F(ReadsRightTest, FileOpensShortcutStandsClearOfItsSubmenusArrow) {
+    const QString style = QApplication::style()->name();
+    if (QGuiApplication::platformName() != "windows") {
+        QApplication::setStyle(QStyleFactory::create("Windows"));
+    }
+    WriteCharacter("Bob_alpha.opt", SampleImage());
+    Start();
+    QMenu* file = Form().File1;
+    ASSERT_NE(Form().Open1->menu(), nullptr) << "Open has its submenu";
+    const QImage drawn = file->grab().toImage();
+    const QRect row = file->actionGeometry(Form().Open1).adjusted(0, 2, -2, -2);
+    const QColor ground = drawn.pixelColor(row.right(), row.center().y());
+    const auto inked = [&](int x) {
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            if (drawn.pixelColor(x, y) != ground) {
+                return true;
+            }
+        }
+        return false;
+    };
+    int x = row.right();
+    while (x > row.left() && !inked(x)) {
+        --x;
+    }
+    const int arrowRight = x;
+    while (x > row.left() && inked(x)) {
+        --x;
+    }
+    const int arrowLeft = x + 1;
+    while (x > row.left() && !inked(x)) {
+        --x;
+    }
+    EXPECT_GT(arrowRight - arrowLeft, 0) << "an arrow is drawn";
+    EXPECT_LT(arrowRight - arrowLeft, row.height()) << "and only the arrow";
+    EXPECT_GE(arrowLeft - 1 - x, row.height() / 3)
+        << "blank columns between the shortcut and the arrow";
+    if (QGuiApplication::platformName() != "windows") {
+        QApplication::setStyle(style);
+    }
+}
+
 // The About box's labels keep their designed left edges, so each must hold its text in the
 // designed font without running into the next one.
 TEST(AboutBoxLooksTest, LabelsHoldTheirTextInTheDesignedFontWithoutOverlapping) {
