@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QMap>
 #include <QMessageBox>
 #include <QPointer>
@@ -41,18 +44,42 @@ QuestionAnswer& Question() {
     return answer;
 }
 
-using MessageBox = QMessageBox::StandardButton (*)(QWidget*, const QString&, const QString&,
-                                                   QMessageBox::StandardButtons,
-                                                   QMessageBox::StandardButton);
+// Shows a message's text laid out by MessageLines while Ctrl+C copies it as written: the
+// marks that steer the breaks are no part of a path pasted elsewhere.
+class CopiedAsWritten : public QObject {
+  public:
+    CopiedAsWritten(QMessageBox& box, QString text) : box_(box), text_(std::move(text)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* label = box_.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (watched != &box_ || label == nullptr || event->type() != QEvent::KeyPress ||
+            !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+            return false;
+        }
+        const QString shown = label->text();
+        label->setText(text_);
+        static_cast<QObject&>(box_).event(event);  // the box's own copy, of the text as written
+        label->setText(shown);
+        return true;
+    }
+
+  private:
+    QMessageBox& box_;
+    const QString text_;
+};
 
 // A box with an OK button, or its text handed to the sink a test has set.
-void ShowOkBox(const InformationSink& sink, MessageBox box, QWidget* parent, const QString& caption,
-               const QString& text) {
+void ShowOkBox(const InformationSink& sink, QMessageBox::Icon icon, QWidget* parent,
+               const QString& caption, const QString& text) {
     if (sink) {
         sink(caption, text);
         return;
     }
-    box(parent, caption, text, QMessageBox::Ok, QMessageBox::NoButton);
+    QMessageBox box(icon, caption, MessageLines(text), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    CopiedAsWritten copied(box, text);
+    box.installEventFilter(&copied);
+    box.exec();
 }
 
 // Qt's file dialog keeps its folder, history and column widths in the settings of the
@@ -183,6 +210,33 @@ class FixedSizeWhenQtsOwn : public QObject {
 
 }  // namespace
 
+QString MessageLines(const QString& text) {
+    constexpr QChar kBreakHere(0x200B);    // zero width space
+    constexpr QChar kNoBreakHere(0x2060);  // word joiner
+    constexpr QChar kNoBreakSpace(0x00A0);
+    const auto separator = [](QChar c) { return c == u'\\' || c == u'/'; };
+    QString shown;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+        if (c == u'"') {
+            quoted = !quoted;
+        }
+        if (quoted && c == u' ') {
+            shown += kNoBreakSpace;  // a blank in a quoted path is no place to break
+            continue;
+        }
+        shown += c;
+        if (separator(c) && !next.isNull() && !separator(next) && next != u'"') {
+            shown += kBreakHere;
+        } else if (!separator(c) && separator(next) && c != u' ') {
+            shown += kNoBreakHere;  // as after the drive's colon, which lines break after
+        }
+    }
+    return shown;
+}
+
 QStringList QtNameFilters(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList filters;
@@ -243,7 +297,7 @@ bool FileDialog::Execute(QWidget* parent) {
 }
 
 void ShowInformation(QWidget* parent, const QString& caption, const QString& text) {
-    ShowOkBox(Sink(), &QMessageBox::information, parent, caption, text);
+    ShowOkBox(Sink(), QMessageBox::Information, parent, caption, text);
 }
 
 InformationSink SetWarningSink(InformationSink sink) {
@@ -251,7 +305,7 @@ InformationSink SetWarningSink(InformationSink sink) {
 }
 
 void ShowWarning(QWidget* parent, const QString& caption, const QString& text) {
-    ShowOkBox(WarningSink(), &QMessageBox::warning, parent, caption, text);
+    ShowOkBox(WarningSink(), QMessageBox::Warning, parent, caption, text);
 }
 
 QuestionAnswer SetQuestionAnswer(QuestionAnswer answer) {

@@ -1,15 +1,18 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
@@ -332,6 +335,92 @@ TEST(FileDialogTest, TheOpenersWindowIsActiveAgainWithItsFocusAfterwards) {
         EXPECT_EQ(QApplication::focusWidget(), second);
         other.hide();
     }
+}
+
+// Where Qt may break a message's line: at the blanks of its words, and in a path only after a
+// separator.
+TEST(MessageLinesTest, APathBreaksOnlyAfterItsSeparators) {
+    const QChar breakHere(0x200B);
+    const QChar noBreak(0x2060);
+    const QChar blank(0x00A0);
+    const struct {
+        const char* what;
+        QString text;
+        QString shown;
+    } cases[] = {
+        {"a quoted path", R"(of "C:\Games\Bob.opt" as)",
+         QString(R"(of "C:)") + noBreak + "\\" + breakHere + "Games" + noBreak + "\\" + breakHere +
+             R"(Bob.opt" as)"},
+        {"a blank in a quoted path", R"("C:\Program Files\x")",
+         QString(R"("C:)") + noBreak + "\\" + breakHere + "Program" + blank + "Files" + noBreak +
+             "\\" + breakHere + R"(x")"},
+        {"an unquoted Linux path", "of /home/bob/x.opt: denied",
+         QString("of /") + breakHere + "home" + noBreak + "/" + breakHere + "bob" + noBreak + "/" +
+             breakHere + "x.opt: denied"},
+        {"a separator before the closing quote", R"("C:\")", QString(R"("C:)") + noBreak + R"(\")"},
+        {"no path", "Saved 120 macros", "Saved 120 macros"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MessageLines(c.text), c.shown) << c.what;
+    }
+}
+
+// The box as shown: laid out in its label's width, no line of a long path breaks but after a
+// separator; and on Windows, where Qt's box copies its text, Ctrl+C copies it as written, with
+// none of the marks.
+TEST(InformationTest, TheBoxBreaksAPathAtItsSeparatorsAndCopiesItAsWritten) {
+    const QString path =
+        R"(C:\Program Files\A Folder With A Long Name\Another Folder\Characters\Bob_alpha.opt)";
+    const QString text = "Saved Backup copy of \"" + path + "\" as \"" + path + "\"";
+    QStringList lines;
+    QString copied;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            ADD_FAILURE() << "no message box is showing";
+            return;
+        }
+        auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        if (label != nullptr) {
+            QTextLayout layout(label->text(), label->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(label->contentsRect().width());
+                lines << label->text().mid(line.textStart(), line.textLength());
+            }
+            layout.endLayout();
+        }
+#ifdef Q_OS_WIN
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        copied = QApplication::clipboard()->text();
+#endif
+        box->button(QMessageBox::Ok)->click();
+    });
+    ShowInformation(nullptr, "Backup", text);
+    ASSERT_GT(lines.size(), 1) << "the text is long enough to break";
+    bool quoted = false;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        for (const QChar c : lines[i]) {
+            quoted = c == u'"' ? !quoted : quoted;
+        }
+        QString end = lines[i];
+        while (!end.isEmpty() && (end.back() == QChar(0x200B) || end.back() == u' ')) {
+            end.chop(1);
+        }
+        if (quoted) {
+            EXPECT_TRUE(end.endsWith(u'\\'))
+                << "line " << i << " ends in a path at " << end.right(12).toStdString();
+        }
+    }
+#ifdef Q_OS_WIN
+    EXPECT_TRUE(copied.contains(text)) << copied.toStdString();
+    for (const QChar mark : {QChar(0x200B), QChar(0x2060), QChar(0x00A0)}) {
+        EXPECT_FALSE(copied.contains(mark));
+    }
+#endif
 }
 
 TEST(InformationTest, TheSinkGetsCaptionAndTextInsteadOfTheBox) {
