@@ -27,6 +27,47 @@ set(CPACK_NSIS_URL_INFO_ABOUT "${TARNEL_HOMEPAGE_URL}")
 set(CPACK_NSIS_CONTACT "${TARNEL_CONTACT_EMAIL}")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+# Tarnel's name and version at the foot of each page, where makensis puts its own, and Tarnel's
+# icon where the pages would show NSIS's artwork (pictures drawn by tools/make-icons).
+set(CPACK_NSIS_MUI_HEADERIMAGE "${PROJECT_SOURCE_DIR}/cmake/nsis/header.bmp")
+set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP "${PROJECT_SOURCE_DIR}/cmake/nsis/side.bmp")
+set(CPACK_NSIS_MUI_UNWELCOMEFINISHPAGE_BITMAP "${PROJECT_SOURCE_DIR}/cmake/nsis/side.bmp")
+# The finish page offers "Run Tarnel". The installer runs with administrator rights, which a
+# program it started would inherit; the shell starts it instead, as the player's own.
+# Once uninstalled, the publisher's key, empty by then, goes too.
+# (CPack's own branding setting asks makensis for a trimmed control, which makensis on Linux
+# refuses.)
+set(tarnel_nsis_defines [=[
+  BrandingText \"Tarnel @version@\"
+  !include FileFunc.nsh
+  !define MUI_FINISHPAGE_RUN
+  !define MUI_FINISHPAGE_RUN_TEXT \"Run Tarnel\"
+  !define MUI_FINISHPAGE_RUN_FUNCTION RunTarnel
+  Function RunTarnel
+    Exec '\"$WINDIR\\explorer.exe\" \"$INSTDIR\\bin\\tarnel.exe\"'
+  FunctionEnd
+  Function un.onUninstSuccess
+    DeleteRegKey /ifempty SHCTX \"Software\\@vendor@\"
+  FunctionEnd
+]=])
+string(REPLACE "@vendor@" "${CPACK_PACKAGE_VENDOR}" tarnel_nsis_defines "${tarnel_nsis_defines}")
+string(REPLACE "@version@" "${PROJECT_VERSION}" CPACK_NSIS_DEFINES "${tarnel_nsis_defines}")
+# (Backslashes doubled, quotes and "$" before a brace escaped: CPack reads these back as CMake
+# strings.)
+# The size in Settings > Apps, which Windows otherwise leaves blank for this entry.
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS [=[
+  \${GetSize} \"$INSTDIR\" \"/S=0K\" $0 $1 $2
+  IntFmt $0 \"0x%08X\" $0
+  WriteRegDWORD SHCTX \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnel\" \"EstimatedSize\" \"$0\"
+]=])
+# What Tarnel remembered for the player who uninstalls: its own settings file, which no other
+# program writes.
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [=[
+  ReadEnvStr $0 APPDATA
+  StrCmp $0 \"\" +3
+    Delete \"$0\\Tarnel\\Tarnel.ini\"
+    RMDir \"$0\\Tarnel\"
+]=])
 
 # makensis builds a 32-bit installer unless told otherwise, and CPack's script does not: a
 # wrapper points makensis at nsisconf.nsh, which it reads first and which selects 64 bits. (A

@@ -1,20 +1,33 @@
 // Writes pictures of the main window with a character open on its HotKeys page, of the About
 // box, and of the File > Copy from Character dialog as it first shows, for the README:
-//   tarnel-screenshot [--dark] [--screen] <window.png> [<about.png> [<copy.png>]]
+//   tarnel-screenshot [--dark] [--screen] [--looks <folder>] <window.png> [<about.png>
+//                     [<copy.png>]]
 // Run it in a game folder (tools/run's demo folder will do); it opens the first listed file.
 // QT_SCALE_FACTOR chooses the scale the pictures are taken at. --dark takes them in Fusion with
 // a dark palette, as a dark desktop theme sets one; --screen takes the whole screen with the
-// window (or the box) on it, frame and all, as the window manager shows it.
+// window (or the box) on it, frame and all, as the window manager shows it. --looks also writes,
+// into the folder, the screen as it shows the File menu with its Open submenu (menu.png), a
+// slot's tooltip (tooltip.png), the Copy dialog with the keyboard on a check box
+// (copy-unfocused.png) and the message of a first save's backup (backup.png, which saves the
+// open character).
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
+#include <QToolTip>
 #include <iostream>
 #include <optional>
 #include <string_view>
@@ -73,16 +86,121 @@ QPalette DarkPalette() {
     return dark;
 }
 
+// The part of the screen that holds the windows shown, which a grab of one window would leave
+// out (menus and tooltips are windows of their own).
+bool SaveScreen(QWidget& over, const QRect& area, const QString& path) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1500) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    const QRect inScreen = area.translated(-over.screen()->geometry().topLeft());
+    // Under Wine the screen reads back black: with TARNEL_SCREENSHOT_HELPER set, a helper outside
+    // takes the picture from the X display. The tool leaves <path>.wanted, holding the area in
+    // device pixels as "width height left top", and waits until the helper removes it.
+    if (qEnvironmentVariableIsSet("TARNEL_SCREENSHOT_HELPER")) {
+        const qreal scale = over.devicePixelRatioF();
+        QFile wanted(path + ".wanted");
+        if (!wanted.open(QIODevice::WriteOnly)) {
+            return false;
+        }
+        wanted.write(QString("%1 %2 %3 %4\n")
+                         .arg(qRound(inScreen.width() * scale))
+                         .arg(qRound(inScreen.height() * scale))
+                         .arg(qRound(inScreen.left() * scale))
+                         .arg(qRound(inScreen.top() * scale))
+                         .toLatin1());
+        wanted.close();
+        QElapsedTimer helped;
+        helped.start();
+        while (QFile::exists(wanted.fileName()) && helped.elapsed() < 30000) {
+            QApplication::processEvents();
+            QThread::msleep(50);
+        }
+        return !QFile::exists(wanted.fileName());
+    }
+    const QPixmap screen = over.screen()->grabWindow(0);
+    const qreal ratio = screen.devicePixelRatio();
+    const QRect pixels(inScreen.topLeft() * ratio, inScreen.size() * ratio);
+    if (!screen.copy(pixels).save(path)) {
+        std::cerr << "tarnel-screenshot: cannot write " << path.toStdString() << "\n";
+        return false;
+    }
+    return true;
+}
+
+QRect Around(const QWidget& window) {
+    return window.frameGeometry().adjusted(-8, -8, 8, 8);
+}
+
+// The pictures of --looks, into folder.
+bool SaveLooks(tarnel::ui::TForm1& form1, const QDir& folder) {
+    bool saved = true;
+    auto* bar = form1.menuBar();
+    auto* file = form1.findChild<QMenu*>("File1");
+    if (bar != nullptr && file != nullptr) {
+        file->popup(bar->mapToGlobal(bar->actionGeometry(file->menuAction()).bottomLeft()));
+        QApplication::processEvents();
+        // The Open item, whose submenu's arrow sits beside its shortcut.
+        file->setActiveAction(form1.findChild<QAction*>("Open1"));
+        QRect area = Around(form1).united(file->geometry());
+        saved =
+            SaveScreen(form1, area.adjusted(0, 0, 260, 60), folder.filePath("menu.png")) && saved;
+        file->hide();
+    }
+    if (auto* pages = form1.findChild<QTabWidget*>("PageControl1")) {
+        pages->setCurrentIndex(0);
+    }
+    if (auto* slot = form1.findChild<QLineEdit*>("Edit18")) {
+        slot->setToolTip("Summon Warder");
+        QToolTip::showText(slot->mapToGlobal(slot->rect().center()), slot->toolTip(), slot);
+        saved = SaveScreen(form1, Around(form1), folder.filePath("tooltip.png")) && saved;
+        QToolTip::hideText();
+    }
+    tarnel::controls::SetModalRunner([&saved, &folder](QDialog& box) {
+        box.show();
+        if (auto* macros = box.findChild<QCheckBox*>("CheckBox1")) {
+            macros->setFocus();
+        }
+        saved = SaveScreen(box, Around(box), folder.filePath("copy-unfocused.png")) && saved;
+        return static_cast<int>(QDialog::Rejected);
+    });
+    if (auto* copy = form1.findChild<QAction*>("CopyfromCharacter1")) {
+        copy->trigger();
+    }
+    tarnel::controls::SetModalRunner({});
+    // The backup's message is a message box of the system's style, run modally by Save.
+    QTimer::singleShot(0, &form1, [&saved, &folder, &form1] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            saved = SaveScreen(form1, Around(*box).united(Around(form1)),
+                               folder.filePath("backup.png")) &&
+                    saved;
+            box->accept();
+        } else {
+            std::cerr << "tarnel-screenshot: no backup message\n";
+            saved = false;
+        }
+    });
+    if (auto* save = form1.findChild<QAction*>("Save1")) {
+        save->trigger();
+    }
+    return saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tarnel");
     const char* paths[3] = {nullptr, nullptr, nullptr};
+    const char* looks = nullptr;
     int count = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--dark") {
+        if (arg == "--looks" && i + 1 < argc) {
+            looks = argv[++i];
+        } else if (arg == "--dark") {
             QApplication::setStyle(QStyleFactory::create("Fusion"));
             QApplication::setPalette(DarkPalette());
         } else if (arg == "--screen") {
@@ -94,8 +212,8 @@ int main(int argc, char** argv) {
         }
     }
     if (count < 1 || count > 3) {
-        std::cerr << "usage: tarnel-screenshot [--dark] [--screen] <window.png> [<about.png> "
-                     "[<copy.png>]]\n";
+        std::cerr << "usage: tarnel-screenshot [--dark] [--screen] [--looks <folder>] "
+                     "<window.png> [<about.png> [<copy.png>]]\n";
         return 2;
     }
     // The About box is pictured on its own below.
@@ -140,6 +258,9 @@ int main(int argc, char** argv) {
         if (!saved.value_or(false)) {
             return 1;
         }
+    }
+    if (looks != nullptr && !SaveLooks(form1, QDir(QString::fromLocal8Bit(looks)))) {
+        return 1;
     }
     return 0;
 }

@@ -77,6 +77,10 @@ std::string Composed(const SplitName& name) {
     return name.CharacterPart + " " + name.ServerDescription;
 }
 
+std::string CurrentFolder() {
+    return std::string(".") + files::PathDelimiter();
+}
+
 }  // namespace
 
 std::string GameFolder() {
@@ -94,7 +98,11 @@ std::string GameFolder() {
         return *steam;
     }
 #endif
-    return std::string(".") + files::PathDelimiter();
+    return CurrentFolder();
+}
+
+bool IsFoundGameFolder(const std::string& gameFolder) {
+    return gameFolder != CurrentFolder();
 }
 
 // The names in the order the game's own system lists a folder: by name, letters compared in

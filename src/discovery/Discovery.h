@@ -17,6 +17,10 @@ inline constexpr char kOptFilePattern[] = "*_*.opt";
 // current folder.
 std::string GameFolder();
 
+// Whether gameFolder, as GameFolder returned it, is the game's folder as found rather than the
+// current folder taken in its place.
+bool IsFoundGameFolder(const std::string& gameFolder);
+
 struct OptFileEntry {
     std::string Path;     // the game folder followed by the file's name
     std::string Caption;  // how File > Open lists it

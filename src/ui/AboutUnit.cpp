@@ -6,11 +6,11 @@
 #include <initializer_list>
 #include <utility>
 
+#include "controls/Contrast.h"
 #include "controls/DesignedFont.h"
 #include "controls/LinkLabel.h"
 #include "controls/OnScreen.h"
 #include "discovery/SystemFacade.h"
-#include "ui/Contrast.h"
 #include "ui_AboutUnit.h"
 
 #if !defined(TARNEL_HOMEPAGE_URL) || !defined(TARNEL_CONTACT_EMAIL)
@@ -18,6 +18,9 @@
 #endif
 
 namespace tarnel::ui {
+
+using controls::ContrastRatio;
+using controls::kReadableContrast;
 
 const char kHomepageUrl[] = TARNEL_HOMEPAGE_URL;
 const char kContactEmail[] = TARNEL_CONTACT_EMAIL;

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "controls/Colours.h"
 #include "controls/DesignedFont.h"
 #include "controls/Dialogs.h"
 #include "controls/ExceptionGuard.h"
@@ -21,6 +22,7 @@ TCopyBox::TCopyBox(std::vector<TCopySource> sources, const QString& browseFolder
     ui_->setupUi(this);
     setFont(controls::DesignedFont());
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    controls::ShowSelectionWithoutFocus(*ui_->ListBox1);
     for (const TCopySource& source : sources_) {
         ui_->ListBox1->addItem(source.Caption);
     }

@@ -8,12 +8,14 @@
 
 #include <algorithm>
 
+#include "controls/Colours.h"
 #include "controls/DesignedFont.h"
 #include "controls/Dialogs.h"
 #include "controls/Edit.h"
 #include "controls/ExceptionGuard.h"
 #include "controls/HintTracker.h"
 #include "controls/ItemEnabled.h"
+#include "controls/MenuStyle.h"
 #include "controls/OnScreen.h"
 #include "controls/RadioItems.h"
 #include "controls/Tag.h"
@@ -107,8 +109,11 @@ TForm1::TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent)
                .hexDigits = 4,
                .buttonHint = {}},
               SkillSlot) {
+    // A fixed frame on Windows too, as the About box and the Copy dialog have: without it the
+    // frame has sizing borders, and Wine maximises it from its title bar.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     // A fixed window: the client area holds the controls at their given places, 517 x 285
     // with the status bar.
     ui_->ClientArea->setFixedSize(517, 266);
@@ -132,6 +137,7 @@ TForm1::TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent)
             SetBase(field, palette().color(QPalette::Button));
             // A few names are wider than their field; the tooltip shows them whole.
             field->SetWholeTextTip(true);
+            controls::KeepToolTipColours();
         }
     }
     for (int slot = 0; slot < TTarnels::kSkillCount; ++slot) {
@@ -163,6 +169,8 @@ TForm1::TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent)
                    true,
                    true};
 
+    // File > Open has Ctrl+O and, once files are listed, a submenu.
+    controls::KeepShortcutsClearOfArrows(*ui_->File1);
     ui_->ColorButton->SetGlyph(ColorButtonGlyph());
     ConnectHandlers();
 
@@ -193,7 +201,7 @@ void TForm1::FormCreate() {
     GuardedConnect(hints_, &controls::HintTracker::HintChanged, this,
                    [this](const QString& hint) { ApplicationHint(hint); });
     gameFolder_ = discovery::GameFolder();
-    OpenDialog1.InitialDir = FromPath(gameFolder_);
+    // The macro exchange dialogs find their folder each time they are run (ExchangeFolder).
     OpenDialog2.InitialDir = FromPath(gameFolder_);
     ListOptionFiles(gameFolder_);
 }
@@ -410,6 +418,16 @@ void TForm1::About1Click() {
     }
     if (AboutBox != nullptr) {
         AboutBox->exec();
+    }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // The window has one size: a system or window manager that maximises it anyway (from the
+    // title bar, or a keyboard command of its own) gets it back as it was.
+    if (event->type() == QEvent::WindowStateChange &&
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0) {
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     }
 }
 

@@ -64,6 +64,7 @@ class TForm1 : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     // Tests read the window's state through this one class of theirs.
@@ -126,6 +127,8 @@ class TForm1 : public QMainWindow {
     // Macro exchange file.
     void AllMacros1Click();
     void AllMacros2Click();
+    // Where the export and import dialogs start, looked for afresh before each.
+    QString ExchangeFolder() const;
     // A macro's caption in both macro menus.
     static QString MacroCaption(const std::string& label);
     // Captions both macro menus with the labels the model holds.

@@ -1,7 +1,14 @@
 // File > Export and File > Import: all 120 macros to and from a macro exchange file.
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 #include "controls/ExceptionGuard.h"
+#include "discovery/Discovery.h"
 #include "discovery/SystemFacade.h"
 #include "ui/Codec.h"
+#include "ui/Remembered.h"
+#include "ui/StartFolder.h"
 #include "ui/Unit1.h"
 #include "ui_Unit1.h"
 
@@ -14,22 +21,39 @@ void TForm1::ConnectExchangeHandlers() {
                              [this] { AllMacros2Click(); });
 }
 
+QString TForm1::ExchangeFolder() const {
+    return ExchangeStartFolder(
+        {.LastUsed = RememberedExchangeFolder(),
+         .GameFolder =
+             discovery::IsFoundGameFolder(gameFolder_) ? FromPath(gameFolder_) : QString(),
+         .Documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+         .Home = QDir::homePath(),
+         .ProgramFolder = FromPath(discovery::ProgramFolder())});
+}
+
 void TForm1::AllMacros1Click() {
     // Proposed every time, also after an export under another name.
     SaveDialog1.FileName = "tarnel-macros.tnm";
+    SaveDialog1.InitialDir = ExchangeFolder();
     if (!SaveDialog1.Execute(this)) {
         return;
     }
     const std::string path = ToPath(SaveDialog1.FileName);
     Opts->ExportMacros(path);
+    // Only a folder that took the file: one that refused it is no place to start the next time.
+    RememberExchangeFolder(
+        QDir::toNativeSeparators(QFileInfo(SaveDialog1.FileName).absolutePath()));
     ShowStatus(
         QString("Exported %1 macros to %2").arg(TTarnels::kMacroCount).arg(FromFullPath(path)));
 }
 
 void TForm1::AllMacros2Click() {
     OpenDialog1.FileName.clear();
+    OpenDialog1.InitialDir = ExchangeFolder();
     if (OpenDialog1.Execute(this) && discovery::FileExists(ToPath(OpenDialog1.FileName))) {
         ImportMacroFile(ToPath(OpenDialog1.FileName));
+        RememberExchangeFolder(
+            QDir::toNativeSeparators(QFileInfo(OpenDialog1.FileName).absolutePath()));
         return;
     }
     // Also after a cancel: the editor shows macro 1 as the model holds it.

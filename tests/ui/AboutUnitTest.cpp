@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "Gestures.h"
+#include "controls/Contrast.h"
 #include "platform/VersionInfo.h"
 #include "ui/AboutUnit.h"
-#include "ui/Contrast.h"
 
 namespace tarnel::ui {
 namespace {
@@ -46,6 +46,8 @@ class AboutBoxTest : public ::testing::Test {
     std::vector<QUrl> opened;
 };
 
+using controls::ContrastRatio;
+using controls::kReadableContrast;
 using tarnel::test::Gesture;
 using tarnel::test::Perform;
 

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/Contrast.h"
+#include "controls/Contrast.h"
 #include "ui/Palette.h"
 
 namespace tarnel::ui {
 namespace {
+
+using controls::ContrastRatio;
+using controls::kReadableContrast;
+using controls::RelativeLuminance;
 
 QColor Of(const PaletteColor& color) {
     return {color.r, color.g, color.b};

@@ -1,10 +1,16 @@
 // The window reads as it was designed: its font, fields filled by the program shown from their
 // first character, the separators of the slot menus, and keyboard reach to every slot's menu.
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHash>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -17,15 +23,22 @@
 
 #include "Gestures.h"
 #include "WindowFixture.h"
+#include "controls/Contrast.h"
 #include "controls/DesignedFont.h"
 #include "controls/Popup.h"
 #include "controls/Tag.h"
 #include "ui/AboutUnit.h"
-#include "ui/Contrast.h"
+#include "ui/CopyUnit.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace tarnel::ui::test {
 namespace {
 
+using controls::ContrastRatio;
+using controls::kReadableContrast;
 using controls::Tag;
 
 constexpr std::uint32_t kCombatSkill1 = 0x02000000;
@@ -162,6 +175,42 @@ TEST_F(ReadsRightTest, EveryControlUsesTheDesignedFontAndTheWindowKeepsItsSize) 
     Window().show();
     EXPECT_EQ(Window().minimumSize(), Window().maximumSize());
     EXPECT_FALSE(Window().windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+// The window has one size on every system: asked to maximise, from the title bar, the system
+// menu or the window's own state, it stays as it is.
+TEST_F(ReadsRightTest, TheWindowKeepsItsSizeWhenAskedToMaximise) {
+    Start();
+    Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    const QSize client = Window().size();
+    const QSize frame = Window().frameGeometry().size();
+    const auto expectUnchanged = [&](const char* asked) {
+        QApplication::processEvents();
+        EXPECT_FALSE(Window().isMaximized()) << asked;
+        EXPECT_FALSE(Window().isFullScreen()) << asked;
+        EXPECT_EQ(Window().size(), client) << asked;
+        EXPECT_EQ(Window().frameGeometry().size(), frame) << asked;
+    };
+    Window().showMaximized();
+    expectUnchanged("shown maximised");
+    Window().setWindowState(Qt::WindowFullScreen);
+    expectUnchanged("full screen");
+#ifdef Q_OS_WIN
+    if (QGuiApplication::platformName() == "windows") {
+        // What the player does to the frame: its style offers no sizing border and no maximise
+        // box, and the title bar's double click and the system menu's Maximize do nothing.
+        const auto window = reinterpret_cast<HWND>(Window().winId());
+        const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+        EXPECT_EQ(style & WS_THICKFRAME, 0) << "a sizing border";
+        EXPECT_EQ(style & WS_MAXIMIZEBOX, 0) << "a maximise box";
+        SendMessageW(window, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+        expectUnchanged("title bar double-clicked");
+        SendMessageW(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        expectUnchanged("system menu's Maximize");
+        EXPECT_FALSE(IsZoomed(window));
+    }
+#endif
 }
 
 TEST(DesignedFontTest, TakesTheFirstUsableFamilyClosestFirst) {
@@ -452,6 +501,206 @@ TEST_F(ReadsRightTest, TextOnAFixedBackgroundReadsWhateverTheDesktopsColours) {
         }
     }
     QApplication::setPalette(desktop);
+}
+
+// What Windows' own style does, as Wine's theme has it, where the windows platform is not there
+// to show it: the tip's text in the theme's grey on the white the theme draws behind it, and a
+// chosen row without the keyboard in a near white.
+class WindowsThemeLike : public QProxyStyle {
+  public:
+    WindowsThemeLike() : QProxyStyle(QStyleFactory::create("Windows")) {}
+
+    void polish(QWidget* widget) override {
+        QProxyStyle::polish(widget);
+        if (widget->inherits("QTipLabel")) {
+            QPalette themed;
+            themed.setColor(QPalette::All, QPalette::ToolTipText, QColor(0xA6, 0xA6, 0xA6));
+            widget->setPalette(themed);
+        }
+    }
+    using QProxyStyle::polish;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_PanelTipLabel) {
+            painter->fillRect(option->rect, Qt::white);
+            return;
+        }
+        if (element == PE_PanelItemViewItem && option->state.testFlag(State_Selected) &&
+            !option->state.testFlag(State_Active)) {
+            painter->fillRect(option->rect, QColor(0xF2, 0xF2, 0xF2));
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+// The desktop's colours as Windows' theme gives them to Qt: the inactive highlight is the
+// window's colour.
+QPalette WindowsPalette() {
+    QPalette windows(QColor(0xF0, 0xF0, 0xF0));
+    windows.setColor(QPalette::Base, Qt::white);
+    windows.setColor(QPalette::Text, Qt::black);
+    windows.setColor(QPalette::WindowText, Qt::black);
+    windows.setColor(QPalette::Highlight, QColor(0x00, 0x78, 0xD7));
+    windows.setColor(QPalette::HighlightedText, Qt::white);
+    windows.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xF0, 0xF0, 0xF0));
+    windows.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    windows.setColor(QPalette::ToolTipBase, Qt::white);
+    windows.setColor(QPalette::ToolTipText, Qt::black);
+    return windows;
+}
+
+// The Windows style and its colours for a test's length: on the windows platform its own, which
+// are what is tested there; elsewhere the likeness above.
+class OnTheWindowsStyle {
+  public:
+    OnTheWindowsStyle()
+        : real_(QGuiApplication::platformName() == "windows"),
+          style_(QApplication::style()->name()),
+          palette_(QApplication::palette()),
+          tips_(QToolTip::palette()) {
+        if (!real_) {
+            QApplication::setStyle(new WindowsThemeLike);
+            QApplication::setPalette(WindowsPalette());
+            QToolTip::setPalette(WindowsPalette());
+        }
+    }
+    ~OnTheWindowsStyle() {
+        if (!real_) {
+            QApplication::setStyle(style_);
+            QApplication::setPalette(palette_);
+            QToolTip::setPalette(tips_);
+        }
+    }
+    OnTheWindowsStyle(const OnTheWindowsStyle&) = delete;
+    OnTheWindowsStyle& operator=(const OnTheWindowsStyle&) = delete;
+
+  private:
+    const bool real_;
+    const QString style_;
+    const QPalette palette_;
+    const QPalette tips_;
+};
+
+// The colour most of the area is drawn in: the ground that text stands on.
+QColor Ground(const QImage& image, const QRect& area) {
+    QHash<QRgb, int> counts;
+    QRgb most = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (++counts[pixel] > counts.value(most)) {
+                most = pixel;
+            }
+        }
+    }
+    return QColor(most);
+}
+
+// The best contrast any pixel of the area has with ground: that of the text's core.
+double TextContrast(const QImage& image, const QRect& area, const QColor& ground) {
+    double best = 1.0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            best = std::max(best, ContrastRatio(image.pixelColor(x, y), ground));
+        }
+    }
+    return best;
+}
+
+// A slot name's tooltip reads on the Windows style, as drawn.
+TEST_F(ReadsRightTest, ASlotNamesTooltipReadsOnTheWindowsStyle) {
+    const OnTheWindowsStyle windows;
+    ASSERT_TRUE(OpenLongTextsInTheActiveWindow());
+    Form().PageControl1->setCurrentIndex(0);
+    ASSERT_EQ(Form().Edit18->toolTip(), "Summon Warder");
+    QHelpEvent rest(QEvent::ToolTip, Form().Edit18->rect().center(),
+                    Form().Edit18->mapToGlobal(Form().Edit18->rect().center()));
+    QApplication::sendEvent(Form().Edit18, &rest);
+    QWidget* tip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible()) {
+            tip = widget;
+        }
+    }
+    ASSERT_NE(tip, nullptr);
+    const QImage drawn = tip->grab().toImage();
+    const QRect inside = drawn.rect().adjusted(2, 2, -2, -2);
+    EXPECT_GE(TextContrast(drawn, inside, Ground(drawn, inside)), kReadableContrast)
+        << "on " << Ground(drawn, inside).name().toStdString();
+    QToolTip::hideText();
+}
+
+// The chosen character's row stands out from the list, and its text from the row, also once the
+// keyboard has moved on to a check box.
+TEST_F(ReadsRightTest, TheCopyDialogsChosenRowReadsOnTheWindowsStyleWithoutTheFocus) {
+    const OnTheWindowsStyle windows;
+    TCopyBox box({{"a", "Alice_alpha.opt"}, {"b", "Bob_beta.opt"}}, {});
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    auto* list = box.findChild<QListWidget*>("ListBox1");
+    auto* macros = box.findChild<QCheckBox*>("CheckBox1");
+    ASSERT_TRUE(list != nullptr && macros != nullptr);
+    for (QWidget* focus : {static_cast<QWidget*>(list), static_cast<QWidget*>(macros)}) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        ASSERT_EQ(list->currentRow(), 0);
+        const QImage drawn = list->viewport()->grab().toImage();
+        const QRect row = list->visualItemRect(list->item(0)).adjusted(1, 1, -1, -1);
+        const QRect below(0, list->visualItemRect(list->item(1)).bottom() + 4, drawn.width(), 8);
+        const QColor rowColour = Ground(drawn, row);
+        const QColor listColour = Ground(drawn, below);
+        EXPECT_GE(ContrastRatio(rowColour, listColour), kReadableContrast)
+            << rowColour.name().toStdString() << " on " << listColour.name().toStdString();
+        EXPECT_GE(TextContrast(drawn, row, rowColour), kReadableContrast);
+    }
+}
+
+// In the Windows style File > Open's shortcut and its submenu's arrow, both at the item's right
+// end, stand apart: reading the drawn row from the right, the arrow, then blank columns, then
+// the shortcut.
+TEST_F(ReadsRightTest, FileOpensShortcutStandsClearOfItsSubmenusArrow) {
+    const QString style = QApplication::style()->name();
+    if (QGuiApplication::platformName() != "windows") {
+        QApplication::setStyle(QStyleFactory::create("Windows"));
+    }
+    WriteCharacter("Bob_alpha.opt", SampleImage());
+    Start();
+    QMenu* file = Form().File1;
+    ASSERT_NE(Form().Open1->menu(), nullptr) << "Open has its submenu";
+    const QImage drawn = file->grab().toImage();
+    const QRect row = file->actionGeometry(Form().Open1).adjusted(0, 2, -2, -2);
+    const QColor ground = drawn.pixelColor(row.right(), row.center().y());
+    const auto inked = [&](int x) {
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            if (drawn.pixelColor(x, y) != ground) {
+                return true;
+            }
+        }
+        return false;
+    };
+    int x = row.right();
+    while (x > row.left() && !inked(x)) {
+        --x;
+    }
+    const int arrowRight = x;
+    while (x > row.left() && inked(x)) {
+        --x;
+    }
+    const int arrowLeft = x + 1;
+    while (x > row.left() && !inked(x)) {
+        --x;
+    }
+    EXPECT_GT(arrowRight - arrowLeft, 0) << "an arrow is drawn";
+    EXPECT_LT(arrowRight - arrowLeft, row.height()) << "and only the arrow";
+    EXPECT_GE(arrowLeft - 1 - x, row.height() / 3)
+        << "blank columns between the shortcut and the arrow";
+    if (QGuiApplication::platformName() != "windows") {
+        QApplication::setStyle(style);
+    }
 }
 
 // The About box's labels keep their designed left edges, so each must hold its text in the

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 // Widget tests need one application object for the whole run, on a platform
 // without a display.
@@ -9,6 +11,16 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // What the window remembers between runs goes to a folder of the run's own, never into the
+    // settings of whoever runs the tests; so does what Qt's file dialogs keep, where the
+    // system keeps settings in files (on Windows they are in the registry).
+    const QTemporaryDir settings;
+    if (!settings.isValid()) {
+        return 1;
+    }
+    for (const QSettings::Format format : {QSettings::IniFormat, QSettings::NativeFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, settings.path());
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -364,16 +364,14 @@ TEST_F(WindowShellTest, StartUpReadsTheRegistryOnce) {
     Start();
     reader.Restore();
     EXPECT_EQ(registryReads, 1);
-    EXPECT_EQ(Probe().OpenDialog1().InitialDir, kHere);
     EXPECT_EQ(Probe().OpenDialog2().InitialDir, kHere);
     ASSERT_NE(Form().Open1->menu(), nullptr) << "the game folder's file is listed";
 }
 
-TEST_F(WindowShellTest, DialogsStartInTheGameFolder) {
+// The macro exchange dialogs find their folder as they run (StartFolderTest).
+TEST_F(WindowShellTest, TheOptionFileDialogStartsInTheGameFolder) {
     Start();
-    EXPECT_EQ(Probe().OpenDialog1().InitialDir, kHere);
     EXPECT_EQ(Probe().OpenDialog2().InitialDir, kHere);
-    EXPECT_EQ(Probe().SaveDialog1().InitialDir, "");
 }
 
 TEST_F(WindowShellTest, TypingStopsAtEachFieldsLimit) {

@@ -5,6 +5,7 @@
 #include "controls/Modal.h"
 #include "controls/Popup.h"
 #include "platform/Paths.h"
+#include "ui/Remembered.h"
 
 namespace tarnel::ui::test {
 
@@ -36,6 +37,8 @@ void WindowTest::SetUp() {
         modalTitles << dialog.windowTitle();
         return workDialog ? workDialog(dialog) : int{QDialog::Rejected};
     });
+    // Each test starts with nothing remembered from an earlier one.
+    RememberExchangeFolder({});
     // A test that picks from a popup menu sets its chooser here, to go back with the rest.
     seams_.Set(&controls::SetPopupChooser, controls::PopupChooser());
 }

@@ -1,9 +1,24 @@
 #include "controls/Dialogs.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMap>
 #include <QMessageBox>
+#include <QPointer>
+#include <QSettings>
+#include <QVariant>
 
 #include <utility>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace tarnel::controls {
 
@@ -29,21 +44,198 @@ QuestionAnswer& Question() {
     return answer;
 }
 
-using MessageBox = QMessageBox::StandardButton (*)(QWidget*, const QString&, const QString&,
-                                                   QMessageBox::StandardButtons,
-                                                   QMessageBox::StandardButton);
+// Shows a message's text laid out by MessageLines while Ctrl+C copies it as written: the
+// marks that steer the breaks are no part of a path pasted elsewhere.
+class CopiedAsWritten : public QObject {
+  public:
+    CopiedAsWritten(QMessageBox& box, QString text) : box_(box), text_(std::move(text)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* label = box_.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (watched != &box_ || label == nullptr || event->type() != QEvent::KeyPress ||
+            !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+            return false;
+        }
+        const QString shown = label->text();
+        label->setText(text_);
+        static_cast<QObject&>(box_).event(event);  // the box's own copy, of the text as written
+        label->setText(shown);
+        return true;
+    }
+
+  private:
+    QMessageBox& box_;
+    const QString text_;
+};
 
 // A box with an OK button, or its text handed to the sink a test has set.
-void ShowOkBox(const InformationSink& sink, MessageBox box, QWidget* parent, const QString& caption,
-               const QString& text) {
+void ShowOkBox(const InformationSink& sink, QMessageBox::Icon icon, QWidget* parent,
+               const QString& caption, const QString& text) {
     if (sink) {
         sink(caption, text);
         return;
     }
-    box(parent, caption, text, QMessageBox::Ok, QMessageBox::NoButton);
+    QMessageBox box(icon, caption, MessageLines(text), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    CopiedAsWritten copied(box, text);
+    box.installEventFilter(&copied);
+    box.exec();
 }
 
+// Qt's file dialog keeps its folder, history and column widths in the settings of the
+// organisation "QtProject" as it goes (on Windows in the registry, elsewhere in QtProject.conf),
+// where they would stay when Tarnel is gone. Tarnel keeps only what it chooses to, in its own
+// place: while one of these lives, the store is put back as it was when it was made.
+class QtDialogStateKept {
+  public:
+    QtDialogStateKept() : existed_(StoreExists()) {
+        if (existed_) {
+            const QSettings settings(QSettings::UserScope, kQtOrganization);
+            for (const QString& key : settings.allKeys()) {
+                values_.insert(key, settings.value(key));
+            }
+        }
+    }
+    ~QtDialogStateKept() {
+        if (!existed_) {
+            RemoveStore();
+            return;
+        }
+        QSettings settings(QSettings::UserScope, kQtOrganization);
+        for (const QString& group : settings.childGroups()) {
+            if (!HeldGroup(group)) {
+                settings.remove(group);
+            }
+        }
+        for (const QString& key : settings.allKeys()) {
+            if (!values_.contains(key)) {
+                settings.remove(key);
+            }
+        }
+        for (auto it = values_.cbegin(); it != values_.cend(); ++it) {
+            if (settings.value(it.key()) != it.value()) {
+                settings.setValue(it.key(), it.value());
+            }
+        }
+    }
+    QtDialogStateKept(const QtDialogStateKept&) = delete;
+    QtDialogStateKept& operator=(const QtDialogStateKept&) = delete;
+
+  private:
+    static constexpr char kQtOrganization[] = "QtProject";
+
+    bool HeldGroup(const QString& group) const {
+        const QString prefix = group + QLatin1Char('/');
+        for (auto it = values_.cbegin(); it != values_.cend(); ++it) {
+            if (it.key().startsWith(prefix)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+#ifdef Q_OS_WIN
+    static bool StoreExists() {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\QtProject", 0, KEY_READ, &key) !=
+            ERROR_SUCCESS) {
+            return false;
+        }
+        RegCloseKey(key);
+        return true;
+    }
+    // The whole key, made by the dialog just now: nothing else was in it.
+    static void RemoveStore() {
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\QtProject");
+    }
+#else
+    static QString StoreFile() {
+        return QSettings(QSettings::UserScope, kQtOrganization).fileName();
+    }
+    static bool StoreExists() {
+        return QFileInfo::exists(StoreFile());
+    }
+    static void RemoveStore() {
+        QFile::remove(StoreFile());
+    }
+#endif
+
+    const bool existed_;
+    QMap<QString, QVariant> values_;
+};
+
+// The window that opened a dialog is active again when it closes, with the keyboard where it
+// was: a system's dialog does not always hand the activation back (Wine's does not), and keys
+// would go nowhere until the player clicked the window.
+class ActivationKept {
+  public:
+    explicit ActivationKept(QWidget* parent)
+        : window_(parent != nullptr ? parent->window() : nullptr),
+          focus_(QApplication::focusWidget()) {}
+    ~ActivationKept() {
+        if (window_ == nullptr || !window_->isVisible()) {
+            return;
+        }
+        window_->activateWindow();
+        if (focus_ != nullptr && focus_->window() == window_) {
+            focus_->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    ActivationKept(const ActivationKept&) = delete;
+    ActivationKept& operator=(const ActivationKept&) = delete;
+
+  private:
+    const QPointer<QWidget> window_;
+    const QPointer<QWidget> focus_;
+};
+
+// Holds a file dialog to its size when it shows as Qt's own. Whether the system has a dialog of
+// its own is known only as the dialog shows: only Qt's own has its widgets then.
+class FixedSizeWhenQtsOwn : public QObject {
+  public:
+    explicit FixedSizeWhenQtsOwn(QFileDialog& dialog) : dialog_(dialog) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Sent before the window reaches the screen, so it never shows at another size.
+        if (watched == &dialog_ && event->type() == QEvent::Show && dialog_.layout() != nullptr &&
+            !dialog_.testAttribute(Qt::WA_DontShowOnScreen)) {
+            dialog_.setFixedSize(dialog_.sizeHint());
+        }
+        return false;
+    }
+
+  private:
+    QFileDialog& dialog_;
+};
+
 }  // namespace
+
+QString MessageLines(const QString& text) {
+    constexpr QChar kBreakHere(0x200B);    // zero width space
+    constexpr QChar kNoBreakHere(0x2060);  // word joiner
+    constexpr QChar kNoBreakSpace(0x00A0);
+    const auto separator = [](QChar c) { return c == u'\\' || c == u'/'; };
+    QString shown;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+        if (c == u'"') {
+            quoted = !quoted;
+        }
+        if (quoted && c == u' ') {
+            shown += kNoBreakSpace;  // a blank in a quoted path is no place to break
+            continue;
+        }
+        shown += c;
+        if (separator(c) && !next.isNull() && !separator(next) && next != u'"') {
+            shown += kBreakHere;
+        } else if (!separator(c) && separator(next) && c != u' ') {
+            shown += kNoBreakHere;  // as after the drive's colon, which lines break after
+        }
+    }
+    return shown;
+}
 
 QStringList QtNameFilters(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -68,10 +260,13 @@ InformationSink SetInformationSink(InformationSink sink) {
 }
 
 bool FileDialog::Execute(QWidget* parent) {
+    const ActivationKept activation(parent);
     std::optional<QString> chosen;
     if (Answer()) {
         chosen = Answer()(*this);
     } else {
+        // Made before the dialog, so that it puts the store back after the dialog has gone.
+        const QtDialogStateKept qtState;
         QFileDialog dialog(parent, Title, InitialDir);
         dialog.setNameFilters(QtNameFilters(Filter));
         dialog.setAcceptMode(ForSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -80,11 +275,12 @@ bool FileDialog::Execute(QWidget* parent) {
         // Export writes into an existing exchange file without asking, as its keys merge.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, ForSave);
         dialog.setSizeGripEnabled(Resizable);
+        // The system's own dialog, where it has one, as for every file command: it keeps its
+        // frame to itself. Qt's own, where the system has none, can be held to one size.
+        FixedSizeWhenQtsOwn fixed(dialog);
         if (!Resizable) {
-            // A system's own dialog keeps its frame to itself; Qt's own can be held to one size.
-            dialog.setOption(QFileDialog::DontUseNativeDialog);
             dialog.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-            dialog.setFixedSize(dialog.sizeHint());
+            dialog.installEventFilter(&fixed);
         }
         if (!FileName.isEmpty()) {
             dialog.selectFile(FileName);
@@ -101,7 +297,7 @@ bool FileDialog::Execute(QWidget* parent) {
 }
 
 void ShowInformation(QWidget* parent, const QString& caption, const QString& text) {
-    ShowOkBox(Sink(), &QMessageBox::information, parent, caption, text);
+    ShowOkBox(Sink(), QMessageBox::Information, parent, caption, text);
 }
 
 InformationSink SetWarningSink(InformationSink sink) {
@@ -109,7 +305,7 @@ InformationSink SetWarningSink(InformationSink sink) {
 }
 
 void ShowWarning(QWidget* parent, const QString& caption, const QString& text) {
-    ShowOkBox(WarningSink(), &QMessageBox::warning, parent, caption, text);
+    ShowOkBox(WarningSink(), QMessageBox::Warning, parent, caption, text);
 }
 
 QuestionAnswer SetQuestionAnswer(QuestionAnswer answer) {

@@ -19,9 +19,12 @@ struct FileDialog {
     QString FileName;
     bool ForSave = false;
     bool MustExist = false;  // folder and file must exist
+    // False holds Qt's own dialog to one size; the system's own, used where there is one, can
+    // always be resized.
     bool Resizable = true;
 
-    // Shows the dialog modally. On OK sets FileName to the chosen path and returns true.
+    // Shows the dialog modally. On OK sets FileName to the chosen path and returns true. Either
+    // way parent's window is active again afterwards, with the keyboard focus where it was.
     bool Execute(QWidget* parent);
 };
 
@@ -37,7 +40,13 @@ using FileDialogAnswer = std::function<std::optional<QString>(const FileDialog& 
 // Replaces the answer and returns the one before; an empty answer shows the dialog again.
 FileDialogAnswer SetFileDialogAnswer(FileDialogAnswer answer);
 
-// A modal information box with an OK button.
+// A message's text as its box shows it: a path in it breaks across lines only after a separator,
+// never after a drive's colon or at a blank inside quotes (invisible marks say so), where Qt
+// would otherwise break a line.
+QString MessageLines(const QString& text);
+
+// A modal information box with an OK button. Its text is shown by MessageLines; Ctrl+C copies
+// it as written.
 void ShowInformation(QWidget* parent, const QString& caption, const QString& text);
 
 // Receives each information box instead of showing it.

@@ -1,12 +1,18 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
@@ -17,6 +23,10 @@
 
 #include "TestSupport.h"
 #include "controls/Dialogs.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace tarnel::controls {
 namespace {
@@ -186,6 +196,231 @@ TEST(FileDialogTest, TheShownDialogTakesEverySetting) {
     EXPECT_FALSE(seen->resizable) << "the import dialog keeps its size";
     EXPECT_EQ(QFileInfo(open.FileName).canonicalFilePath(),
               QFileInfo(existing).canonicalFilePath());
+}
+
+// Where Qt's file dialog keeps its state: the settings of the organisation "QtProject".
+bool QtStoreExists() {
+#ifdef Q_OS_WIN
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\QtProject", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS) {
+        return false;
+    }
+    RegCloseKey(key);
+    return true;
+#else
+    return QFileInfo::exists(QSettings(QSettings::UserScope, "QtProject").fileName());
+#endif
+}
+
+void RemoveQtStore() {
+#ifdef Q_OS_WIN
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\QtProject");
+#else
+    QFile::remove(QSettings(QSettings::UserScope, "QtProject").fileName());
+#endif
+}
+
+// Each key with its value, as text.
+QStringList QtStoreValues() {
+    const QSettings settings(QSettings::UserScope, "QtProject");
+    QStringList values;
+    for (const QString& key : settings.allKeys()) {
+        values << key + "=" + settings.value(key).toString();
+    }
+    return values;
+}
+
+// Qt's dialog writes its folder, history and column widths into that store as it goes; the
+// program keeps no such trace: after each dialog the store is as it was, absent where it was
+// absent, and another program's values in it unchanged.
+TEST(FileDialogTest, QtsDialogStoreIsLeftAsItWas) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString existing = folder.filePath("old.tnm");
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QMap<QString, QVariant> another = {{"FileDialog/lastVisited", "file:///elsewhere"},
+                                             {"FileDialog/viewMode", "List"},
+                                             {"Other/count", 7}};
+    const QMap<QString, QVariant> noDialogGroup = {{"Other/count", 7}};
+    const struct {
+        const char* what;
+        QMap<QString, QVariant> before;
+        bool choose;
+    } cases[] = {
+        {"no store, cancelled", {}, false},
+        {"no store, a file chosen", {}, true},
+        {"another program's dialog state, a file chosen", another, true},
+        {"another program's dialog state, cancelled", another, false},
+        {"another program's store without dialog state", noDialogGroup, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveQtStore();
+        if (!c.before.isEmpty()) {
+            QSettings settings(QSettings::UserScope, "QtProject");
+            for (auto it = c.before.cbegin(); it != c.before.cend(); ++it) {
+                settings.setValue(it.key(), it.value());
+            }
+        }
+        ASSERT_EQ(QtStoreExists(), !c.before.isEmpty());
+        // Read only where it exists: on Windows, opening the store to read makes its key.
+        const QStringList before = c.before.isEmpty() ? QStringList() : QtStoreValues();
+        FileDialog open = {"Load Macros to File",
+                           "Tarnel Character Macro File|*.tnm",
+                           "tnm",
+                           folder.path(),
+                           {},
+                           false,
+                           true,
+                           false};
+        bool shown = false;
+        WhenDialogShows([&](QFileDialog& dialog) {
+            shown = true;
+            if (c.choose) {
+                dialog.selectFile(existing);
+                QMetaObject::invokeMethod(&dialog, "accept");
+            }
+        });
+        EXPECT_EQ(open.Execute(nullptr), c.choose);
+        EXPECT_TRUE(shown);
+        ASSERT_EQ(QtStoreExists(), !c.before.isEmpty());
+        if (!c.before.isEmpty()) {
+            EXPECT_EQ(QtStoreValues(), before);
+        }
+    }
+    RemoveQtStore();
+}
+
+// Whether a dialog is answered by a test or shown, the window that opened it is active again
+// afterwards, with the keyboard focus where it was, as a system's dialog may leave neither.
+TEST(FileDialogTest, TheOpenersWindowIsActiveAgainWithItsFocusAfterwards) {
+    QWidget window;
+    auto* first = new QLineEdit(&window);
+    auto* second = new QLineEdit(&window);
+    second->move(0, 30);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    second->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), second);
+
+    // The dialog takes the activation and the keyboard with it, as a system's dialog does.
+    QWidget other;
+    auto* elsewhere = new QLineEdit(&other);
+    const auto takeAway = [&] {
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        elsewhere->setFocus();
+    };
+    const struct {
+        const char* what;
+        std::optional<QString> answer;
+    } cases[] = {{"saved", QStringLiteral("macros.tnm")}, {"cancelled", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        second->setFocus();
+        SeamGuard scoped(&SetFileDialogAnswer, [&](const FileDialog&) {
+            takeAway();
+            return c.answer;
+        });
+        FileDialog dialog = ExportDialog();
+        EXPECT_EQ(dialog.Execute(first), c.answer.has_value());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(QApplication::activeWindow(), &window);
+        EXPECT_EQ(QApplication::focusWidget(), second);
+        other.hide();
+    }
+}
+
+// Where Qt may break a message's line: at the blanks of its words, and in a path only after a
+// separator.
+TEST(MessageLinesTest, APathBreaksOnlyAfterItsSeparators) {
+    const QChar breakHere(0x200B);
+    const QChar noBreak(0x2060);
+    const QChar blank(0x00A0);
+    const struct {
+        const char* what;
+        QString text;
+        QString shown;
+    } cases[] = {
+        {"a quoted path", R"(of "C:\Games\Bob.opt" as)",
+         QString(R"(of "C:)") + noBreak + "\\" + breakHere + "Games" + noBreak + "\\" + breakHere +
+             R"(Bob.opt" as)"},
+        {"a blank in a quoted path", R"("C:\Program Files\x")",
+         QString(R"("C:)") + noBreak + "\\" + breakHere + "Program" + blank + "Files" + noBreak +
+             "\\" + breakHere + R"(x")"},
+        {"an unquoted Linux path", "of /home/bob/x.opt: denied",
+         QString("of /") + breakHere + "home" + noBreak + "/" + breakHere + "bob" + noBreak + "/" +
+             breakHere + "x.opt: denied"},
+        {"a separator before the closing quote", R"("C:\")", QString(R"("C:)") + noBreak + R"(\")"},
+        {"no path", "Saved 120 macros", "Saved 120 macros"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MessageLines(c.text), c.shown) << c.what;
+    }
+}
+
+// The box as shown: laid out in its label's width, no line of a long path breaks but after a
+// separator; and on Windows, where Qt's box copies its text, Ctrl+C copies it as written, with
+// none of the marks.
+TEST(InformationTest, TheBoxBreaksAPathAtItsSeparatorsAndCopiesItAsWritten) {
+    const QString path =
+        R"(C:\Program Files\A Folder With A Long Name\Another Folder\Characters\Bob_alpha.opt)";
+    const QString text = "Saved Backup copy of \"" + path + "\" as \"" + path + "\"";
+    QStringList lines;
+    QString copied;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            ADD_FAILURE() << "no message box is showing";
+            return;
+        }
+        auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        if (label != nullptr) {
+            QTextLayout layout(label->text(), label->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(label->contentsRect().width());
+                lines << label->text().mid(line.textStart(), line.textLength());
+            }
+            layout.endLayout();
+        }
+#ifdef Q_OS_WIN
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        copied = QApplication::clipboard()->text();
+#endif
+        box->button(QMessageBox::Ok)->click();
+    });
+    ShowInformation(nullptr, "Backup", text);
+    ASSERT_GT(lines.size(), 1) << "the text is long enough to break";
+    bool quoted = false;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        for (const QChar c : lines[i]) {
+            quoted = c == u'"' ? !quoted : quoted;
+        }
+        QString end = lines[i];
+        while (!end.isEmpty() && (end.back() == QChar(0x200B) || end.back() == u' ')) {
+            end.chop(1);
+        }
+        if (quoted) {
+            EXPECT_TRUE(end.endsWith(u'\\'))
+                << "line " << i << " ends in a path at " << end.right(12).toStdString();
+        }
+    }
+#ifdef Q_OS_WIN
+    EXPECT_TRUE(copied.contains(text)) << copied.toStdString();
+    for (const QChar mark : {QChar(0x200B), QChar(0x2060), QChar(0x00A0)}) {
+        EXPECT_FALSE(copied.contains(mark));
+    }
+#endif
 }
 
 TEST(InformationTest, TheSinkGetsCaptionAndTextInsteadOfTheBox) {

@@ -1,9 +1,9 @@
-#include "ui/Contrast.h"
+#include "controls/Contrast.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace tarnel::ui {
+namespace tarnel::controls {
 
 namespace {
 
@@ -25,4 +25,4 @@ double ContrastRatio(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-}  // namespace tarnel::ui
+}  // namespace tarnel::controls

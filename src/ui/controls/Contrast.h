@@ -4,7 +4,7 @@
 
 // How well text reads on its background, by the measure of the Web Content Accessibility
 // Guidelines (WCAG 2): from 1 (the same colour) to 21 (black on white).
-namespace tarnel::ui {
+namespace tarnel::controls {
 
 // What normal-sized text needs to read well (WCAG's level AA).
 inline constexpr double kReadableContrast = 4.5;
@@ -15,4 +15,4 @@ double RelativeLuminance(const QColor& color);
 // The ratio of the lighter colour's luminance to the darker's, each plus 0.05.
 double ContrastRatio(const QColor& a, const QColor& b);
 
-}  // namespace tarnel::ui
+}  // namespace tarnel::controls
