@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string_view>
 
 #include "platform/Errors.h"
 #include "platform/FileIdentity.h"
@@ -16,69 +17,86 @@ namespace tarnel {
 
 namespace {
 
-constexpr std::size_t kLabelFieldSize = 9;
-constexpr std::size_t kLineFieldSize = 60;
-constexpr std::size_t kColorOffset = 309;
+using layout::ItemBytes;
+using layout::kColor;
+using layout::kInspection;
+using layout::kLabel;
+using layout::kLines;
+using Bytes = std::span<std::uint8_t>;
+using ConstBytes = std::span<const std::uint8_t>;
 
-// Fills a text field: the text up to its first NUL and at most maxChars characters, then
-// zeros to the field's end.
-void StrToField(const std::string& text, std::uint8_t* field, std::size_t fieldSize,
-                std::size_t maxChars) {
-    std::fill_n(field, fieldSize, std::uint8_t{0});
-    const std::size_t count = std::min(std::min(text.find('\0'), text.size()), maxChars);
-    std::memcpy(field, text.data(), count);
+// Fills a text item: the text up to its first NUL and at most the item's capacity, then zeros
+// to the item's end.
+void StrToField(const std::string& text, Bytes field, const TRecordItem& item) {
+    std::fill(field.begin(), field.end(), std::uint8_t{0});
+    const std::size_t count = std::min(std::min(text.find('\0'), text.size()), item.Capacity);
+    std::memcpy(field.data(), text.data(), count);
 }
 
-// A field's text ends at its first zero byte, or at the field's end when it holds none, and
-// reads as at most capacity characters. Found as a block rather than byte by byte: every
-// macro read takes six of these.
-std::string_view FieldText(const std::uint8_t* field, std::size_t fieldSize, std::size_t capacity) {
-    const void* zero = std::memchr(field, 0, fieldSize);
+// A text item's text ends at its first zero byte, or at the item's end when it holds none, and
+// reads as at most the characters the item shows. Found as a block rather than byte by byte:
+// every macro read takes six of these.
+std::string_view FieldText(ConstBytes field, const TRecordItem& item) {
+    const void* zero = std::memchr(field.data(), 0, field.size());
     const std::size_t count =
-        zero == nullptr ? fieldSize
-                        : static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - field);
-    return std::string_view(reinterpret_cast<const char*>(field), std::min(count, capacity));
+        zero == nullptr
+            ? field.size()
+            : static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - field.data());
+    return std::string_view(reinterpret_cast<const char*>(field.data()),
+                            std::min(count, item.Shown));
 }
 
-void StrToLabelField(const std::string& text, std::uint8_t* field) {
-    StrToField(text, field, kLabelFieldSize, TMacro::kLabelCapacity);
+// A code item's bytes, most significant first.
+std::uint32_t CodeOf(ConstBytes bytes) {
+    std::uint32_t code = 0;
+    for (const std::uint8_t b : bytes) {
+        code = code << 8 | b;
+    }
+    return code;
 }
-void StrToLineField(const std::string& text, std::uint8_t* field) {
-    StrToField(text, field, kLineFieldSize, TMacro::kLineCapacity);
-}
-void StrToInspectionField(const std::string& text, std::uint8_t* field) {
-    StrToField(text, field, TTarnels::kInspectionSize, TTarnels::kInspectionCapacity);
-}
-std::string_view LabelText(const std::uint8_t* stored) {
-    return FieldText(stored, kLabelFieldSize, TMacro::kLabelCapacity);
-}
-std::string InspectionFieldToStr(const std::uint8_t* field) {
-    return std::string(FieldText(field, TTarnels::kInspectionSize, SIZE_MAX));
+void StoreCode(Bytes bytes, std::uint32_t code) {
+    for (auto b = bytes.rbegin(); b != bytes.rend(); ++b, code >>= 8) {
+        *b = static_cast<std::uint8_t>(code);
+    }
 }
 
-std::size_t LineOffset(int line) {
-    return kLabelFieldSize + kLineFieldSize * line;
+void StrToLabelField(const std::string& text, Bytes stored) {
+    StrToField(text, ItemBytes(stored, kLabel), kLabel);
+}
+void StrToLineField(const std::string& text, Bytes stored, int line) {
+    StrToField(text, ItemBytes(stored, kLines, line), kLines);
+}
+std::string_view LabelText(ConstBytes stored) {
+    return FieldText(ItemBytes(stored, kLabel), kLabel);
+}
+std::string_view LineText(ConstBytes stored, int line) {
+    return FieldText(ItemBytes(stored, kLines, line), kLines);
+}
+void StrToInspectionField(const std::string& text, Bytes record) {
+    StrToField(text, ItemBytes(record, kInspection), kInspection);
+}
+std::string InspectionFieldToStr(ConstBytes record) {
+    return std::string(FieldText(ItemBytes(record, kInspection), kInspection));
+}
+std::uint8_t ColorOf(ConstBytes stored) {
+    return static_cast<std::uint8_t>(CodeOf(ItemBytes(stored, kColor)));
 }
 
-void MacroToOptMacro(const TMacro& macro, std::uint8_t* stored) {
+void MacroToOptMacro(const TMacro& macro, Bytes stored) {
     StrToLabelField(macro.Label, stored);
     for (int k = 0; k < TMacro::kLineCount; ++k) {
-        StrToLineField(macro.Lines[k], stored + LineOffset(k));
+        StrToLineField(macro.Lines[k], stored, k);
     }
-    stored[kColorOffset] = macro.Color;
+    StoreCode(ItemBytes(stored, kColor), macro.Color);
 }
 
-std::string_view LineText(const std::uint8_t* stored, int line) {
-    return FieldText(stored + LineOffset(line), kLineFieldSize, TMacro::kLineCapacity);
-}
-
-TMacro OptMacroToMacro(const std::uint8_t* stored) {
+TMacro OptMacroToMacro(ConstBytes stored) {
     TMacro macro;
     macro.Label = LabelText(stored);
     for (int k = 0; k < TMacro::kLineCount; ++k) {
         macro.Lines[k] = LineText(stored, k);
     }
-    macro.Color = stored[kColorOffset];
+    macro.Color = ColorOf(stored);
     return macro;
 }
 
@@ -129,37 +147,16 @@ namespace {
 // or the memo zeroing it is no change of theirs.
 void LayEditsOver(const TTarnels::Record& read, const TTarnels::Record& edited,
                   std::uint8_t* record) {
-    const auto take = [&](std::size_t offset, std::size_t size) {
-        std::copy_n(edited.begin() + static_cast<std::ptrdiff_t>(offset), size, record + offset);
-    };
-    const auto bytes = [&](std::size_t offset, std::size_t size) {
-        const auto from = edited.begin() + static_cast<std::ptrdiff_t>(offset);
-        if (!std::equal(from, from + static_cast<std::ptrdiff_t>(size),
-                        read.begin() + static_cast<std::ptrdiff_t>(offset))) {
-            take(offset, size);
+    layout::ForEachItem([&](std::size_t offset, const TRecordItem& item) {
+        const ConstBytes mine(&edited[offset], item.Size);
+        const ConstBytes before(&read[offset], item.Size);
+        const bool changed = item.Kind == TItemKind::Text
+                                 ? FieldText(mine, item) != FieldText(before, item)
+                                 : !std::equal(mine.begin(), mine.end(), before.begin());
+        if (changed) {
+            std::copy(mine.begin(), mine.end(), record + offset);
         }
-    };
-    const auto text = [&](std::size_t offset, std::size_t size, std::size_t capacity) {
-        if (FieldText(&edited[offset], size, capacity) !=
-            FieldText(&read[offset], size, capacity)) {
-            take(offset, size);
-        }
-    };
-    for (std::size_t slot = 0; slot < TTarnels::kHotKeyCount; ++slot) {
-        bytes(TTarnels::kHotKeyOffset + 4 * slot, 4);
-    }
-    for (std::size_t index = 0; index < TTarnels::kMacroCount; ++index) {
-        const std::size_t macro = TTarnels::kMacroOffset + TTarnels::kMacroSize * index;
-        text(macro, kLabelFieldSize, TMacro::kLabelCapacity);
-        for (int k = 0; k < TMacro::kLineCount; ++k) {
-            text(macro + LineOffset(k), kLineFieldSize, TMacro::kLineCapacity);
-        }
-        bytes(macro + kColorOffset, 1);
-    }
-    for (std::size_t slot = 0; slot < TTarnels::kSkillCount; ++slot) {
-        bytes(TTarnels::kSkillOffset + 2 * slot, 2);
-    }
-    text(TTarnels::kInspectionOffset, TTarnels::kInspectionSize, SIZE_MAX);
+    });
 }
 
 }  // namespace
@@ -268,32 +265,23 @@ void TTarnels::CheckSlot(int slot, int count, const char* operation) {
 
 std::uint32_t TTarnels::GetHotKey(int slot) const {
     CheckSlot(slot, kHotKeyCount, "GetHotKey function");
-    const std::uint8_t* b = &Data[kHotKeyOffset + 4 * static_cast<std::size_t>(slot)];
-    const std::uint32_t code = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
-                               (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
+    const std::uint32_t code = CodeOf(ItemBytes(Data, layout::kHotKeys, slot));
     return code == 0 ? kEmptyHotKey : code;
 }
 
 void TTarnels::SetHotKey(int slot, std::uint32_t code) {
     CheckSlot(slot, kHotKeyCount, "SetHotKey procedure");
-    std::uint8_t* b = &Data[kHotKeyOffset + 4 * static_cast<std::size_t>(slot)];
-    b[0] = static_cast<std::uint8_t>(code >> 24);
-    b[1] = static_cast<std::uint8_t>(code >> 16);
-    b[2] = static_cast<std::uint8_t>(code >> 8);
-    b[3] = static_cast<std::uint8_t>(code);
+    StoreCode(ItemBytes(Data, layout::kHotKeys, slot), code);
 }
 
 std::uint16_t TTarnels::GetSkill(int slot) const {
     CheckSlot(slot, kSkillCount, "GetSkill function");
-    const std::uint8_t* b = &Data[kSkillOffset + 2 * static_cast<std::size_t>(slot)];
-    return static_cast<std::uint16_t>((b[0] << 8) | b[1]);
+    return static_cast<std::uint16_t>(CodeOf(ItemBytes(Data, layout::kSkills, slot)));
 }
 
 void TTarnels::SetSkill(int slot, std::uint16_t code) {
     CheckSlot(slot, kSkillCount, "SetSkill procedure");
-    std::uint8_t* b = &Data[kSkillOffset + 2 * static_cast<std::size_t>(slot)];
-    b[0] = static_cast<std::uint8_t>(code >> 8);
-    b[1] = static_cast<std::uint8_t>(code);
+    StoreCode(ItemBytes(Data, layout::kSkills, slot), code);
 }
 
 TMacro TTarnels::GetMacro(int index) const {
@@ -302,29 +290,29 @@ TMacro TTarnels::GetMacro(int index) const {
 
 TMacro TTarnels::MacroIn(const Record& record, int index) {
     CheckSlot(index, kMacroCount, "GetMacro function");
-    return OptMacroToMacro(&record[kMacroOffset + kMacroSize * static_cast<std::size_t>(index)]);
+    return OptMacroToMacro(ItemBytes(record, layout::kMacros, index));
 }
 
 void TTarnels::SetMacro(int index, const TMacro& macro) {
     CheckSlot(index, kMacroCount, "SetMacro procedure");
-    MacroToOptMacro(macro, &Data[kMacroOffset + kMacroSize * static_cast<std::size_t>(index)]);
+    MacroToOptMacro(macro, ItemBytes(Data, layout::kMacros, index));
 }
 
 std::string TTarnels::GetInspection() const {
-    return InspectionFieldToStr(&Data[kInspectionOffset]);
+    return InspectionFieldToStr(Data);
 }
 
 void TTarnels::SetInspection(const std::string& text) {
-    StrToInspectionField(text, &Data[kInspectionOffset]);
+    StrToInspectionField(text, Data);
 }
 
 void TTarnels::ExportMacros(const std::string& path) const {
     IniFile ini(path);
     for (int i = 0; i < kMacroCount; ++i) {
         const std::string section = SectionName(i);
-        const std::uint8_t* stored = &Data[kMacroOffset + kMacroSize * static_cast<std::size_t>(i)];
+        const ConstBytes stored = ItemBytes(Data, layout::kMacros, i);
         ini.WriteString(section, "Label", LabelText(stored));
-        ini.WriteString(section, "Color", std::to_string(stored[kColorOffset]));
+        ini.WriteString(section, "Color", std::to_string(ColorOf(stored)));
         for (int j = 0; j < TMacro::kLineCount; ++j) {
             ini.WriteString(section, kLineKeys[j], LineText(stored, j));
         }

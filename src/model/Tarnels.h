@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "model/HotKeyCode.h"
+#include "model/RecordLayout.h"
 
 namespace tarnel {
 
 // The editor-side macro. Texts are 8-bit bytes as in the file; whoever fills one cuts longer
 // texts to the capacities below.
 struct TMacro {
-    static constexpr std::size_t kLabelCapacity = 7;
-    static constexpr std::size_t kLineCapacity = 59;
-    static constexpr int kLineCount = 5;
+    static constexpr std::size_t kLabelCapacity = layout::kLabel.Capacity;
+    static constexpr std::size_t kLineCapacity = layout::kLines.Capacity;
+    static constexpr int kLineCount = layout::kLines.Count;
 
     std::string Label;
     std::array<std::string, kLineCount> Lines;
@@ -36,17 +37,18 @@ class EIndexOutOfRange : public std::runtime_error {
 // goes back to the file unchanged.
 class TTarnels {
   public:
-    static constexpr std::size_t kRecordSize = 37888;
-    static constexpr int kMacroCount = 120;
-    static constexpr int kHotKeyCount = 100;
-    static constexpr int kSkillCount = 10;
-    static constexpr std::size_t kHotKeyOffset = 12;
-    static constexpr std::size_t kMacroOffset = 412;
-    static constexpr std::size_t kMacroSize = 310;
-    static constexpr std::size_t kSkillOffset = 37612;
-    static constexpr std::size_t kInspectionOffset = 37632;
-    static constexpr std::size_t kInspectionSize = 202;
-    static constexpr std::size_t kInspectionCapacity = kInspectionSize - 1;
+    // The record's layout (model/RecordLayout.h) under the names its callers use.
+    static constexpr std::size_t kRecordSize = layout::kRecordSize;
+    static constexpr int kMacroCount = layout::kMacros.Count;
+    static constexpr int kHotKeyCount = layout::kHotKeys.Count;
+    static constexpr int kSkillCount = layout::kSkills.Count;
+    static constexpr std::size_t kHotKeyOffset = layout::kHotKeys.Offset;
+    static constexpr std::size_t kMacroOffset = layout::kMacros.Offset;
+    static constexpr std::size_t kMacroSize = layout::kMacros.Size;
+    static constexpr std::size_t kSkillOffset = layout::kSkills.Offset;
+    static constexpr std::size_t kInspectionOffset = layout::kInspection.Offset;
+    static constexpr std::size_t kInspectionSize = layout::kInspection.Size;
+    static constexpr std::size_t kInspectionCapacity = layout::kInspection.Capacity;
     // The most a file that another program made longer than a record may hold for a save to
     // keep what lies beyond the record. The game writes one record; a file over a megabyte (27
     // records) is none it wrote, and a save refuses it rather than cut it or hold it all.
