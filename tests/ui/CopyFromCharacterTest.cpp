@@ -21,20 +21,10 @@ namespace {
 using tarnel::test::ReadBytes;
 using tarnel::test::SeededImage;
 
-// Where the parts lie in the record, written out here rather than taken from the model.
-struct Range {
-    std::size_t offset;
-    std::size_t length;
-};
-constexpr Range kHotKeys{12, 400};
-constexpr Range kMacros{412, 37200};
-constexpr Range kInspection{37632, 202};
-
-Bytes WithRangeFrom(Bytes image, const Bytes& source, Range range) {
-    std::copy_n(source.begin() + static_cast<std::ptrdiff_t>(range.offset), range.length,
-                image.begin() + static_cast<std::ptrdiff_t>(range.offset));
-    return image;
-}
+using tarnel::test::kHotKeys;
+using tarnel::test::kInspection;
+using tarnel::test::kMacros;
+using tarnel::test::WithItemsFrom;
 
 // The dialog's controls, by the names its description gives them.
 struct CopyBoxControls {
@@ -189,7 +179,7 @@ TEST_F(CopyFromCharacterTest, CopiedHotKeysAreSavedAsTheSourcesAndNothingElseCha
     Form().Save1->trigger();
     EXPECT_EQ(information.size(), 1) << "the first save's backup";
     EXPECT_EQ(ReadBytes(game.File("Bob_alpha.bak")), bob);
-    EXPECT_EQ(ReadBytes(bobPath), WithRangeFrom(bob, alice, kHotKeys));
+    EXPECT_EQ(ReadBytes(bobPath), WithItemsFrom(bob, alice, {kHotKeys}));
     EXPECT_EQ(ReadBytes(alicePath), alice) << "the source is only read";
 }
 
@@ -226,7 +216,7 @@ TEST_F(CopyFromCharacterTest, MacrosComeBackFromABackup) {
     EXPECT_EQ(dialogs[0].InitialDir, kHere);
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 
-    EXPECT_EQ(Probe().Image(), WithRangeFrom(saved, original, kMacros));
+    EXPECT_EQ(Probe().Image(), WithItemsFrom(saved, original, {kMacros}));
     EXPECT_EQ(Form().SpinEdit1->Value(), 1);
     EXPECT_EQ(Form().Edit6->text(), "Old");
     EXPECT_EQ(Form().Edit1->text(), "/say old");
@@ -235,7 +225,7 @@ TEST_F(CopyFromCharacterTest, MacrosComeBackFromABackup) {
     EXPECT_EQ(Status(), "Copied macros from " + QDir::toNativeSeparators(backup));
 
     Form().Save1->trigger();
-    EXPECT_EQ(ReadBytes(bobPath), WithRangeFrom(saved, original, kMacros));
+    EXPECT_EQ(ReadBytes(bobPath), WithItemsFrom(saved, original, {kMacros}));
     EXPECT_EQ(ReadBytes(game.File("Bob_alpha.bak")), original);
 }
 
@@ -257,7 +247,7 @@ TEST_F(CopyFromCharacterTest, CopiedInspectionKeepsEveryByteOfTheField) {
         EXPECT_TRUE(c.inspection->isChecked());
         Press({Qt::Key_Return});
     });
-    EXPECT_EQ(Probe().Image(), WithRangeFrom(before, alice, kInspection));
+    EXPECT_EQ(Probe().Image(), WithItemsFrom(before, alice, {kInspection}));
     EXPECT_EQ(Form().Memo1->Text(), "Hi");
     EXPECT_EQ(Status(), "Copied inspection text from Alice_alpha.opt");
 
