@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
+#include <string_view>
 
 namespace tarnel {
 
@@ -39,6 +42,7 @@ struct TRecordItem {
 namespace layout {
 
 inline constexpr std::size_t kRecordSize = 37888;
+using Record = std::array<std::uint8_t, kRecordSize>;
 
 inline constexpr TRecordItem kHotKeys{.Offset = 12, .Size = 4, .Count = 100};
 inline constexpr TRecordItem kMacros{
@@ -92,6 +96,19 @@ constexpr void ForEachItem(Visit&& visit) {
 template <typename Bytes>
 constexpr auto ItemBytes(Bytes&& record, const TRecordItem& item, int index = 0) {
     return std::span(record).subspan(item.At(index), item.Size);
+}
+
+// A text item's text: it ends at its first zero byte, or at the item's end when it holds none,
+// and shows at most item.Shown characters. Found as a block rather than byte by byte: every
+// macro read takes six of these.
+inline std::string_view ShownText(std::span<const std::uint8_t> field, const TRecordItem& item) {
+    const void* zero = std::memchr(field.data(), 0, field.size());
+    const std::size_t count =
+        zero == nullptr
+            ? field.size()
+            : static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - field.data());
+    return std::string_view(reinterpret_cast<const char*>(field.data()),
+                            std::min(count, item.Shown));
 }
 
 }  // namespace layout

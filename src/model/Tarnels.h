@@ -6,7 +6,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "model/HotKeyCode.h"
 #include "model/RecordLayout.h"
@@ -26,6 +25,8 @@ struct TMacro {
 
     bool operator==(const TMacro&) const = default;
 };
+
+class FileOnDisk;
 
 class EIndexOutOfRange : public std::runtime_error {
   public:
@@ -54,7 +55,7 @@ class TTarnels {
     // records) is none it wrote, and a save refuses it rather than cut it or hold it all.
     static constexpr std::size_t kMostKeptFileSize = 1 << 20;
 
-    using Record = std::array<std::uint8_t, kRecordSize>;
+    using Record = layout::Record;
 
     // Loads the first kRecordSize bytes of the file at path. Throws EInOutError, "Read beyond
     // end of file" when the file is shorter.
@@ -126,21 +127,10 @@ class TTarnels {
     Record Data{};
 
   private:
-    struct Names;  // what FileName led to when opened and when last compared
-
     static void CheckSlot(int slot, int count, const char* operation);
-    // Up to one byte more than a record from the start of the file, as ChangedOnDisk compares.
-    std::vector<std::uint8_t> ReadOnDisk() const;
-    // The bytes Save writes: the file as it is now with the edits laid over it.
-    std::vector<std::uint8_t> MergedWithDisk() const;
 
-    // The record as last read or saved: an item whose bytes in Data differ from these is one
-    // the player changed.
-    Record read_{};
-    // The file's bytes as ChangedOnDisk compares them: the record, and one byte more when the
-    // file was longer, as last read or saved (or left by a failed save).
-    std::vector<std::uint8_t> onDisk_;
-    std::unique_ptr<Names> names_;
+    // What was read, what is on disk and which file the name led to: the save's side.
+    std::unique_ptr<FileOnDisk> disk_;
 };
 
 }  // namespace tarnel
