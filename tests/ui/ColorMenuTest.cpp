@@ -357,13 +357,6 @@ TEST_F(ColorPaletteTest, AStoredColourAbove19ChecksNoItemAndKeepsTheLabelColour)
     EXPECT_EQ(LabelColor(), Swatch(6));
 }
 
-// Shortcuts need the window shown and active.
-void ShowActive(QWidget& window) {
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-}
-
 TEST_F(ColorPaletteTest, AltCClicksTheColorButtonARightClickShowsNothing) {
     int opened = 0;
     controls::SetPopupChooser([&](QMenu& menu, const QPoint&) -> QAction* {
@@ -371,12 +364,12 @@ TEST_F(ColorPaletteTest, AltCClicksTheColorButtonARightClickShowsNothing) {
         return nullptr;
     });
     QSignalSpy shown(&Menu(), &QMenu::aboutToShow);
-    ShowActive(Window());
+    ASSERT_TRUE(ShowActive(Window()));
     QTest::mouseClick(Form().ColorButton, Qt::LeftButton);
     EXPECT_EQ(opened, 0) << "the button is disabled while no file is open";
 
     OpenFile();
-    ShowActive(Window());
+    ASSERT_TRUE(ShowActive(Window()));
     QTest::keyClick(&Window(), Qt::Key_C, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return opened != 0; }));
     EXPECT_EQ(opened, 1);

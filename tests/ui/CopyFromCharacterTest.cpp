@@ -56,13 +56,6 @@ struct CopyBoxControls {
     QPushButton* cancel;
 };
 
-// Shows the dialog as the modal run would, active, so that keys reach it.
-void ShowActive(QDialog& box) {
-    box.show();
-    box.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
-}
-
 // Presses each key at the control that has the focus, as a player would, and lets a button
 // that an accelerator pressed finish its click.
 void Press(const std::vector<QKeyCombination>& keys) {
@@ -83,7 +76,7 @@ class CopyFromCharacterTest : public WindowTest {
     void CopyWith(const std::function<void(QDialog& box, CopyBoxControls& controls)>& work) {
         workDialog = [work](QDialog& box) {
             CopyBoxControls controls(box);
-            ShowActive(box);
+            EXPECT_TRUE(ShowActive(box));
             work(box, controls);
             return box.result();
         };
@@ -276,7 +269,7 @@ TEST_F(CopyFromCharacterTest, ASourceThatNoLongerLoadsIsShownAndChangesNothing) 
 
 TEST_F(CopyFromCharacterTest, EveryControlOfTheDialogIsReachedFromTheKeyboard) {
     TCopyBox box({{"a", "Alice_alpha.opt"}}, {});
-    ShowActive(box);
+    ASSERT_TRUE(ShowActive(box));
     CopyBoxControls c(box);
     // Tab walks the controls in reading order and wraps around.
     const QList<QWidget*> order = {c.list,       c.browse, c.macros, c.hotKeys, c.skills,
