@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
+#include "WriteFaults.h"
 #include "model/Backup.h"
 #include "model/Tarnels.h"
 #include "platform/Errors.h"
@@ -584,14 +585,7 @@ TEST_F(SaveTest, WhatAFailedWriteLeftOnDiskIsNoOtherProgramsChange) {
     auto opts = Open(read);
     opts->SetInspection("Mine");
     const Bytes edited = ToBytes(opts->Data);
-    files::testing::Ops().mkostemp = [](char*, int) {
-        errno = EACCES;
-        return -1;
-    };
-    files::testing::Ops().fsync = [](int) {
-        errno = EIO;
-        return -1;
-    };
+    test::faults::InPlaceThenSyncFails(files::testing::Ops());
     const std::optional<Failure> failure = SaveFailure(*opts);
     files::testing::ResetOps();
     ASSERT_TRUE(failure);

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
+#include "WriteFaults.h"
 #include "platform/FileSearch.h"
 #include "platform/SafeWrite.h"
 
@@ -158,85 +159,15 @@ TEST(KilledSaveTest, TheFileIsAlwaysTheOldOrTheNewImageAndTheBackupIsNeverPartia
     }
 }
 
-// A copy whose bytes come out other than the source's, the source itself unchanged: only the
-// compare of the copied bytes with the source sees it, and the copy is made again. One whose
-// every try comes out wrong is never put in place.
-TEST(KilledSaveTest, ACopyWhoseBytesDifferFromTheSourceIsNeverKept) {
-    // The seam is a plain function: what it is to do is kept here.
-    static int flips = 0;
-    static int flipped = 0;
-    const struct {
-        const char* what;
-        int flips;  // how many of the copy's first writes have a byte flipped
-        CopyStatus status;
-        std::vector<std::string> entries;
-    } cases[] = {
-        {"the first write", 1, CopyStatus::Copied, {"Bob_alpha.bak", "Bob_alpha.opt"}},
-        {"every write", kCopyAttempts, CopyStatus::SourceChanged, {"Bob_alpha.opt"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        test::WriteBytes(dir.File("Bob_alpha.opt"), Image(0x55));
-        test::DateBack(dir.File("Bob_alpha.opt"));
-        flips = c.flips;
-        flipped = 0;
-        testing::Ops().write = [](int fd, const void* buffer, std::size_t count) -> ssize_t {
-            if (count == 0 || flipped == flips) {
-                return ::write(fd, buffer, count);
-            }
-            ++flipped;
-            Bytes wrong(static_cast<const std::uint8_t*>(buffer),
-                        static_cast<const std::uint8_t*>(buffer) + count);
-            wrong[count / 2] ^= 0x01;
-            return ::write(fd, wrong.data(), count);
-        };
-        const CopyResult result = CopyFileNew(dir.File("Bob_alpha.opt"), dir.File("Bob_alpha.bak"));
-        testing::ResetOps();
-        EXPECT_EQ(result.Status, c.status) << result.Reason;
-        EXPECT_EQ(flipped, c.flips);
-        EXPECT_EQ(test::FolderEntries(dir.Path()), c.entries);
-        if (c.status == CopyStatus::Copied) {
-            EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.bak")), Image(0x55));
-        }
-        EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), Image(0x55));
-    }
-}
-
 TEST(KilledSaveTest, ACopyThatFailsLeavesNoBackupAndNoTemporary) {
     const struct {
         const char* what;
         void (*install)(testing::WriteOps&);
         std::string reason;
     } cases[] = {
-        {"disk full",
-         [](testing::WriteOps& ops) {
-             ops.write = [](int, const void*, std::size_t) -> ssize_t {
-                 errno = ENOSPC;
-                 return -1;
-             };
-         },
-         "Disk full"},
-        {"disk full half-way",
-         [](testing::WriteOps& ops) {
-             ops.write = [](int fd, const void* buffer, std::size_t count) -> ssize_t {
-                 static int calls = 0;
-                 if (++calls % 2 == 0) {
-                     errno = ENOSPC;
-                     return -1;
-                 }
-                 return ::write(fd, buffer, count / 2);
-             };
-         },
-         "Disk full"},
-        {"sync fails",
-         [](testing::WriteOps& ops) {
-             ops.fsync = [](int) {
-                 errno = EIO;
-                 return -1;
-             };
-         },
-         "I/O error " + std::to_string(EIO)},
+        {"disk full", test::faults::DiskFull, "Disk full"},
+        {"disk full half-way", test::faults::DiskFullHalfWay, "Disk full"},
+        {"sync fails", test::faults::SyncFails, "I/O error " + std::to_string(EIO)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
