@@ -28,15 +28,7 @@ namespace {
 using test::Bytes;
 using test::ToBytes;
 
-using test::Colour;
-using test::HotKey;
-using test::Item;
-using test::kInspection;
-using test::Label;
-using test::Line;
-using test::PutText;
-using test::Skill;
-using test::WithItemsFrom;
+using namespace test::record;
 
 void Flip(Bytes& record, Item item) {
     for (std::size_t i = item.offset; i < item.offset + item.size; ++i) {

@@ -29,10 +29,6 @@ namespace {
 using test::Bytes;
 using test::TempDir;
 
-Bytes Image(std::uint8_t seed) {
-    return test::SeededImage(seed);
-}
-
 // Entries of folder other than the names given.
 std::vector<std::string> Others(const std::string& folder, const std::vector<std::string>& known) {
     std::vector<std::string> others;
@@ -100,7 +96,7 @@ struct Saver {
 // A child saves in a loop; the parent reads the file while it runs, kills it at a random moment
 // and looks at what is left. Each round may leave the one temporary the killed call had made.
 TEST(KilledSaveTest, TheFileIsAlwaysTheOldOrTheNewImageAndTheBackupIsNeverPartial) {
-    const Bytes images[2] = {Image(0x11), Image(0x22)};
+    const Bytes images[2] = {test::SeededImage(0x11), test::SeededImage(0x22)};
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
@@ -172,14 +168,14 @@ TEST(KilledSaveTest, ACopyThatFailsLeavesNoBackupAndNoTemporary) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        test::WriteBytes(dir.File("Bob_alpha.opt"), Image(0x44));
+        test::WriteBytes(dir.File("Bob_alpha.opt"), test::SeededImage(0x44));
         c.install(testing::Ops());
         const CopyResult result = CopyFileNew(dir.File("Bob_alpha.opt"), dir.File("Bob_alpha.bak"));
         testing::ResetOps();
         EXPECT_EQ(result.Status, CopyStatus::Failed);
         EXPECT_EQ(result.Reason, c.reason);
         EXPECT_EQ(test::FolderEntries(dir.Path()), std::vector<std::string>{"Bob_alpha.opt"});
-        EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), Image(0x44));
+        EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), test::SeededImage(0x44));
     }
 }
 
