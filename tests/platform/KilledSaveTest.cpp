@@ -156,11 +156,7 @@ TEST(KilledSaveTest, TheFileIsAlwaysTheOldOrTheNewImageAndTheBackupIsNeverPartia
 }
 
 TEST(KilledSaveTest, ACopyThatFailsLeavesNoBackupAndNoTemporary) {
-    const struct {
-        const char* what;
-        void (*install)(testing::WriteOps&);
-        std::string reason;
-    } cases[] = {
+    const test::faults::Case cases[] = {
         {"disk full", test::faults::DiskFull, "Disk full"},
         {"disk full half-way", test::faults::DiskFullHalfWay, "Disk full"},
         {"sync fails", test::faults::SyncFails, "I/O error " + std::to_string(EIO)},
@@ -173,7 +169,7 @@ TEST(KilledSaveTest, ACopyThatFailsLeavesNoBackupAndNoTemporary) {
         const CopyResult result = CopyFileNew(dir.File("Bob_alpha.opt"), dir.File("Bob_alpha.bak"));
         testing::ResetOps();
         EXPECT_EQ(result.Status, CopyStatus::Failed);
-        EXPECT_EQ(result.Reason, c.reason);
+        EXPECT_EQ(result.Reason, c.message);
         EXPECT_EQ(test::FolderEntries(dir.Path()), std::vector<std::string>{"Bob_alpha.opt"});
         EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), test::SeededImage(0x44));
     }

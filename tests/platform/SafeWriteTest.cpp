@@ -163,11 +163,7 @@ TEST_F(SafeWriteTest, RefusesTargetsThatAreNoRegularFile) {
 #ifndef _WIN32
 TEST_F(SafeWriteTest, FailingSystemCallsLeaveTheOriginalAsItWas) {
     const std::string path = dir.File("Bob_alpha.opt");
-    const struct {
-        const char* name;
-        void (*install)(testing::WriteOps&);
-        std::string message;
-    } cases[] = {
+    const test::faults::Case cases[] = {
         {"write: disk full", test::faults::DiskFull, "Disk full"},
         {"write: nothing written", test::faults::WritesNothing, "Disk full"},
         {"write: device error", test::faults::WriteDeviceError, "I/O error " + std::to_string(EIO)},
@@ -175,7 +171,7 @@ TEST_F(SafeWriteTest, FailingSystemCallsLeaveTheOriginalAsItWas) {
         {"rename fails", test::faults::RenameFails, "I/O error " + std::to_string(EXDEV)},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.what);
         test::WriteBytes(path, Image(0));
         c.install(testing::Ops());
         EXPECT_EQ(test::SafeWriteMessage(path, Image(9)), c.message);

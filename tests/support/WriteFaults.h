@@ -86,6 +86,13 @@ inline int FlippedWrites() {
 }
 
 #ifndef _WIN32
+// A fault as a table of cases names it, and the message a save or copy then fails with.
+struct Case {
+    const char* what;
+    void (*install)(files::testing::WriteOps&);
+    std::string message;
+};
+
 // Every write fails: the disk is full.
 inline void DiskFull(files::testing::WriteOps& ops) {
     ops.write = [](int, const void*, std::size_t) -> ssize_t {
