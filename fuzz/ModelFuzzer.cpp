@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "RecordItems.h"
 #include "ReferenceIni.h"
 #include "model/Tarnels.h"
 #include "platform/Errors.h"
@@ -21,11 +22,13 @@
 namespace tarnel::fuzz {
 namespace {
 
-using Image = std::array<std::uint8_t, TTarnels::kRecordSize>;
+using namespace test::record;
+using Image = std::array<std::uint8_t, kRecordSize>;
 
-constexpr std::size_t kLabelField = 9;
-constexpr std::size_t kLineField = 60;
-constexpr std::size_t kColorAt = 309;
+constexpr int kMacroCount = 120;
+constexpr int kHotKeyCount = 100;
+constexpr int kSkillCount = 10;
+constexpr int kLineCount = 5;
 
 // A hash of the run's input: it picks the far probes below, so that a crash repeats with its
 // input and every probe is tried across runs.
@@ -70,14 +73,13 @@ std::string_view FieldText(const std::uint8_t* field, std::size_t size,
 
 // Whether macro is what the macro at index of image reads as.
 bool IsMacroOf(const TMacro& macro, const Image& image, int index) {
-    const std::uint8_t* stored = &image[TTarnels::kMacroOffset + TTarnels::kMacroSize * index];
-    if (macro.Label != FieldText(stored, kLabelField, TMacro::kLabelCapacity) ||
-        macro.Color != stored[kColorAt]) {
+    const auto at = [&](Item item) { return &image[item.offset]; };
+    if (macro.Label != FieldText(at(Label(index)), Label(index).size, kLabelChars) ||
+        macro.Color != image[Colour(index).offset]) {
         return false;
     }
-    for (int k = 0; k < TMacro::kLineCount; ++k) {
-        if (macro.Lines[k] !=
-            FieldText(stored + kLabelField + kLineField * k, kLineField, TMacro::kLineCapacity)) {
+    for (int k = 0; k < kLineCount; ++k) {
+        if (macro.Lines[k] != FieldText(at(Line(index, k)), Line(index, k).size, kLineChars)) {
             return false;
         }
     }
@@ -86,41 +88,17 @@ bool IsMacroOf(const TMacro& macro, const Image& image, int index) {
 
 // A text field as a filler must leave it: the text up to its first NUL and at most capacity
 // characters, then zeros.
-void Fill(std::uint8_t* field, std::size_t size, const std::string& text, std::size_t capacity) {
-    std::fill_n(field, size, std::uint8_t{0});
+void Fill(Image& image, Item field, const std::string& text, std::size_t capacity) {
     const std::size_t kept = std::min(std::min(text.find('\0'), text.size()), capacity);
-    std::memcpy(field, text.data(), kept);
+    PutText(image, field, text.substr(0, kept));
 }
 
 void StoreMacro(Image& image, int index, const TMacro& macro) {
-    std::uint8_t* stored = &image[TTarnels::kMacroOffset + TTarnels::kMacroSize * index];
-    Fill(stored, kLabelField, macro.Label, TMacro::kLabelCapacity);
-    for (int k = 0; k < TMacro::kLineCount; ++k) {
-        Fill(stored + kLabelField + kLineField * k, kLineField, macro.Lines[k],
-             TMacro::kLineCapacity);
+    Fill(image, Label(index), macro.Label, kLabelChars);
+    for (int k = 0; k < kLineCount; ++k) {
+        Fill(image, Line(index, k), macro.Lines[k], kLineChars);
     }
-    stored[kColorAt] = macro.Color;
-}
-
-// The record a save writes over the file as read: the edits, but where a text still shows as
-// read (its characters up to the first NUL), the file's bytes of that field, which the player
-// never saw change.
-Image AsSaved(const Image& read, const Image& edited) {
-    Image saved = edited;
-    const auto keepShown = [&](std::size_t at, std::size_t size, std::size_t capacity) {
-        if (FieldText(&edited[at], size, capacity) == FieldText(&read[at], size, capacity)) {
-            std::copy_n(&read[at], size, &saved[at]);
-        }
-    };
-    for (int i = 0; i < TTarnels::kMacroCount; ++i) {
-        const std::size_t macro = TTarnels::kMacroOffset + TTarnels::kMacroSize * i;
-        keepShown(macro, kLabelField, TMacro::kLabelCapacity);
-        for (int k = 0; k < TMacro::kLineCount; ++k) {
-            keepShown(macro + kLabelField + kLineField * k, kLineField, TMacro::kLineCapacity);
-        }
-    }
-    keepShown(TTarnels::kInspectionOffset, TTarnels::kInspectionSize, SIZE_MAX);
-    return saved;
+    image[Colour(index).offset] = macro.Color;
 }
 
 std::uint32_t Be32(const std::uint8_t* b) {
@@ -143,25 +121,25 @@ std::string Slice(const Image& image, std::size_t offset, std::size_t count) {
 // macro (from an offset the run's seed picks) is read: after the writes, whose bytes are
 // compared whole, a sample of the macros shows that reading still agrees with them.
 void CheckReads(const TTarnels& opts, const Image& image, int every = 1) {
-    for (const int slot : Probes(TTarnels::kHotKeyCount)) {
-        if (slot >= 0 && slot < TTarnels::kHotKeyCount) {
-            const std::uint32_t raw = Be32(&image[TTarnels::kHotKeyOffset + 4 * slot]);
+    for (const int slot : Probes(kHotKeyCount)) {
+        if (slot >= 0 && slot < kHotKeyCount) {
+            const std::uint32_t raw = Be32(&image[HotKey(slot).offset]);
             TARNEL_FUZZ_CHECK(opts.GetHotKey(slot) == (raw == 0 ? kEmptyHotKey : raw));
         } else {
             ExpectOutOfRange(opts, image, [&] { (void)opts.GetHotKey(slot); });
         }
     }
-    for (const int slot : Probes(TTarnels::kSkillCount)) {
-        if (slot >= 0 && slot < TTarnels::kSkillCount) {
-            const std::uint8_t* b = &image[TTarnels::kSkillOffset + 2 * slot];
+    for (const int slot : Probes(kSkillCount)) {
+        if (slot >= 0 && slot < kSkillCount) {
+            const std::uint8_t* b = &image[Skill(slot).offset];
             TARNEL_FUZZ_CHECK(opts.GetSkill(slot) == ((b[0] << 8) | b[1]));
         } else {
             ExpectOutOfRange(opts, image, [&] { (void)opts.GetSkill(slot); });
         }
     }
     const int offset = static_cast<int>((runSeed / 64) % static_cast<std::size_t>(every));
-    for (const int index : Probes(TTarnels::kMacroCount)) {
-        if (index >= 0 && index < TTarnels::kMacroCount) {
+    for (const int index : Probes(kMacroCount)) {
+        if (index >= 0 && index < kMacroCount) {
             if (index % every != offset) {
                 continue;
             }
@@ -171,49 +149,48 @@ void CheckReads(const TTarnels& opts, const Image& image, int every = 1) {
         }
     }
     TARNEL_FUZZ_CHECK(opts.GetInspection() ==
-                      FieldText(&image[TTarnels::kInspectionOffset], TTarnels::kInspectionSize));
+                      FieldText(&image[kInspection.offset], kInspection.size));
 }
 
 // Writes items taken from elsewhere in the input into every slot and index, the rejected ones
 // included; returns the image the writes must leave.
 Image CheckWrites(TTarnels& opts, const Image& image) {
     Image expected = image;
-    for (const int slot : Probes(TTarnels::kHotKeyCount)) {
-        const std::uint32_t code = Be32(&image[TTarnels::kRecordSize - 4 - 4 * (slot & 0xFF)]);
-        if (slot >= 0 && slot < TTarnels::kHotKeyCount) {
+    for (const int slot : Probes(kHotKeyCount)) {
+        const std::uint32_t code = Be32(&image[image.size() - 4 - 4 * (slot & 0xFF)]);
+        if (slot >= 0 && slot < kHotKeyCount) {
             opts.SetHotKey(slot, code);
-            for (int i = 0; i < 4; ++i) {
-                expected[TTarnels::kHotKeyOffset + 4 * slot + i] =
-                    static_cast<std::uint8_t>(code >> (24 - 8 * i));
+            for (std::size_t i = 0; i < 4; ++i) {
+                expected[HotKey(slot).offset + i] = static_cast<std::uint8_t>(code >> (24 - 8 * i));
             }
             TARNEL_FUZZ_CHECK(opts.GetHotKey(slot) == (code == 0 ? kEmptyHotKey : code));
         } else {
             ExpectOutOfRange(opts, expected, [&] { opts.SetHotKey(slot, code); });
         }
     }
-    for (const int slot : Probes(TTarnels::kSkillCount)) {
+    for (const int slot : Probes(kSkillCount)) {
         const auto code =
             static_cast<std::uint16_t>(image[20 + (slot & 0xFF)] << 8 | image[21 + (slot & 0xFF)]);
-        if (slot >= 0 && slot < TTarnels::kSkillCount) {
+        if (slot >= 0 && slot < kSkillCount) {
             opts.SetSkill(slot, code);
-            expected[TTarnels::kSkillOffset + 2 * slot] = static_cast<std::uint8_t>(code >> 8);
-            expected[TTarnels::kSkillOffset + 2 * slot + 1] = static_cast<std::uint8_t>(code);
+            expected[Skill(slot).offset] = static_cast<std::uint8_t>(code >> 8);
+            expected[Skill(slot).offset + 1] = static_cast<std::uint8_t>(code);
             TARNEL_FUZZ_CHECK(opts.GetSkill(slot) == code);
         } else {
             ExpectOutOfRange(opts, expected, [&] { opts.SetSkill(slot, code); });
         }
     }
-    for (const int index : Probes(TTarnels::kMacroCount)) {
+    for (const int index : Probes(kMacroCount)) {
         // Texts of any length, NULs included: the fields must take only what fits.
         TMacro macro;
-        const std::size_t from = 412 + 97 * static_cast<std::size_t>(index & 0x1FF);
+        const std::size_t from = kMacros.offset + 97 * static_cast<std::size_t>(index & 0x1FF);
         macro.Label = Slice(image, from, image[from % image.size()] % 16);
-        for (int k = 0; k < TMacro::kLineCount; ++k) {
+        for (int k = 0; k < kLineCount; ++k) {
             const std::size_t at = from + 11 + 13 * k;
             macro.Lines[k] = Slice(image, at, image[at % image.size()]);
         }
         macro.Color = image[(from + 7) % image.size()];
-        if (index >= 0 && index < TTarnels::kMacroCount) {
+        if (index >= 0 && index < kMacroCount) {
             opts.SetMacro(index, macro);
             StoreMacro(expected, index, macro);
         } else {
@@ -222,10 +199,46 @@ Image CheckWrites(TTarnels& opts, const Image& image) {
     }
     const std::string inspection = Slice(image, image[5] * 37u, 180u + image[6]);
     opts.SetInspection(inspection);
-    Fill(&expected[TTarnels::kInspectionOffset], TTarnels::kInspectionSize, inspection,
-         TTarnels::kInspectionCapacity);
+    Fill(expected, kInspection, inspection, kInspectionChars);
     TARNEL_FUZZ_CHECK(Same(expected, opts));
     return expected;
+}
+
+// The file a save over file must leave: each item whose shown value edited changed (a text up
+// to its first NUL, any other item's bytes) as edited holds it, every other byte as the file
+// held it. The writes zero what follows a text, which no player sees and a save keeps.
+Image SavedOver(const Image& file, const Image& edited) {
+    Image saved = file;
+    const auto take = [&](Item item) {
+        std::copy_n(edited.begin() + static_cast<std::ptrdiff_t>(item.offset), item.size,
+                    saved.begin() + static_cast<std::ptrdiff_t>(item.offset));
+    };
+    const auto bytes = [&](Item item) {
+        if (!std::equal(&file[item.offset], &file[item.end()], &edited[item.offset])) {
+            take(item);
+        }
+    };
+    const auto text = [&](Item item, std::size_t shown) {
+        if (FieldText(&file[item.offset], item.size, shown) !=
+            FieldText(&edited[item.offset], item.size, shown)) {
+            take(item);
+        }
+    };
+    for (std::size_t slot = 0; slot < kHotKeyCount; ++slot) {
+        bytes(HotKey(slot));
+    }
+    for (std::size_t m = 0; m < kMacroCount; ++m) {
+        text(Label(m), kLabelChars);
+        for (std::size_t k = 0; k < kLineCount; ++k) {
+            text(Line(m, k), kLineChars);
+        }
+        bytes(Colour(m));
+    }
+    for (std::size_t slot = 0; slot < kSkillCount; ++slot) {
+        bytes(Skill(slot));
+    }
+    text(kInspection, SIZE_MAX);
+    return saved;
 }
 
 // A text as the exchange file gives it back: a line break can't be in a value.
@@ -236,10 +249,10 @@ std::string AfterExchange(std::string text) {
 }
 
 bool OnlyMacrosDiffer(const Image& a, const TTarnels& b) {
-    const std::size_t macrosEnd =
-        TTarnels::kMacroOffset + TTarnels::kMacroSize * TTarnels::kMacroCount;
-    return std::equal(a.begin(), a.begin() + TTarnels::kMacroOffset, b.Data.begin()) &&
-           std::equal(a.begin() + macrosEnd, a.end(), b.Data.begin() + macrosEnd);
+    const auto begin = static_cast<std::ptrdiff_t>(kMacros.offset);
+    const auto end = static_cast<std::ptrdiff_t>(kMacros.end());
+    return std::equal(a.begin(), a.begin() + begin, b.Data.begin()) &&
+           std::equal(a.begin() + end, a.end(), b.Data.begin() + end);
 }
 
 void CheckExchange(const TTarnels& opts, const std::string& optPath, std::string_view file,
@@ -252,7 +265,7 @@ void CheckExchange(const TTarnels& opts, const std::string& optPath, std::string
     other.ImportMacros(exchange);
     TARNEL_FUZZ_CHECK(OnlyMacrosDiffer(image, other));
     Image expected = image;
-    for (int i = 0; i < TTarnels::kMacroCount; ++i) {
+    for (int i = 0; i < kMacroCount; ++i) {
         TMacro macro = opts.GetMacro(i);
         macro.Label = AfterExchange(macro.Label);
         for (std::string& line : macro.Lines) {
@@ -279,14 +292,14 @@ void CheckExchange(const TTarnels& opts, const std::string& optPath, std::string
     }
     third.ImportMacros(optPath);
     TARNEL_FUZZ_CHECK(OnlyMacrosDiffer(image, third));
-    for (int i = 0; i < TTarnels::kMacroCount; ++i) {
+    for (int i = 0; i < kMacroCount; ++i) {
         const std::string section = "Macro" + std::to_string(i);
         TMacro macro;
-        macro.Label = ini.ReadString(section, "Label", "").substr(0, TMacro::kLabelCapacity);
+        macro.Label = ini.ReadString(section, "Label", "").substr(0, kLabelChars);
         macro.Color = static_cast<std::uint8_t>(ini.ReadInteger(section, "Color", 0));
-        for (int k = 0; k < TMacro::kLineCount; ++k) {
-            macro.Lines[k] = ini.ReadString(section, "Line" + std::to_string(k), "")
-                                 .substr(0, TMacro::kLineCapacity);
+        for (int k = 0; k < kLineCount; ++k) {
+            macro.Lines[k] =
+                ini.ReadString(section, "Line" + std::to_string(k), "").substr(0, kLineChars);
         }
         const TMacro imported = third.GetMacro(i);
         // A NUL in a value ends the stored text.
@@ -307,7 +320,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tarnel::fuzz;
     const std::string path = ScratchFolder() + "Bob_alpha.opt";
     WriteFile(path, AsText(data, size));
-    if (size < TTarnels::kRecordSize) {
+    if (size < kRecordSize) {
         try {
             TTarnels opts(path);
         } catch (const EInOutError& error) {
@@ -334,10 +347,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckReads(opts, edited, 8);
 
     opts.Save();
-    TTarnels reloaded(path);
-    const Image saved = AsSaved(image, edited);
-    TARNEL_FUZZ_CHECK(Same(saved, reloaded));
+    const Image saved = SavedOver(image, edited);
     TARNEL_FUZZ_CHECK(Same(saved, opts));
-    TARNEL_FUZZ_CHECK(std::filesystem::file_size(path) == TTarnels::kRecordSize);
+    TTarnels reloaded(path);
+    TARNEL_FUZZ_CHECK(Same(saved, reloaded));
+    TARNEL_FUZZ_CHECK(std::filesystem::file_size(path) == kRecordSize);
     return 0;
 }

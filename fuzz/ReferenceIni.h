@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "text/CodePage1252.h"
 
 // A second, deliberately plain reading of an INI text by the rules IniFile documents, written
 // apart from it so that the fuzz targets can compare the two on any input:
@@ -86,8 +87,8 @@ class ReferenceIni {
 
     // The key the rules pick for a look-up, or null.
     const Key* Find(std::string_view section, std::string_view key) const {
-        const std::string sectionName = unicode_ ? codepage::ToUtf8(section) : std::string(section);
-        const std::string keyName = unicode_ ? codepage::ToUtf8(key) : std::string(key);
+        const std::string sectionName = unicode_ ? cp1252::ToUtf8(section) : std::string(section);
+        const std::string keyName = unicode_ ? cp1252::ToUtf8(key) : std::string(key);
         for (const Section& s : sections_) {
             if (Fold(s.name) == Fold(sectionName)) {
                 for (const Key& k : s.keys) {
@@ -104,7 +105,7 @@ class ReferenceIni {
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view def) const {
         if (const Key* found = Find(section, key)) {
-            return unicode_ ? codepage::FromUtf8(Unquoted(found->raw)).substr(0, 2047)
+            return unicode_ ? cp1252::FromUtf8(Unquoted(found->raw)).substr(0, 2047)
                             : Value(found->raw);
         }
         while (!def.empty() && def.back() == ' ') {

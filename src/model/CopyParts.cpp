@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/Errors.h"
@@ -12,27 +13,21 @@ namespace tarnel {
 
 namespace {
 
-struct TByteRange {
-    std::size_t Offset = 0;
-    std::size_t Length = 0;
-};
-
-// Where the chosen parts lie in the record.
-std::vector<TByteRange> CopyRanges(const TCopyParts& parts) {
-    std::vector<TByteRange> ranges;
-    if (parts.HotKeys) {
-        ranges.push_back({TTarnels::kHotKeyOffset, 4 * std::size_t{TTarnels::kHotKeyCount}});
+// The items of the record each part is.
+std::vector<TRecordItem> ChosenItems(const TCopyParts& parts) {
+    const std::pair<bool, TRecordItem> choices[] = {
+        {parts.HotKeys, layout::kHotKeys},
+        {parts.Macros, layout::kMacros},
+        {parts.Skills, layout::kSkills},
+        {parts.Inspection, layout::kInspection},
+    };
+    std::vector<TRecordItem> items;
+    for (const auto& [chosen, item] : choices) {
+        if (chosen) {
+            items.push_back(item);
+        }
     }
-    if (parts.Macros) {
-        ranges.push_back({TTarnels::kMacroOffset, TTarnels::kMacroSize * TTarnels::kMacroCount});
-    }
-    if (parts.Skills) {
-        ranges.push_back({TTarnels::kSkillOffset, 2 * std::size_t{TTarnels::kSkillCount}});
-    }
-    if (parts.Inspection) {
-        ranges.push_back({TTarnels::kInspectionOffset, TTarnels::kInspectionSize});
-    }
-    return ranges;
+    return items;
 }
 
 }  // namespace
@@ -55,9 +50,9 @@ void CopyParts(TTarnels& target, const std::string& sourcePath, const TCopyParts
         throw EInOutError(kReadBeyondEndOfFile);
     }
     const auto* source = reinterpret_cast<const std::uint8_t*>(read.bytes.data());
-    for (const TByteRange& range : CopyRanges(parts)) {
-        std::copy_n(source + range.Offset, range.Length,
-                    target.Data.begin() + static_cast<std::ptrdiff_t>(range.Offset));
+    for (const TRecordItem& item : ChosenItems(parts)) {
+        std::copy_n(source + item.Offset, item.Length(),
+                    target.Data.begin() + static_cast<std::ptrdiff_t>(item.Offset));
     }
 }
 

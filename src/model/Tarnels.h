@@ -6,18 +6,18 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "model/HotKeyCode.h"
+#include "model/RecordLayout.h"
 
 namespace tarnel {
 
 // The editor-side macro. Texts are 8-bit bytes as in the file; whoever fills one cuts longer
 // texts to the capacities below.
 struct TMacro {
-    static constexpr std::size_t kLabelCapacity = 7;
-    static constexpr std::size_t kLineCapacity = 59;
-    static constexpr int kLineCount = 5;
+    static constexpr std::size_t kLabelCapacity = layout::kLabel.Capacity;
+    static constexpr std::size_t kLineCapacity = layout::kLines.Capacity;
+    static constexpr int kLineCount = layout::kLines.Count;
 
     std::string Label;
     std::array<std::string, kLineCount> Lines;
@@ -25,6 +25,8 @@ struct TMacro {
 
     bool operator==(const TMacro&) const = default;
 };
+
+class FileOnDisk;
 
 class EIndexOutOfRange : public std::runtime_error {
   public:
@@ -36,23 +38,24 @@ class EIndexOutOfRange : public std::runtime_error {
 // goes back to the file unchanged.
 class TTarnels {
   public:
-    static constexpr std::size_t kRecordSize = 37888;
-    static constexpr int kMacroCount = 120;
-    static constexpr int kHotKeyCount = 100;
-    static constexpr int kSkillCount = 10;
-    static constexpr std::size_t kHotKeyOffset = 12;
-    static constexpr std::size_t kMacroOffset = 412;
-    static constexpr std::size_t kMacroSize = 310;
-    static constexpr std::size_t kSkillOffset = 37612;
-    static constexpr std::size_t kInspectionOffset = 37632;
-    static constexpr std::size_t kInspectionSize = 202;
-    static constexpr std::size_t kInspectionCapacity = kInspectionSize - 1;
+    // The record's layout (model/RecordLayout.h) under the names its callers use.
+    static constexpr std::size_t kRecordSize = layout::kRecordSize;
+    static constexpr int kMacroCount = layout::kMacros.Count;
+    static constexpr int kHotKeyCount = layout::kHotKeys.Count;
+    static constexpr int kSkillCount = layout::kSkills.Count;
+    static constexpr std::size_t kHotKeyOffset = layout::kHotKeys.Offset;
+    static constexpr std::size_t kMacroOffset = layout::kMacros.Offset;
+    static constexpr std::size_t kMacroSize = layout::kMacros.Size;
+    static constexpr std::size_t kSkillOffset = layout::kSkills.Offset;
+    static constexpr std::size_t kInspectionOffset = layout::kInspection.Offset;
+    static constexpr std::size_t kInspectionSize = layout::kInspection.Size;
+    static constexpr std::size_t kInspectionCapacity = layout::kInspection.Capacity;
     // The most a file that another program made longer than a record may hold for a save to
     // keep what lies beyond the record. The game writes one record; a file over a megabyte (27
     // records) is none it wrote, and a save refuses it rather than cut it or hold it all.
     static constexpr std::size_t kMostKeptFileSize = 1 << 20;
 
-    using Record = std::array<std::uint8_t, kRecordSize>;
+    using Record = layout::Record;
 
     // Loads the first kRecordSize bytes of the file at path. Throws EInOutError, "Read beyond
     // end of file" when the file is shorter.
@@ -124,21 +127,10 @@ class TTarnels {
     Record Data{};
 
   private:
-    struct Names;  // what FileName led to when opened and when last compared
-
     static void CheckSlot(int slot, int count, const char* operation);
-    // Up to one byte more than a record from the start of the file, as ChangedOnDisk compares.
-    std::vector<std::uint8_t> ReadOnDisk() const;
-    // The bytes Save writes: the file as it is now with the edits laid over it.
-    std::vector<std::uint8_t> MergedWithDisk() const;
 
-    // The record as last read or saved: an item whose bytes in Data differ from these is one
-    // the player changed.
-    Record read_{};
-    // The file's bytes as ChangedOnDisk compares them: the record, and one byte more when the
-    // file was longer, as last read or saved (or left by a failed save).
-    std::vector<std::uint8_t> onDisk_;
-    std::unique_ptr<Names> names_;
+    // What was read, what is on disk and which file the name led to: the save's side.
+    std::unique_ptr<FileOnDisk> disk_;
 };
 
 }  // namespace tarnel

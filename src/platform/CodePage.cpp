@@ -1,6 +1,5 @@
 #include "platform/CodePage.h"
 
-#include "text/CodePage1252.h"
 #include "text/Utf8.h"
 
 #include <array>
@@ -10,24 +9,6 @@
 namespace tarnel::codepage {
 
 using utf8::kReplacement;
-
-std::string FromUtf8(std::string_view utf8) {
-    std::string bytes;
-    bytes.reserve(utf8.size());
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        bytes.push_back(cp1252::ByteOf(utf8::Next(utf8, pos)));
-    }
-    return bytes;
-}
-
-std::string ToUtf8(std::string_view bytes) {
-    std::string utf8;
-    utf8.reserve(bytes.size());
-    for (const char byte : bytes) {
-        utf8::Append(utf8, cp1252::CharOf(static_cast<unsigned char>(byte)));
-    }
-    return utf8;
-}
 
 bool Utf16LeToUtf8(std::string_view bytes, std::string& utf8) {
     utf8.clear();

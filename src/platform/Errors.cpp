@@ -17,6 +17,10 @@ EInOutError EInOutError::FromErrno(int err) {
     return number != 0 ? EInOutError(number) : EInOutError(err, "I/O error " + std::to_string(err));
 }
 
+ERegistryException ERegistryException::InvalidDataType(const std::string& valueName) {
+    return ERegistryException("Invalid data type for '" + valueName + "'");
+}
+
 void ThrowInOutError(int errorCode, const std::string& reason) {
     try {
         throw std::runtime_error(reason);

@@ -47,6 +47,8 @@ class EIniFileException : public std::runtime_error {
 class ERegistryException : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+    // "Invalid data type for '<valueName>'": a value that holds no text.
+    static ERegistryException InvalidDataType(const std::string& valueName);
 };
 
 }  // namespace tarnel

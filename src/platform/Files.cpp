@@ -1,11 +1,14 @@
 // Parts of the file layer that are the same on every platform.
 
+#include <cstdint>
+#include <thread>
 #include <utility>
 
 #include "platform/Errors.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileRead.h"
 #include "platform/FileSearch.h"
+#include "platform/FilesPlatform.h"
 #include "platform/Paths.h"
 #include "platform/SafeWrite.h"
 #include "text/Ascii.h"
@@ -41,9 +44,98 @@ std::string testing::SetProgramPath(std::string path) {
     return std::exchange(ProgramPathOverride(), std::move(path));
 }
 
+testing::WriteOps& testing::Ops() {
+    static WriteOps ops = DefaultOps();
+    return ops;
+}
+
+void testing::ResetOps() {
+    Ops() = DefaultOps();
+}
+
 std::function<void()>& testing::CopyChunkHook() {
     static std::function<void()> hook;
     return hook;
+}
+
+namespace {
+
+// Reads source whole while it is left alone: tried again, up to kCopyAttempts times
+// kCopyPause apart, while another program writes it.
+detail::StableRead ReadStably(const std::string& source, std::size_t maxSize) {
+    for (int attempt = 1;; ++attempt) {
+        detail::StableRead read = detail::ReadOnceAtRest(source, maxSize);
+        if (!read.changed) {
+            return read;
+        }
+        if (attempt == kCopyAttempts) {
+            detail::StableRead changed;
+            changed.changed = true;
+            return changed;
+        }
+        // Another program writing the file is usually done within moments.
+        std::this_thread::sleep_for(kCopyPause);
+    }
+}
+
+CopyResult NotCopied(CopyStatus status, std::string reason) {
+    return CopyResult{status, std::move(reason)};
+}
+
+}  // namespace
+
+void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    detail::WriteReplacing(path, bytes, nullptr);
+}
+
+void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                   const FileIdentity& expected) {
+    if (IdentifyFile(path) != expected) {
+        ThrowFileReplaced();
+    }
+    detail::WriteReplacing(path, bytes, &expected);
+}
+
+CopyResult CopyFileNew(const std::string& source, const std::string& target,
+                       std::uintmax_t leastSize) {
+    if (detail::NameTaken(target)) {
+        return NotCopied(CopyStatus::TargetExists, kTargetExistsReason);
+    }
+    for (int attempt = 1;; ++attempt) {
+        const detail::StableRead read = ReadStably(source, SIZE_MAX);
+        if (read.changed) {
+            return NotCopied(CopyStatus::SourceChanged, kSourceChangedReason);
+        }
+        if (read.error != 0) {
+            return NotCopied(CopyStatus::Failed, detail::ErrorOf(read.error).what());
+        }
+        if (read.bytes.size() < leastSize) {
+            return NotCopied(CopyStatus::SourceTooShort, kSourceTooShortReason);
+        }
+        // The copy is read back: one that came out other than what was read is made again.
+        const detail::PlaceResult placed = detail::PlaceCopy(read, target);
+        if (!placed.differed) {
+            return placed.result;
+        }
+        if (attempt == kCopyAttempts) {
+            return NotCopied(CopyStatus::SourceChanged, kSourceChangedReason);
+        }
+    }
+}
+
+StableReadResult ReadStableFile(const std::string& path, std::size_t maxSize) {
+    detail::StableRead read = ReadStably(path, maxSize);
+    if (read.changed) {
+        return {{}, EInOutError(kFileAccessDenied), kSourceChangedReason};
+    }
+    if (read.notRegular || read.tooLarge) {
+        return {
+            {}, EInOutError(kFileAccessDenied), read.notRegular ? kNotRegularFile : kFileTooLarge};
+    }
+    if (read.error != 0) {
+        return {{}, detail::ErrorOf(read.error), {}};
+    }
+    return {std::move(read.bytes), std::nullopt, {}};
 }
 
 void ThrowFileReplaced() {

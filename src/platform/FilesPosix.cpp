@@ -17,29 +17,15 @@
 #include "platform/FileIdentity.h"
 #include "platform/FileRead.h"
 #include "platform/FileSearch.h"
+#include "platform/FilesPlatform.h"
 #include "platform/Paths.h"
 #include "platform/SafeWrite.h"
 
 namespace tarnel::files {
 
-namespace testing {
-
-namespace {
-WriteOps DefaultOps() {
+testing::WriteOps testing::DefaultOps() {
     return WriteOps{::write, ::fsync, ::rename, ::mkostemp};
 }
-}  // namespace
-
-WriteOps& Ops() {
-    static WriteOps ops = DefaultOps();
-    return ops;
-}
-
-void ResetOps() {
-    Ops() = DefaultOps();
-}
-
-}  // namespace testing
 
 namespace {
 
@@ -353,38 +339,6 @@ ReadAttempt ReadOnce(const std::string& source, std::size_t maxSize, std::string
     return changed ? ReadAttempt{0, true} : ReadAttempt{err, false};
 }
 
-// A whole read of a file at rest, or why there is none.
-struct StableRead {
-    std::string bytes;
-    mode_t mode = 0;
-    int err = 0;              // an errno when the file could not be read; EFBIG: too large
-    bool notRegular = false;  // with err: a folder, pipe or device
-    bool changed = false;     // it changed during every attempt to read it
-};
-
-// Reads source whole while it is left alone: tried again, up to kCopyAttempts times
-// kCopyPause apart, while another program writes it.
-StableRead ReadStably(const std::string& source, std::size_t maxSize) {
-    StableRead read;
-    for (int attempt = 1;; ++attempt) {
-        struct stat st {};
-        const ReadAttempt once = ReadOnce(source, maxSize, read.bytes, st);
-        if (!once.changed) {
-            read.mode = st.st_mode & 07777;
-            read.err = once.err;
-            read.notRegular = once.err != 0 && st.st_mode != 0 && !S_ISREG(st.st_mode);
-            return read;
-        }
-        if (attempt == kCopyAttempts) {
-            read.bytes.clear();
-            read.changed = true;
-            return read;
-        }
-        // Another program writing the file is usually done within moments.
-        std::this_thread::sleep_for(kCopyPause);
-    }
-}
-
 // Links tempPath to target unless something of target's name exists. Returns 0 or an errno,
 // EEXIST when target exists.
 int PlaceWithoutReplacing(const std::string& tempPath, const std::string& target) {
@@ -403,15 +357,27 @@ int PlaceWithoutReplacing(const std::string& tempPath, const std::string& target
     return errno;
 }
 
-CopyResult NotCopied(CopyStatus status, std::string reason) {
-    return CopyResult{status, std::move(reason)};
-}
-
 CopyResult CopyFailed(int err) {
-    return NotCopied(CopyStatus::Failed, EInOutError::FromErrno(err).what());
+    return CopyResult{CopyStatus::Failed, EInOutError::FromErrno(err).what()};
 }
 
 }  // namespace
+
+detail::StableRead detail::ReadOnceAtRest(const std::string& source, std::size_t maxSize) {
+    StableRead read;
+    struct stat st {};
+    const ReadAttempt once = ReadOnce(source, maxSize, read.bytes, st);
+    read.changed = once.changed;
+    read.mode = st.st_mode & 07777;
+    read.error = once.err;
+    read.tooLarge = once.err == EFBIG;
+    read.notRegular = once.err != 0 && st.st_mode != 0 && !S_ISREG(st.st_mode);
+    return read;
+}
+
+EInOutError detail::ErrorOf(int error) {
+    return EInOutError::FromErrno(error);
+}
 
 bool FileExists(const std::string& path) {
     struct stat st {};
@@ -566,18 +532,13 @@ FileIdentity IdentifyFile(const std::string& path) {
     return identity;
 }
 
-namespace {
-
-void WriteReplacing(const std::string& path, std::span<const std::uint8_t> bytes,
-                    const FileIdentity* expected) {
-    if (expected != nullptr && IdentifyFile(path) != *expected) {
-        ThrowFileReplaced();
-    }
+void detail::WriteReplacing(const std::string& path, std::span<const std::uint8_t> bytes,
+                            const FileIdentity* expected) {
     std::string target = path;
     mode_t mode = DefaultCreationMode();
     struct stat st {};
     const bool exists = ::lstat(path.c_str(), &st) == 0;
-    // What the name led to when it was looked at above must still be there when the links are
+    // What the name led to when SafeWriteFile looked at it must still be there when the links are
     // resolved: a swap in between would send the bytes elsewhere.
     if (expected != nullptr && exists != expected->present) {
         ThrowFileReplaced();
@@ -632,79 +593,35 @@ void WriteReplacing(const std::string& path, std::span<const std::uint8_t> bytes
     SyncFolder(folder);
 }
 
-}  // namespace
-
-void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    WriteReplacing(path, bytes, nullptr);
-}
-
-void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes,
-                   const FileIdentity& expected) {
-    WriteReplacing(path, bytes, &expected);
-}
-
-CopyResult CopyFileNew(const std::string& source, const std::string& target,
-                       std::uintmax_t leastSize) {
+bool detail::NameTaken(const std::string& path) {
     struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0) {
-        return NotCopied(CopyStatus::TargetExists, kTargetExistsReason);
-    }
-    const std::string folder = FolderOf(target);
-    for (int attempt = 1;; ++attempt) {
-        const StableRead read = ReadStably(source, SIZE_MAX);
-        if (read.changed) {
-            return NotCopied(CopyStatus::SourceChanged, kSourceChangedReason);
-        }
-        if (read.err != 0) {
-            return CopyFailed(read.err);
-        }
-        if (read.bytes.size() < leastSize) {
-            return NotCopied(CopyStatus::SourceTooShort, kSourceTooShortReason);
-        }
-        std::string tempPath;
-        const std::span<const std::uint8_t> bytes(
-            reinterpret_cast<const std::uint8_t*>(read.bytes.data()), read.bytes.size());
-        if (const int err = WriteTemporary(folder, bytes, read.mode, tempPath); err != 0) {
-            return CopyFailed(err);
-        }
-        // The copy is read back: one that came out other than what was read is made again.
-        int err = 0;
-        if (!FileHolds(tempPath, read.bytes, err)) {
-            ::unlink(tempPath.c_str());
-            if (err != 0) {
-                return CopyFailed(err);
-            }
-            if (attempt == kCopyAttempts) {
-                return NotCopied(CopyStatus::SourceChanged, kSourceChangedReason);
-            }
-            continue;
-        }
-        err = PlaceWithoutReplacing(tempPath, target);
-        ::unlink(tempPath.c_str());
-        if (err == EEXIST) {
-            return NotCopied(CopyStatus::TargetExists, kTargetExistsReason);
-        }
-        if (err != 0) {
-            return CopyFailed(err);
-        }
-        SyncFolder(folder);
-        return CopyResult{CopyStatus::Copied, {}};
-    }
+    return ::lstat(path.c_str(), &st) == 0;
 }
 
-StableReadResult ReadStableFile(const std::string& path, std::size_t maxSize) {
-    StableRead read = ReadStably(path, maxSize);
-    if (read.changed) {
-        return {{}, EInOutError(kFileAccessDenied), kSourceChangedReason};
+detail::PlaceResult detail::PlaceCopy(const StableRead& read, const std::string& target) {
+    const std::string folder = FolderOf(target);
+    std::string tempPath;
+    const std::span<const std::uint8_t> bytes(
+        reinterpret_cast<const std::uint8_t*>(read.bytes.data()), read.bytes.size());
+    if (const int err = WriteTemporary(folder, bytes, static_cast<mode_t>(read.mode), tempPath);
+        err != 0) {
+        return {CopyFailed(err)};
     }
-    if (read.notRegular || read.err == EFBIG) {
-        return {
-            {}, EInOutError(kFileAccessDenied), read.notRegular ? kNotRegularFile : kFileTooLarge};
+    int err = 0;
+    if (!FileHolds(tempPath, read.bytes, err)) {
+        ::unlink(tempPath.c_str());
+        return err != 0 ? PlaceResult{CopyFailed(err)} : PlaceResult{{}, true};
     }
-    if (read.err != 0) {
-        return {{}, EInOutError::FromErrno(read.err), {}};
+    err = PlaceWithoutReplacing(tempPath, target);
+    ::unlink(tempPath.c_str());
+    if (err == EEXIST) {
+        return {CopyResult{CopyStatus::TargetExists, kTargetExistsReason}};
     }
-    return {std::move(read.bytes), std::nullopt, {}};
+    if (err != 0) {
+        return {CopyFailed(err)};
+    }
+    SyncFolder(folder);
+    return {CopyResult{CopyStatus::Copied, {}}};
 }
 
 std::string SystemProgramPath() {

@@ -11,6 +11,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/FileRead.h"
 #include "platform/FileSearch.h"
+#include "platform/FilesPlatform.h"
 #include "platform/Paths.h"
 #include "platform/SafeWrite.h"
 #include "platform/WinText.h"
@@ -45,10 +46,7 @@ std::string Narrow(const std::wstring& text) {
 
 namespace tarnel::files {
 
-namespace testing {
-
-namespace {
-WriteOps DefaultOps() {
+testing::WriteOps testing::DefaultOps() {
     return WriteOps{
         [](void* handle, const void* buffer, unsigned long count, unsigned long* written,
            void* overlapped) -> int {
@@ -60,18 +58,6 @@ WriteOps DefaultOps() {
                                disposition, flags, templateFile);
         }};
 }
-}  // namespace
-
-WriteOps& Ops() {
-    static WriteOps ops = DefaultOps();
-    return ops;
-}
-
-void ResetOps() {
-    Ops() = DefaultOps();
-}
-
-}  // namespace testing
 
 namespace {
 
@@ -406,41 +392,8 @@ ReadAttempt ReadOnce(const std::wstring& source, std::size_t maxSize, std::strin
     return changed && error == 0 ? ReadAttempt{0, true} : ReadAttempt{error, false};
 }
 
-// A whole read of a file at rest, or why there is none.
-struct StableRead {
-    std::string bytes;
-    DWORD error = 0;          // a system error code when the file could not be read
-    bool notRegular = false;  // with error: a folder, pipe or device
-    bool changed = false;     // it changed during every attempt to read it
-};
-
-// Reads source whole while it is left alone: tried again, up to kCopyAttempts times
-// kCopyPause apart, while another program writes it.
-StableRead ReadStably(const std::wstring& source, std::size_t maxSize) {
-    StableRead read;
-    for (int attempt = 1;; ++attempt) {
-        const ReadAttempt once = ReadOnce(source, maxSize, read.bytes);
-        if (!once.changed) {
-            read.error = once.error;
-            read.notRegular = once.notRegular;
-            return read;
-        }
-        if (attempt == kCopyAttempts) {
-            read.bytes.clear();
-            read.changed = true;
-            return read;
-        }
-        // Another program writing the file is usually done within moments.
-        Sleep(static_cast<DWORD>(kCopyPause.count()));
-    }
-}
-
-CopyResult NotCopied(CopyStatus status, std::string reason) {
-    return CopyResult{status, std::move(reason)};
-}
-
 CopyResult CopyFailed(DWORD error) {
-    return NotCopied(CopyStatus::Failed, IoErrorMessage(static_cast<int>(error)));
+    return CopyResult{CopyStatus::Failed, IoErrorMessage(static_cast<int>(error))};
 }
 
 bool IsSharingError(DWORD error) {
@@ -596,13 +549,8 @@ FileIdentity IdentifyFile(const std::string& path) {
     return identity;
 }
 
-namespace {
-
-void WriteReplacing(const std::string& path, std::span<const std::uint8_t> bytes,
-                    const FileIdentity* expected) {
-    if (expected != nullptr && IdentifyFile(path) != *expected) {
-        ThrowFileReplaced();
-    }
+void detail::WriteReplacing(const std::string& path, std::span<const std::uint8_t> bytes,
+                            const FileIdentity* expected) {
     const std::wstring target = FullPath(path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -647,89 +595,56 @@ void WriteReplacing(const std::string& path, std::span<const std::uint8_t> bytes
     throw EInOutError(static_cast<int>(error));
 }
 
-}  // namespace
-
-void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    WriteReplacing(path, bytes, nullptr);
+bool detail::NameTaken(const std::string& path) {
+    return GetFileAttributesW(FullPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes,
-                   const FileIdentity& expected) {
-    WriteReplacing(path, bytes, &expected);
+detail::StableRead detail::ReadOnceAtRest(const std::string& source, std::size_t maxSize) {
+    StableRead read;
+    const ReadAttempt once = ReadOnce(Widen(source), maxSize, read.bytes);
+    read.changed = once.changed;
+    read.error = static_cast<int>(once.error);
+    read.tooLarge = once.error == ERROR_FILE_TOO_LARGE;
+    read.notRegular = once.notRegular;
+    return read;
 }
 
-CopyResult CopyFileNew(const std::string& source, const std::string& target,
-                       std::uintmax_t leastSize) {
+EInOutError detail::ErrorOf(int error) {
+    return EInOutError(error);
+}
+
+detail::PlaceResult detail::PlaceCopy(const StableRead& read, const std::string& target) {
     const std::wstring wideTarget = FullPath(target);
-    if (GetFileAttributesW(wideTarget.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        return NotCopied(CopyStatus::TargetExists, kTargetExistsReason);
+    std::wstring tempPath;
+    const std::span<const std::uint8_t> bytes(
+        reinterpret_cast<const std::uint8_t*>(read.bytes.data()), read.bytes.size());
+    if (const int error = WriteTemporary(FolderOf(wideTarget), bytes, tempPath); error != 0) {
+        return {CopyFailed(static_cast<DWORD>(error))};
     }
-    const std::wstring wideSource = Widen(source);
-    for (int attempt = 1;; ++attempt) {
-        const StableRead read = ReadStably(wideSource, SIZE_MAX);
-        if (read.changed) {
-            return NotCopied(CopyStatus::SourceChanged, kSourceChangedReason);
+    DWORD error = 0;
+    bool same = false;
+    {
+        Handle copy(OpenForReading(tempPath));
+        if (!copy.valid()) {
+            error = GetLastError();
+        } else {
+            same = SameContents(copy.get(), read.bytes, error);
         }
-        if (read.error != 0) {
-            return CopyFailed(read.error);
-        }
-        if (read.bytes.size() < leastSize) {
-            return NotCopied(CopyStatus::SourceTooShort, kSourceTooShortReason);
-        }
-        std::wstring tempPath;
-        const std::span<const std::uint8_t> bytes(
-            reinterpret_cast<const std::uint8_t*>(read.bytes.data()), read.bytes.size());
-        if (const int error = WriteTemporary(FolderOf(wideTarget), bytes, tempPath); error != 0) {
-            return CopyFailed(static_cast<DWORD>(error));
-        }
-        // The copy is read back: one that came out other than what was read is made again.
-        DWORD error = 0;
-        bool same = false;
-        {
-            Handle copy(OpenForReading(tempPath));
-            if (!copy.valid()) {
-                error = GetLastError();
-            } else {
-                same = SameContents(copy.get(), read.bytes, error);
-            }
-        }
-        if (!same) {
-            DeleteFileW(tempPath.c_str());
-            if (error != 0) {
-                return CopyFailed(error);
-            }
-            if (attempt == kCopyAttempts) {
-                return NotCopied(CopyStatus::SourceChanged, kSourceChangedReason);
-            }
-            continue;
-        }
-        // Without MOVEFILE_REPLACE_EXISTING the move refuses a target that appeared
-        // meanwhile.
-        if (MoveFileExW(tempPath.c_str(), wideTarget.c_str(), MOVEFILE_WRITE_THROUGH)) {
-            return CopyResult{CopyStatus::Copied, {}};
-        }
-        error = GetLastError();
+    }
+    if (!same) {
         DeleteFileW(tempPath.c_str());
-        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
-            return NotCopied(CopyStatus::TargetExists, kTargetExistsReason);
-        }
-        return CopyFailed(error);
+        return error != 0 ? PlaceResult{CopyFailed(error)} : PlaceResult{{}, true};
     }
-}
-
-StableReadResult ReadStableFile(const std::string& path, std::size_t maxSize) {
-    StableRead read = ReadStably(Widen(path), maxSize);
-    if (read.changed) {
-        return {{}, EInOutError(kFileAccessDenied), kSourceChangedReason};
+    // Without MOVEFILE_REPLACE_EXISTING the move refuses a target that appeared meanwhile.
+    if (MoveFileExW(tempPath.c_str(), wideTarget.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        return {CopyResult{CopyStatus::Copied, {}}};
     }
-    if (read.notRegular || read.error == ERROR_FILE_TOO_LARGE) {
-        return {
-            {}, EInOutError(kFileAccessDenied), read.notRegular ? kNotRegularFile : kFileTooLarge};
+    error = GetLastError();
+    DeleteFileW(tempPath.c_str());
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+        return {CopyResult{CopyStatus::TargetExists, kTargetExistsReason}};
     }
-    if (read.error != 0) {
-        return {{}, EInOutError(static_cast<int>(read.error)), {}};
-    }
-    return {std::move(read.bytes), std::nullopt, {}};
+    return {CopyFailed(error)};
 }
 
 std::string SystemProgramPath() {

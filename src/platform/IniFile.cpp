@@ -14,6 +14,7 @@
 #include "platform/FileRead.h"
 #include "platform/SafeWrite.h"
 #include "text/Ascii.h"
+#include "text/CodePage1252.h"
 
 namespace tarnel {
 
@@ -176,7 +177,7 @@ std::string_view IniFile::Stored(std::string_view text, std::string& buffer) con
     if (form_ == Form::Ansi) {
         return text;
     }
-    buffer = codepage::ToUtf8(text);
+    buffer = cp1252::ToUtf8(text);
     return buffer;
 }
 
@@ -242,7 +243,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view def) const {
     if (const Line* line = Find(section, key)) {
         const std::string_view value = ValueOf(line->text);
-        std::string text = form_ == Form::Ansi ? std::string(value) : codepage::FromUtf8(value);
+        std::string text = form_ == Form::Ansi ? std::string(value) : cp1252::FromUtf8(value);
         text.resize(std::min(text.size(), kMaxValueLength));
         return text;
     }

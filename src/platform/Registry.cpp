@@ -69,7 +69,7 @@ std::optional<std::string> SystemRead(const std::string& keyPath, const std::str
         return std::string();
     }
     if (type != REG_SZ && type != REG_EXPAND_SZ) {
-        throw ERegistryException("Invalid data type for '" + valueName + "'");
+        throw ERegistryException::InvalidDataType(valueName);
     }
     std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
     DWORD got = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));

@@ -204,7 +204,7 @@ void ForEachLogicalLine(std::string_view text, Line line) {
 }
 
 [[noreturn]] void ThrowWrongType(const std::string& valueName) {
-    throw ERegistryException("Invalid data type for '" + valueName + "'");
+    throw ERegistryException::InvalidDataType(valueName);
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "text/Utf8.h"
 
 // The Windows-1252 code page the option file's texts are written in: the one table both the
 // core's file reading and the window's text conversion use.
@@ -40,6 +45,81 @@ constexpr char ByteOf(char32_t code) {
         }
     }
     return kUnmappable;
+}
+
+namespace detail {
+// Appends utf8 to bytes as the code page's bytes; a malformed sequence is kUnmappable per byte,
+// or, when strict, ends the conversion: false then.
+inline bool AppendFromUtf8(std::string_view utf8, bool strict, std::string& bytes) {
+    bytes.reserve(bytes.size() + utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t start = pos;
+        const char32_t code = utf8::Next(utf8, pos);
+        if (strict && code == utf8::kReplacement && pos == start + 1) {
+            return false;
+        }
+        bytes.push_back(ByteOf(code));
+    }
+    return true;
+}
+}  // namespace detail
+
+// UTF-8 text as the code page's bytes, one per character: a character the code page lacks
+// becomes kUnmappable, and so does each byte of a malformed sequence.
+inline std::string FromUtf8(std::string_view utf8) {
+    std::string bytes;
+    detail::AppendFromUtf8(utf8, false, bytes);
+    return bytes;
+}
+
+// The same for text that is well-formed UTF-8; nothing for text that is not.
+inline std::optional<std::string> FromWellFormedUtf8(std::string_view utf8) {
+    std::string bytes;
+    if (!detail::AppendFromUtf8(utf8, true, bytes)) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// The code page's bytes as UTF-8 text.
+inline std::string ToUtf8(std::string_view bytes) {
+    std::string utf8;
+    utf8.reserve(bytes.size());
+    for (const char byte : bytes) {
+        utf8::Append(utf8, CharOf(static_cast<unsigned char>(byte)));
+    }
+    return utf8;
+}
+
+// UTF-16 text as the code page's bytes, one per character: a character the code page lacks
+// becomes kUnmappable. Nothing outside the Basic Multilingual Plane is in the code page, so a
+// surrogate pair is one kUnmappable, as is a surrogate without its pair.
+inline std::string FromUtf16(std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    const auto isLow = [](char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit < 0xD800 || unit > 0xDFFF) {
+            bytes.push_back(ByteOf(unit));
+            continue;
+        }
+        if (unit <= 0xDBFF && i + 1 < text.size() && isLow(text[i + 1])) {
+            ++i;
+        }
+        bytes.push_back(kUnmappable);
+    }
+    return bytes;
+}
+
+// The code page's bytes as UTF-16 text, one unit per byte.
+inline std::u16string ToUtf16(std::string_view bytes) {
+    std::u16string text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        text.push_back(CharOf(static_cast<unsigned char>(byte)));
+    }
+    return text;
 }
 
 }  // namespace tarnel::cp1252

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "text/CodePage1252.h"
-#include "text/Utf8.h"
 
 namespace tarnel::names {
 
@@ -14,17 +15,8 @@ namespace tarnel::names {
 // names the game gives its files on Linux; a name that is not keeps its bytes, each the code
 // page's character, since no encoding claims them.
 inline std::string Shown(std::string_view name) {
-    std::string shown;
-    shown.reserve(name.size());
-    for (std::size_t pos = 0; pos < name.size();) {
-        const std::size_t start = pos;
-        const char32_t code = utf8::Next(name, pos);
-        if (code == utf8::kReplacement && pos == start + 1) {
-            return std::string(name);  // malformed: no UTF-8
-        }
-        shown.push_back(cp1252::ByteOf(code));
-    }
-    return shown;
+    std::optional<std::string> shown = cp1252::FromWellFormedUtf8(name);
+    return shown ? std::move(*shown) : std::string(name);
 }
 
 }  // namespace tarnel::names

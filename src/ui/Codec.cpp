@@ -15,30 +15,13 @@
 
 namespace tarnel::ui {
 QString FromAnsi(const std::string& bytes) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    for (char byte : bytes) {
-        text.append(QChar(cp1252::CharOf(static_cast<unsigned char>(byte))));
-    }
-    return text;
+    return QString::fromStdU16String(cp1252::ToUtf16(bytes));
 }
 
 std::string ToAnsi(const QString& text) {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            // Nothing outside the Basic Multilingual Plane is in the code page.
-            bytes.push_back(cp1252::kUnmappable);
-            ++i;
-        } else if (ch.isSurrogate()) {
-            bytes.push_back(cp1252::kUnmappable);
-        } else {
-            bytes.push_back(cp1252::ByteOf(ch.unicode()));
-        }
-    }
-    return bytes;
+    const QStringView view(text);
+    return cp1252::FromUtf16(
+        std::u16string_view(view.utf16(), static_cast<std::size_t>(view.size())));
 }
 
 // On Windows the core hands paths to the system as UTF-8 (the system's names are UTF-16); Qt's

@@ -30,25 +30,9 @@ using test::SeededImage;
 using test::TempDir;
 using test::ToBytes;
 
-// Where each part lies in the record, written out here rather than taken from the model.
-struct Range {
-    std::size_t offset;
-    std::size_t length;
-};
-constexpr Range kHotKeys{12, 400};
-constexpr Range kMacros{412, 37200};
-constexpr Range kSkills{37612, 20};
-constexpr Range kInspection{37632, 202};
-const std::vector<Range> kAll = {kHotKeys, kMacros, kSkills, kInspection};
+using namespace test::record;
 
-// before with the given ranges taken from source.
-Bytes WithRangesFrom(Bytes before, const Bytes& source, const std::vector<Range>& ranges) {
-    for (const Range& range : ranges) {
-        std::copy_n(source.begin() + static_cast<std::ptrdiff_t>(range.offset), range.length,
-                    before.begin() + static_cast<std::ptrdiff_t>(range.offset));
-    }
-    return before;
-}
+const std::vector<Item> kAll = {kHotKeys, kMacros, kSkills, kInspection};
 
 class CopyPartsTest : public ::testing::Test {
   protected:
@@ -74,7 +58,7 @@ TEST_F(CopyPartsTest, OnlyTheChosenPartsChangeAndTakeTheSourcesBytes) {
     const struct {
         const char* name;
         TCopyParts parts;
-        std::vector<Range> ranges;
+        std::vector<Item> items;
     } cases[] = {
         {"nothing", {}, {}},
         {"macros", {.Macros = true}, {kMacros}},
@@ -90,7 +74,7 @@ TEST_F(CopyPartsTest, OnlyTheChosenPartsChangeAndTakeTheSourcesBytes) {
         SCOPED_TRACE(c.name);
         auto opts = Load(target);
         CopyParts(*opts, sourcePath, c.parts);
-        EXPECT_EQ(ToBytes(opts->Data), WithRangesFrom(target, source, c.ranges));
+        EXPECT_EQ(ToBytes(opts->Data), WithItemsFrom(target, source, c.items));
         EXPECT_EQ(test::ReadBytes(sourcePath), source);
         EXPECT_EQ(std::filesystem::last_write_time(sourcePath), sourceTime);
         // In memory only: the target's file is as it was until a save.
@@ -101,11 +85,9 @@ TEST_F(CopyPartsTest, OnlyTheChosenPartsChangeAndTakeTheSourcesBytes) {
 TEST_F(CopyPartsTest, HotKeysKeepTheMacroNumbersTheyStartAndSaveAsCopied) {
     Bytes source = SeededImage(3);
     // Slot 7 starts macro 42; slot 8 is empty in the all-zero form.
-    source[12 + 4 * 7] = 4;
-    source[12 + 4 * 7 + 1] = 0;
-    source[12 + 4 * 7 + 2] = 42;
-    source[12 + 4 * 7 + 3] = 0;
-    std::fill_n(source.begin() + 12 + 4 * 8, 4, std::uint8_t{0});
+    const std::uint8_t startsMacro42[] = {4, 0, 42, 0};
+    std::copy_n(startsMacro42, 4, source.begin() + HotKey(7).offset);
+    std::fill_n(source.begin() + HotKey(8).offset, 4, std::uint8_t{0});
     test::WriteBytes(dir.File("Alice_alpha.opt"), source);
     const Bytes target = SeededImage(4);
     auto opts = Load(target);
@@ -115,7 +97,7 @@ TEST_F(CopyPartsTest, HotKeysKeepTheMacroNumbersTheyStartAndSaveAsCopied) {
     EXPECT_EQ(opts->GetHotKey(8), kEmptyHotKey);
     opts->Save();
     EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")),
-              WithRangesFrom(target, source, {kHotKeys}));
+              WithItemsFrom(target, source, {kHotKeys}));
 }
 
 // Copying from the open file's own path takes the chosen parts back as they are on disk and
@@ -129,8 +111,8 @@ TEST_F(CopyPartsTest, CopyingFromTheOpenFileRevertsOnlyTheChosenParts) {
     EXPECT_EQ(opts->GetHotKey(3), TTarnels(opts->FileName).GetHotKey(3));
     EXPECT_EQ(opts->GetSkill(2), 77);
     Bytes expected = image;
-    expected[kSkills.offset + 4] = 0;
-    expected[kSkills.offset + 5] = 77;
+    expected[Skill(2).offset] = 0;
+    expected[Skill(2).offset + 1] = 77;
     EXPECT_EQ(ToBytes(opts->Data), expected);
 }
 
@@ -234,7 +216,7 @@ TEST_F(CopyPartsTest, WhatIsNoOptionFileIsRefusedWithTheReason) {
         }
         EXPECT_EQ(reason, c.reason);
         if (*c.reason == 0) {
-            EXPECT_EQ(ToBytes(opts->Data), WithRangesFrom(target, SeededImage(11), kAll));
+            EXPECT_EQ(ToBytes(opts->Data), WithItemsFrom(target, SeededImage(11), kAll));
         } else {
             EXPECT_EQ(message, "File access denied");
             EXPECT_EQ(ToBytes(opts->Data), target);
@@ -250,8 +232,8 @@ TEST_F(CopyPartsTest, ASourceRewrittenMeanwhileGivesOneWholeVersionOrARefusal) {
     const Bytes versions[] = {SeededImage(13), SeededImage(14)};
     test::WriteBytes(path, versions[0]);
     const Bytes target = SeededImage(15);
-    const Bytes copied[] = {WithRangesFrom(target, versions[0], kAll),
-                            WithRangesFrom(target, versions[1], kAll)};
+    const Bytes copied[] = {WithItemsFrom(target, versions[0], kAll),
+                            WithItemsFrom(target, versions[1], kAll)};
     std::atomic<bool> writing = true;
     std::thread writer([&] {
         std::FILE* file = std::fopen(path.c_str(), "r+b");
@@ -317,7 +299,7 @@ TEST_F(CopyPartsTest, AReadOnlySourceIsCopiedFrom) {
     const Bytes target = SeededImage(10);
     auto opts = Load(target);
     CopyParts(*opts, path, {.Macros = true});
-    EXPECT_EQ(ToBytes(opts->Data), WithRangesFrom(target, source, {kMacros}));
+    EXPECT_EQ(ToBytes(opts->Data), WithItemsFrom(target, source, {kMacros}));
 }
 
 }  // namespace

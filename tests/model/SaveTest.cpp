@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
+#include "WriteFaults.h"
 #include "model/Backup.h"
 #include "model/Tarnels.h"
 #include "platform/Errors.h"
@@ -27,45 +28,12 @@ namespace {
 using test::Bytes;
 using test::ToBytes;
 
-// An item of the record, as the file's layout places it.
-struct Item {
-    std::size_t offset;
-    std::size_t size;
-};
-Item Label(std::size_t macro) {
-    return {412 + 310 * macro, 9};
-}
-Item Line(std::size_t macro, std::size_t k) {
-    return {412 + 310 * macro + 9 + 60 * k, 60};
-}
-Item Colour(std::size_t macro) {
-    return {412 + 310 * macro + 309, 1};
-}
-Item HotKey(std::size_t slot) {
-    return {12 + 4 * slot, 4};
-}
-Item Skill(std::size_t slot) {
-    return {37612 + 2 * slot, 2};
-}
-const Item kInspection{37632, 202};
+using namespace test::record;
 
-void Put(Bytes& record, Item item, const std::string& text) {
-    test::PutText(record, item.offset, item.size, text);
-}
 void Flip(Bytes& record, Item item) {
     for (std::size_t i = item.offset; i < item.offset + item.size; ++i) {
         record[i] ^= 0x5A;
     }
-}
-
-// The file the player should find: theirs, with the given items as the player's record holds
-// them.
-Bytes WithItems(Bytes theirs, const Bytes& players, const std::vector<Item>& items) {
-    for (const Item& item : items) {
-        std::copy_n(players.begin() + static_cast<std::ptrdiff_t>(item.offset), item.size,
-                    theirs.begin() + static_cast<std::ptrdiff_t>(item.offset));
-    }
-    return theirs;
 }
 
 std::function<void(TTarnels&)> SetLine(int macro, int k, std::string text) {
@@ -132,8 +100,8 @@ TEST_F(SaveTest, TheFileAsItIsNowGetsThePlayersChangedItemsLaidOverIt) {
          },
          [](Bytes& file) {
              // The same macro's other items, and slots beside the player's.
-             Put(file, Label(5), "Camp");
-             Put(file, Line(5, 3), "/sit");
+             PutText(file, Label(5), "Camp");
+             PutText(file, Line(5, 3), "/sit");
              Flip(file, Colour(5));
              Flip(file, HotKey(1));
              Flip(file, Skill(3));
@@ -146,9 +114,9 @@ TEST_F(SaveTest, TheFileAsItIsNowGetsThePlayersChangedItemsLaidOverIt) {
              opts.SetInspection("Mine");
          },
          [](Bytes& file) {
-             Put(file, Line(5, 1), "/say theirs");
+             PutText(file, Line(5, 1), "/say theirs");
              Flip(file, HotKey(9));
-             Put(file, kInspection, "Theirs");
+             PutText(file, kInspection, "Theirs");
              Flip(file, HotKey(10));
          },
          {Line(5, 1), HotKey(9), kInspection}},
@@ -194,7 +162,7 @@ TEST_F(SaveTest, TheFileAsItIsNowGetsThePlayersChangedItemsLaidOverIt) {
         ASSERT_TRUE(opts->ChangedOnDisk());
 
         opts->Save();
-        const Bytes expected = WithItems(theirs, edited, c.players);
+        const Bytes expected = WithItemsFrom(theirs, edited, c.players);
         EXPECT_EQ(test::ChangedOffsets(test::ReadBytes(path), expected),
                   std::vector<std::size_t>{});
         EXPECT_EQ(ToBytes(opts->Data), Bytes(expected.begin(), expected.begin() + 37888))
@@ -253,7 +221,7 @@ TEST_F(SaveTest, EachItemChangedAloneIsTheOnlyOneTakenFromThePlayer) {
             SCOPED_TRACE(std::string(file.what) + ": " + c.what);
             auto opts = Open(read);
             c.edit(*opts);
-            const Bytes expected = WithItems(file.theirs, ToBytes(opts->Data), {c.item});
+            const Bytes expected = WithItemsFrom(file.theirs, ToBytes(opts->Data), {c.item});
             ASSERT_NE(expected, file.theirs) << "the player's value is not the game's";
             test::WriteBytes(path, file.theirs);
 
@@ -310,13 +278,13 @@ TEST_F(SaveTest, AnItemWhoseShownValueIsUnchangedKeepsTheFilesBytes) {
     } cases[] = {
         {"only the label changed and kept; the game wrote a line of the macro",
          keepMacro(0, "Mine"),
-         [](Bytes& file) { Put(file, Line(0, 2), "/game changed"); },
+         [](Bytes& file) { PutText(file, Line(0, 2), "/game changed"); },
          {Label(0)}},
         {"kept unchanged; the game wrote the label, a line and the colour",
          keepMacro(1, ""),
          [](Bytes& file) {
-             Put(file, Label(1), "Camp");
-             Put(file, Line(1, 4), "/camp");
+             PutText(file, Label(1), "Camp");
+             PutText(file, Line(1, 4), "/camp");
              Flip(file, Colour(1));
          },
          {}},
@@ -324,7 +292,7 @@ TEST_F(SaveTest, AnItemWhoseShownValueIsUnchangedKeepsTheFilesBytes) {
         {"a label longer than shown, kept unchanged", keepMacro(2, ""), nothing, {}},
         {"the memo typed in and undone; the game wrote the inspection text",
          typeAndUndo,
-         [](Bytes& file) { Put(file, kInspection, "Camped"); },
+         [](Bytes& file) { PutText(file, kInspection, "Camped"); },
          {}},
         {"the memo typed in and undone over the file as read", typeAndUndo, nothing, {}},
     };
@@ -339,7 +307,7 @@ TEST_F(SaveTest, AnItemWhoseShownValueIsUnchangedKeepsTheFilesBytes) {
         test::WriteBytes(path, theirs);
 
         opts->Save();
-        const Bytes expected = WithItems(theirs, edited, c.players);
+        const Bytes expected = WithItemsFrom(theirs, edited, c.players);
         EXPECT_EQ(test::ChangedOffsets(test::ReadBytes(path), expected),
                   std::vector<std::size_t>{});
         EXPECT_EQ(test::ChangedOffsets(ToBytes(opts->Data), expected), std::vector<std::size_t>{})
@@ -377,7 +345,7 @@ TEST_F(SaveTest, ASaveMakesTheWrittenRecordTheOneEditsAreToldFrom) {
     opts->SetHotKey(0, 0x04000500);
     ASSERT_TRUE(opts->ChangedOnDisk());
     opts->Save();
-    EXPECT_EQ(test::ReadBytes(path), WithItems(theirs, ToBytes(opts->Data), {HotKey(0)}));
+    EXPECT_EQ(test::ReadBytes(path), WithItemsFrom(theirs, ToBytes(opts->Data), {HotKey(0)}));
     EXPECT_NE(opts->GetSkill(2), 0x1100) << "the game's skill, not the one saved before";
 }
 
@@ -429,7 +397,7 @@ TEST_F(SaveTest, WhereNoRecordIsLeftTheSaveRefusesOrWritesTheRecordAnew) {
         if (c.message.empty()) {
             EXPECT_FALSE(failure) << failure->message;
             EXPECT_EQ(test::ReadBytes(path),
-                      left ? WithItems(*left, edited, {kInspection}) : edited)
+                      left ? WithItemsFrom(*left, edited, {kInspection}) : edited)
                 << "the edits laid over the file, or written anew";
             continue;
         }
@@ -446,7 +414,7 @@ TEST_F(SaveTest, WhereNoRecordIsLeftTheSaveRefusesOrWritesTheRecordAnew) {
         ASSERT_TRUE(opts->ChangedOnDisk());
         EXPECT_EQ(MakeFirstSaveBackup(*opts).Status, BackupStatus::Made);
         opts->Save();
-        EXPECT_EQ(test::ReadBytes(path), WithItems(theirs, edited, {kInspection}));
+        EXPECT_EQ(test::ReadBytes(path), WithItemsFrom(theirs, edited, {kInspection}));
         EXPECT_EQ(test::ReadBytes(backup), theirs);
         std::filesystem::remove(backup);
     }
@@ -609,14 +577,7 @@ TEST_F(SaveTest, WhatAFailedWriteLeftOnDiskIsNoOtherProgramsChange) {
     auto opts = Open(read);
     opts->SetInspection("Mine");
     const Bytes edited = ToBytes(opts->Data);
-    files::testing::Ops().mkostemp = [](char*, int) {
-        errno = EACCES;
-        return -1;
-    };
-    files::testing::Ops().fsync = [](int) {
-        errno = EIO;
-        return -1;
-    };
+    test::faults::InPlaceThenSyncFails(files::testing::Ops());
     const std::optional<Failure> failure = SaveFailure(*opts);
     files::testing::ResetOps();
     ASSERT_TRUE(failure);
@@ -626,12 +587,12 @@ TEST_F(SaveTest, WhatAFailedWriteLeftOnDiskIsNoOtherProgramsChange) {
 
     EXPECT_FALSE(opts->ChangedOnDisk());
     Bytes theirs = edited;
-    Put(theirs, kInspection, "Theirs");
+    PutText(theirs, kInspection, "Theirs");
     Flip(theirs, HotKey(3));
     test::WriteBytes(path, theirs);
     ASSERT_TRUE(opts->ChangedOnDisk());
     opts->Save();
-    EXPECT_EQ(test::ReadBytes(path), WithItems(theirs, edited, {kInspection}));
+    EXPECT_EQ(test::ReadBytes(path), WithItemsFrom(theirs, edited, {kInspection}));
 }
 #endif
 

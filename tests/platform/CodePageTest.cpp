@@ -14,10 +14,10 @@ TEST(CodePageTest, EveryByteSurvivesTheWayThroughUnicode) {
     for (int b = 0; b < 256; ++b) {
         all.push_back(static_cast<char>(b));
     }
-    EXPECT_EQ(FromUtf8(ToUtf8(all)), all);
+    EXPECT_EQ(cp1252::FromUtf8(cp1252::ToUtf8(all)), all);
     std::string utf16;
-    ASSERT_TRUE(Utf16LeToUtf8(Utf8ToUtf16Le(ToUtf8(all)), utf16));
-    EXPECT_EQ(FromUtf8(utf16), all);
+    ASSERT_TRUE(Utf16LeToUtf8(Utf8ToUtf16Le(cp1252::ToUtf8(all)), utf16));
+    EXPECT_EQ(cp1252::FromUtf8(utf16), all);
 }
 
 TEST(CodePageTest, CharactersMapToTheirWindows1252Bytes) {
@@ -52,7 +52,7 @@ TEST(CodePageTest, MalformedUtf8IsOneUnmappableCharacterPerBadByte) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(FromUtf8(c.utf8), c.bytes);
+        EXPECT_EQ(cp1252::FromUtf8(c.utf8), c.bytes);
     }
 }
 

@@ -14,6 +14,7 @@
 namespace tarnel::test {
 
 namespace fs = std::filesystem;
+using namespace record;
 
 TempDir::TempDir() {
     std::random_device seed;
@@ -101,24 +102,18 @@ Bytes SeededImage(std::uint8_t seed) {
     return image;
 }
 
-void PutText(Bytes& record, std::size_t offset, std::size_t size, const std::string& text) {
-    std::fill_n(record.begin() + static_cast<std::ptrdiff_t>(offset), size, std::uint8_t{0});
-    std::copy(text.begin(), text.end(), record.begin() + static_cast<std::ptrdiff_t>(offset));
-}
-
 Bytes GameRecord(std::uint8_t seed) {
     Bytes record = SeededImage(seed);
     const std::string s = std::to_string(seed);
-    for (std::size_t i = 0; i < TTarnels::kMacroCount; ++i) {
-        const std::size_t macro = TTarnels::kMacroOffset + TTarnels::kMacroSize * i;
+    for (std::size_t i = 0; i < 120; ++i) {
         // At most the 7 characters a label holds.
-        PutText(record, macro, 9, "M" + std::to_string(i) + "." + std::to_string(seed % 100));
-        for (std::size_t k = 0; k < TMacro::kLineCount; ++k) {
-            PutText(record, macro + 9 + 60 * k, 60,
+        PutText(record, Label(i), "M" + std::to_string(i) + "." + std::to_string(seed % 100));
+        for (std::size_t k = 0; k < 5; ++k) {
+            PutText(record, Line(i, k),
                     "/say line " + std::to_string(k) + " of " + std::to_string(i) + "." + s);
         }
     }
-    PutText(record, TTarnels::kInspectionOffset, TTarnels::kInspectionSize, "Inspected " + s);
+    PutText(record, kInspection, "Inspected " + s);
     return record;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "RecordItems.h"
 #include "model/Tarnels.h"
 
 namespace tarnel::test {
@@ -48,9 +49,6 @@ Bytes SeededImage(std::uint8_t seed);
 // A record as the game writes one, different for each seed: every text field holds a text
 // of its own and zeros after it, every other byte the seeded pattern.
 Bytes GameRecord(std::uint8_t seed);
-
-// Sets a text field of size bytes at offset as the game writes one: the text, then zeros.
-void PutText(Bytes& record, std::size_t offset, std::size_t size, const std::string& text);
 
 // Indexes of the bytes where the two images differ.
 std::vector<std::size_t> ChangedOffsets(const Bytes& before, const Bytes& after);

@@ -335,6 +335,25 @@ TEST_F(ColorPaletteTest, ClickingItem10OnTheOpenedPaletteSetsTheLabelColourAndFr
     Menu().close();
 }
 
+// Each item, reached by its own name as the palette's rows give it, gives the macro shown its
+// own colour, and Keep Macro stores its index.
+TEST_F(ColorPaletteTest, EachItemPicksItsOwnColourForTheMacroShown) {
+    OpenFile();
+    for (int i = 0; i < kPaletteSize; ++i) {
+        SCOPED_TRACE(i);
+        auto* item = Menu().findChild<QAction*>(QString("Color%1").arg(i) + "1");
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), QString("Color%1").arg(i));
+        ASSERT_TRUE(item->isEnabled());
+        item->trigger();
+        EXPECT_EQ(controls::Tag(&Menu()), i);
+        EXPECT_EQ(LabelColor(), Swatch(i));
+        Form().KeepMacro->trigger();
+        EXPECT_EQ(Probe().Opts()->GetMacro(0).Color, i);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
 TEST_F(ColorPaletteTest, AStoredColourAbove19ChecksNoItemAndKeepsTheLabelColour) {
     OpenFile();
     ASSERT_EQ(controls::Tag(&Menu()), 4);
@@ -357,13 +376,6 @@ TEST_F(ColorPaletteTest, AStoredColourAbove19ChecksNoItemAndKeepsTheLabelColour)
     EXPECT_EQ(LabelColor(), Swatch(6));
 }
 
-// Shortcuts need the window shown and active.
-void ShowActive(QWidget& window) {
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-}
-
 TEST_F(ColorPaletteTest, AltCClicksTheColorButtonARightClickShowsNothing) {
     int opened = 0;
     controls::SetPopupChooser([&](QMenu& menu, const QPoint&) -> QAction* {
@@ -371,12 +383,12 @@ TEST_F(ColorPaletteTest, AltCClicksTheColorButtonARightClickShowsNothing) {
         return nullptr;
     });
     QSignalSpy shown(&Menu(), &QMenu::aboutToShow);
-    ShowActive(Window());
+    ASSERT_TRUE(ShowActive(Window()));
     QTest::mouseClick(Form().ColorButton, Qt::LeftButton);
     EXPECT_EQ(opened, 0) << "the button is disabled while no file is open";
 
     OpenFile();
-    ShowActive(Window());
+    ASSERT_TRUE(ShowActive(Window()));
     QTest::keyClick(&Window(), Qt::Key_C, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return opened != 0; }));
     EXPECT_EQ(opened, 1);

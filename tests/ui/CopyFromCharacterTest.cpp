@@ -21,20 +21,7 @@ namespace {
 using tarnel::test::ReadBytes;
 using tarnel::test::SeededImage;
 
-// Where the parts lie in the record, written out here rather than taken from the model.
-struct Range {
-    std::size_t offset;
-    std::size_t length;
-};
-constexpr Range kHotKeys{12, 400};
-constexpr Range kMacros{412, 37200};
-constexpr Range kInspection{37632, 202};
-
-Bytes WithRangeFrom(Bytes image, const Bytes& source, Range range) {
-    std::copy_n(source.begin() + static_cast<std::ptrdiff_t>(range.offset), range.length,
-                image.begin() + static_cast<std::ptrdiff_t>(range.offset));
-    return image;
-}
+using namespace tarnel::test::record;
 
 // The dialog's controls, by the names its description gives them.
 struct CopyBoxControls {
@@ -66,13 +53,6 @@ struct CopyBoxControls {
     QPushButton* cancel;
 };
 
-// Shows the dialog as the modal run would, active, so that keys reach it.
-void ShowActive(QDialog& box) {
-    box.show();
-    box.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
-}
-
 // Presses each key at the control that has the focus, as a player would, and lets a button
 // that an accelerator pressed finish its click.
 void Press(const std::vector<QKeyCombination>& keys) {
@@ -93,7 +73,7 @@ class CopyFromCharacterTest : public WindowTest {
     void CopyWith(const std::function<void(QDialog& box, CopyBoxControls& controls)>& work) {
         workDialog = [work](QDialog& box) {
             CopyBoxControls controls(box);
-            ShowActive(box);
+            EXPECT_TRUE(ShowActive(box));
             work(box, controls);
             return box.result();
         };
@@ -189,7 +169,7 @@ TEST_F(CopyFromCharacterTest, CopiedHotKeysAreSavedAsTheSourcesAndNothingElseCha
     Form().Save1->trigger();
     EXPECT_EQ(information.size(), 1) << "the first save's backup";
     EXPECT_EQ(ReadBytes(game.File("Bob_alpha.bak")), bob);
-    EXPECT_EQ(ReadBytes(bobPath), WithRangeFrom(bob, alice, kHotKeys));
+    EXPECT_EQ(ReadBytes(bobPath), WithItemsFrom(bob, alice, {kHotKeys}));
     EXPECT_EQ(ReadBytes(alicePath), alice) << "the source is only read";
 }
 
@@ -226,7 +206,7 @@ TEST_F(CopyFromCharacterTest, MacrosComeBackFromABackup) {
     EXPECT_EQ(dialogs[0].InitialDir, kHere);
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 
-    EXPECT_EQ(Probe().Image(), WithRangeFrom(saved, original, kMacros));
+    EXPECT_EQ(Probe().Image(), WithItemsFrom(saved, original, {kMacros}));
     EXPECT_EQ(Form().SpinEdit1->Value(), 1);
     EXPECT_EQ(Form().Edit6->text(), "Old");
     EXPECT_EQ(Form().Edit1->text(), "/say old");
@@ -235,7 +215,7 @@ TEST_F(CopyFromCharacterTest, MacrosComeBackFromABackup) {
     EXPECT_EQ(Status(), "Copied macros from " + QDir::toNativeSeparators(backup));
 
     Form().Save1->trigger();
-    EXPECT_EQ(ReadBytes(bobPath), WithRangeFrom(saved, original, kMacros));
+    EXPECT_EQ(ReadBytes(bobPath), WithItemsFrom(saved, original, {kMacros}));
     EXPECT_EQ(ReadBytes(game.File("Bob_alpha.bak")), original);
 }
 
@@ -257,7 +237,7 @@ TEST_F(CopyFromCharacterTest, CopiedInspectionKeepsEveryByteOfTheField) {
         EXPECT_TRUE(c.inspection->isChecked());
         Press({Qt::Key_Return});
     });
-    EXPECT_EQ(Probe().Image(), WithRangeFrom(before, alice, kInspection));
+    EXPECT_EQ(Probe().Image(), WithItemsFrom(before, alice, {kInspection}));
     EXPECT_EQ(Form().Memo1->Text(), "Hi");
     EXPECT_EQ(Status(), "Copied inspection text from Alice_alpha.opt");
 
@@ -286,7 +266,7 @@ TEST_F(CopyFromCharacterTest, ASourceThatNoLongerLoadsIsShownAndChangesNothing) 
 
 TEST_F(CopyFromCharacterTest, EveryControlOfTheDialogIsReachedFromTheKeyboard) {
     TCopyBox box({{"a", "Alice_alpha.opt"}}, {});
-    ShowActive(box);
+    ASSERT_TRUE(ShowActive(box));
     CopyBoxControls c(box);
     // Tab walks the controls in reading order and wraps around.
     const QList<QWidget*> order = {c.list,       c.browse, c.macros, c.hotKeys, c.skills,

@@ -160,9 +160,7 @@ TEST_F(EightBitNamesTest, APlayersRoundTripChangesOnlyWhatWasEdited) {
     // Saved by a text editor that starts its files with a byte-order mark.
     WriteServerNames("\xef\xbb\xbf[EQServerNames]\r\nalpha=Alpha Prime\r\n");
     TForm1& window = Start();
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(ShowActive(window));
 
     const QString shown = QString("B") + QChar(0xF6) + "b  (Alpha Prime)";
     Open(shown);

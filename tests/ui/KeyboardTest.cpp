@@ -20,13 +20,6 @@ namespace {
 
 using KeyboardTest = WindowTest;
 
-// Focus needs the window shown and active.
-void ShowActive(QWidget& window) {
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-}
-
 // The named control that holds the focus: Qt hands it to inner widgets of its own naming (the
 // page control's tab bar, a spin edit's text field), which stand for their owner here.
 QString FocusedControl() {
@@ -92,7 +85,7 @@ TEST_F(KeyboardTest, TabWalksTheEditorsInTheirOrderAndWrapsAround) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TForm1& window = Start();
-        ShowActive(window);
+        ASSERT_TRUE(ShowActive(window));
         Open("Bob_alpha.opt");
         Form().PageControl1->setCurrentIndex(c.sheet);
         ASSERT_EQ(FocusedControl(), "Memo1") << "an open leaves the focus in the memo";
@@ -103,7 +96,7 @@ TEST_F(KeyboardTest, TabWalksTheEditorsInTheirOrderAndWrapsAround) {
 TEST_F(KeyboardTest, ArrowKeysOnThePageTabsChangeTheSheetAndTabThenReachesItsSelector) {
     WriteCharacter("Bob_alpha.opt", SampleImage());
     TForm1& window = Start();
-    ShowActive(window);
+    ASSERT_TRUE(ShowActive(window));
     Open("Bob_alpha.opt");
     Form().Edit5->setFocus();
     QTest::keyClick(Form().Edit5, Qt::Key_Tab);
@@ -122,7 +115,7 @@ TEST_F(KeyboardTest, ArrowKeysOnThePageTabsChangeTheSheetAndTabThenReachesItsSel
 
 TEST_F(KeyboardTest, WithNoFileOpenTabStopsOnlyAtThePageTabs) {
     TForm1& window = Start();
-    ShowActive(window);
+    ASSERT_TRUE(ShowActive(window));
     QTest::keyClick(&window, Qt::Key_Tab);
     EXPECT_EQ(Walk(3, false), QStringList(4, "PageControl1"))
         << "the editors are disabled until a file is open";
@@ -261,7 +254,7 @@ TEST_F(KeyboardTest, KeysReachEveryMenuCommand) {
     for (const Route& route : routes) {
         SCOPED_TRACE(route.item);
         TForm1& window = Start();
-        ShowActive(window);
+        ASSERT_TRUE(ShowActive(window));
         Open("Bob_alpha.opt");
         if (auto* menu = window.findChild<QMenu*>(route.item); menu != nullptr) {
             QSignalSpy shown(menu, &QMenu::aboutToShow);
@@ -302,7 +295,7 @@ TEST_F(KeyboardTest, KeysReachEveryMenuCommand) {
 TEST_F(KeyboardTest, TheEditKeysWorkInEveryTextEditor) {
     WriteCharacter("Bob_alpha.opt", SampleImage());
     TForm1& window = Start();
-    ShowActive(window);
+    ASSERT_TRUE(ShowActive(window));
     Open("Bob_alpha.opt");
     struct Editor {
         QWidget* widget;

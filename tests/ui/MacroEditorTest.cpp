@@ -67,9 +67,7 @@ TEST_F(MacroEditorTest, TheSelectorShowsTheMacroItNames) {
 
 TEST_F(MacroEditorTest, TypingPastTheLastMacroKeepsTheLastOneShownUntilTheFieldIsLeft) {
     TForm1& window = OpenBob();
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(ShowActive(window));
     Form().SpinEdit1->setFocus();
     Form().SpinEdit1->SetText("");
     QTest::keyClicks(Form().SpinEdit1, "121");
@@ -247,9 +245,7 @@ using InspectionTest = MacroEditorTest;
 
 TEST_F(InspectionTest, TypingStoresTheTextAtOnceWithCrLfLineBreaks) {
     TForm1& window = OpenBob();
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(ShowActive(window));
     Form().Memo1->setFocus();
     Form().Memo1->SetText("");
     QTest::keyClicks(Form().Memo1, "ab");
@@ -287,9 +283,7 @@ TEST_F(InspectionTest, AnEditChangesOnlyTheEditedCharacterOfATextWithLoneLineFee
         path = WriteCharacter("Bob_alpha.opt", image);
         TForm1& window = Start();
         Open("Bob_alpha.opt");
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(ShowActive(window));
         QTest::keyClick(Form().Memo1, c.where, Qt::ControlModifier);
         QTest::keyClick(Form().Memo1, c.key);
         EXPECT_EQ(Probe().Opts()->GetInspection(), c.expected);
@@ -318,9 +312,7 @@ TEST_F(InspectionTest, UndoBringsBackTheStoredBytesWithinTheLimit) {
         path = WriteCharacter("Bob_alpha.opt", image);
         TForm1& window = Start();
         Open("Bob_alpha.opt");
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(ShowActive(window));
         Form().Memo1->setFocus();
         QTest::keyClick(Form().Memo1, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(Form().Memo1, Qt::Key_Delete);
@@ -334,9 +326,7 @@ TEST_F(InspectionTest, UndoBringsBackTheStoredBytesWithinTheLimit) {
 
 TEST_F(InspectionTest, WhatThePlayerPastesShowsAsItWillBeStored) {
     TForm1& window = OpenBob();
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(ShowActive(window));
     // A NUL would end the stored text; Omega and the emoji are not in the code page.
     QApplication::clipboard()->setText(QString("startab") + QChar(u'\0') + "cd|" + QChar(0x03A9) +
                                        QString::fromUtf8("\xF0\x9F\x98\x80") + "end");
@@ -369,9 +359,7 @@ TEST_F(InspectionTest, ALongerLoadedTextShowsWholeButCannotGrow) {
 
 TEST_F(InspectionTest, EditCommandsActOnTheFocusedField) {
     TForm1& window = OpenBob();
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(ShowActive(window));
 
     Form().Edit1->setFocus();
     Form().Delete1->trigger();

@@ -74,9 +74,7 @@ class ReadsRightTest : public WindowTest {
     bool OpenLongTextsInTheActiveWindow() {
         WriteLongTexts(game.File("Bob_alpha.opt"));
         Start();
-        Window().show();
-        Window().activateWindow();
-        if (!QTest::qWaitForWindowActive(&Window())) {
+        if (!ShowActive(Window())) {
             return false;
         }
         Open("Bob_alpha.opt");

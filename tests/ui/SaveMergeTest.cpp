@@ -13,14 +13,8 @@
 namespace tarnel::ui::test {
 namespace {
 
+using namespace tarnel::test::record;
 using tarnel::test::ReadBytes;
-
-constexpr std::size_t kMacroSize = 310;
-constexpr std::size_t kLineSize = 60;
-
-std::size_t LineOffset(std::size_t macro, std::size_t k) {
-    return 412 + kMacroSize * macro + 9 + kLineSize * k;
-}
 
 class SaveMergeTest : public WindowTest {
   protected:
@@ -53,17 +47,18 @@ TEST_F(SaveMergeTest, SaveAnywayKeepsThePlayersLineAndTheGamesOtherBytesAndShows
 
     // The character camps: the game writes its own changes, some in the macro shown.
     Bytes theirs = read;
-    tarnel::test::PutText(theirs, LineOffset(0, 3), kLineSize, "/sit");
-    tarnel::test::PutText(theirs, LineOffset(0, 4), kLineSize, "/camp");
-    tarnel::test::PutText(theirs, 412, 9, "Sat");
-    theirs[412 + 309] = 5;  // the shown macro's colour
-    tarnel::test::PutText(theirs, 412 + kMacroSize * 1, 9, "Camp");
+    PutText(theirs, Line(0, 3), "/sit");
+    PutText(theirs, Line(0, 4), "/camp");
+    PutText(theirs, Label(0), "Sat");
+    theirs[Colour(0).offset] = 5;  // the shown macro's colour
+    PutText(theirs, Label(1), "Camp");
     const Bytes hotKey{0x12, 0x34, 0x56, 0x78};
-    std::copy(hotKey.begin(), hotKey.end(), theirs.begin() + 12);
-    theirs[37612] = 0xAB;
-    theirs[37613] = 0xCD;
-    tarnel::test::PutText(theirs, 37632, 202, "Camped");
-    theirs[37632 + 100] = 'x';  // after the text's end: kept, though the memo never shows it
+    std::copy(hotKey.begin(), hotKey.end(), theirs.begin() + HotKey(0).offset);
+    theirs[Skill(0).offset] = 0xAB;
+    theirs[Skill(0).offset + 1] = 0xCD;
+    PutText(theirs, kInspection, "Camped");
+    theirs[kInspection.offset + 100] =
+        'x';  // after the text's end: kept, though the memo never shows it
     theirs[0] ^= 0xFF;
     theirs[37887] ^= 0xFF;
     tarnel::test::WriteBytes(path, theirs);
@@ -73,11 +68,11 @@ TEST_F(SaveMergeTest, SaveAnywayKeepsThePlayersLineAndTheGamesOtherBytesAndShows
     EXPECT_EQ(ReadBytes(game.File("Bob_alpha.bak")), theirs) << "the file as the game left it";
     const Bytes saved = ReadBytes(path);
     for (const std::size_t offset : tarnel::test::ChangedOffsets(theirs, saved)) {
-        EXPECT_GE(offset, LineOffset(0, 1)) << "only the player's line differs";
-        EXPECT_LT(offset, LineOffset(0, 1) + kLineSize);
+        EXPECT_GE(offset, Line(0, 1).offset) << "only the player's line differs";
+        EXPECT_LT(offset, Line(0, 1).end());
     }
-    EXPECT_EQ(std::string(saved.begin() + LineOffset(0, 1), saved.begin() + LineOffset(0, 1) + 10),
-              std::string("/say mine\0", 10));
+    const auto line = saved.begin() + static_cast<std::ptrdiff_t>(Line(0, 1).offset);
+    EXPECT_EQ(std::string(line, line + 10), std::string("/say mine\0", 10));
     EXPECT_EQ(Probe().Image(), saved) << "the model holds what was written";
 
     // The window shows what the game changed where the player changed nothing.
@@ -110,9 +105,9 @@ TEST_F(SaveMergeTest, SaveAnywayKeepsTheGamesChangeToATextThePlayerSeesUnchanged
         std::copy(text.begin(), text.end(), read.begin() + static_cast<std::ptrdiff_t>(offset));
         read[offset + text.size()] = 0;
     };
-    putText(412, "M0");
+    putText(Label(0).offset, "M0");
     for (std::size_t k = 0; k < 5; ++k) {
-        putText(LineOffset(0, k), "/say s1 m0 l" + std::to_string(k));
+        putText(Line(0, k).offset, "/say s1 m0 l" + std::to_string(k));
     }
     OpenBob(read);
     Retype(Form().Edit6, "Mine");
@@ -123,18 +118,18 @@ TEST_F(SaveMergeTest, SaveAnywayKeepsTheGamesChangeToATextThePlayerSeesUnchanged
     ASSERT_EQ(Form().Memo1->Text(), "Hello there");
 
     Bytes theirs = read;
-    tarnel::test::PutText(theirs, LineOffset(0, 2), kLineSize, "/game_changed_line2");
-    tarnel::test::PutText(theirs, 37632, 202, "Camped");
+    PutText(theirs, Line(0, 2), "/game_changed_line2");
+    PutText(theirs, kInspection, "Camped");
     tarnel::test::WriteBytes(path, theirs);
 
     Form().Save1->trigger();
     EXPECT_EQ(questions, QStringList{question});
     const Bytes saved = ReadBytes(path);
     for (const std::size_t offset : tarnel::test::ChangedOffsets(theirs, saved)) {
-        EXPECT_LT(offset - 412, 9u) << "only the player's label differs";
+        EXPECT_LT(offset - Label(0).offset, Label(0).size) << "only the player's label differs";
     }
-    EXPECT_EQ(std::string(saved.begin() + 412, saved.begin() + 412 + 9),
-              std::string("Mine\0\0\0\0\0", 9));
+    const auto label = saved.begin() + static_cast<std::ptrdiff_t>(Label(0).offset);
+    EXPECT_EQ(std::string(label, label + 9), std::string("Mine\0\0\0\0\0", 9));
     EXPECT_EQ(Form().Edit3->text(), "/game_changed_line2");
     EXPECT_EQ(Form().Memo1->Text(), "Camped");
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
@@ -163,7 +158,7 @@ TEST_F(SaveMergeTest, AFileThatCannotBeSavedOverIsNeitherBackedUpNorWritten) {
         QTest::keyClick(Form().Memo1, Qt::Key_Home);
         QTest::keyClick(Form().Memo1, Qt::Key_Y);
         Bytes camped = read;
-        camped[12] ^= 0xFF;  // a hotkey slot
+        camped[HotKey(0).offset] ^= 0xFF;
         tarnel::test::WriteBytes(path, camped);
         questions.clear();
         errors.clear();
@@ -193,7 +188,8 @@ TEST_F(SaveMergeTest, AFileThatCannotBeSavedOverIsNeitherBackedUpNorWritten) {
         EXPECT_EQ(information.size(), 1);
         EXPECT_EQ(ReadBytes(game.File("Bob_alpha.bak")), camped);
         const Bytes saved = ReadBytes(path);
-        EXPECT_EQ(saved[12], camped[12]) << "saved over the game's record";
+        EXPECT_EQ(saved[HotKey(0).offset], camped[HotKey(0).offset])
+            << "saved over the game's record";
         EXPECT_EQ(Probe().Opts()->GetInspection(), "yInspected 1");
         std::filesystem::remove(game.File("Bob_alpha.bak"));
     }

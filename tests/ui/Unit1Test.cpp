@@ -68,13 +68,6 @@ std::optional<std::string> WrongTypeRegistry(const std::string&, const std::stri
     throw ERegistryException("Invalid data type for '" + name + "'");
 }
 
-// Shortcuts and focus need the window shown and active.
-void ShowActive(QWidget& window) {
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-}
-
 TEST_F(WindowShellTest, OpenCloseAndOpenAnotherMoveBetweenTheTwoStates) {
     WriteCharacter("Bob_alpha.opt", SampleImage());
     WriteCharacter("Ann_beta.opt", Bytes(TTarnels::kRecordSize, 0));
@@ -292,7 +285,7 @@ TEST_F(WindowShellTest, WithoutListedFilesFileOpenShowsTheDialogAndListsNothing)
     tarnel::test::TempDir elsewhere;
     tarnel::test::WriteBytes(elsewhere.File("Bob_alpha.opt"), SampleImage());
     TForm1& window = Start();
-    ShowActive(window);
+    ASSERT_TRUE(ShowActive(window));
     EXPECT_EQ(Form().Open1->menu(), nullptr) << "File > Open lists no file";
 
     dialogAnswer = std::nullopt;  // cancelled
@@ -321,7 +314,7 @@ TEST_F(WindowShellTest, WithoutListedFilesFileOpenShowsTheDialogAndListsNothing)
 TEST_F(WindowShellTest, WithListedFilesCtrlOHasNoActionOfItsOwn) {
     WriteCharacter("Bob_alpha.opt", SampleImage());
     TForm1& window = Start();
-    ShowActive(window);
+    ASSERT_TRUE(ShowActive(window));
     QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
     Form().Open1->trigger();
     EXPECT_TRUE(dialogTitles.empty());
@@ -537,7 +530,7 @@ TEST_F(WindowShellTest, AnErrorInAHandlerIsShownAndTheWindowGoesOn) {
 TEST_F(WindowShellTest, AfterAnOpenTheMemoHasTheFocus) {
     WriteCharacter("Bob_alpha.opt", SampleImage());
     TForm1& window = Start();
-    ShowActive(window);
+    ASSERT_TRUE(ShowActive(window));
     Open("Bob_alpha.opt");
     EXPECT_EQ(QApplication::focusWidget(), Form().Memo1);
 }

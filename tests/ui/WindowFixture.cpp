@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
 
+#include <QTest>
+
 #include "controls/Dialogs.h"
 #include "controls/ExceptionGuard.h"
 #include "controls/Modal.h"
@@ -84,6 +86,12 @@ Bytes SampleImage() {
     std::copy(inspection.begin(), inspection.end(), image.begin() + TTarnels::kInspectionOffset);
     image[TTarnels::kInspectionOffset + inspection.size()] = 0;
     return image;
+}
+
+bool ShowActive(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
 }
 
 }  // namespace tarnel::ui::test

@@ -73,6 +73,10 @@ class WindowTest : public ::testing::Test {
     std::unique_ptr<TForm1> form_;
 };
 
+// Shows a window or dialog and waits until it is active, as the player has it, so that focus,
+// keys and shortcuts reach it; false when it never became active.
+[[nodiscard]] bool ShowActive(QWidget& window);
+
 // A record with recognisable content everywhere.
 Bytes SampleImage();
 

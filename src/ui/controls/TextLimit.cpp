@@ -26,23 +26,12 @@ QString CutToFit(const QString& text, int room) {
 }
 
 QString Storable(const QString& text) {
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isNull()) {
-            continue;
-        }
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            ++i;  // one character, and none the code page has
-            result.append(QChar(cp1252::kUnmappable));
-        } else if (c.isSurrogate() || cp1252::ByteOf(c.unicode()) == cp1252::kUnmappable) {
-            result.append(QChar(cp1252::kUnmappable));
-        } else {
-            result.append(c);
-        }
-    }
-    return result;
+    QString kept = text;
+    kept.remove(QChar::Null);
+    // As the code page gives it back: what it lacks shows as the '?' a save would store.
+    const QStringView view(kept);
+    return QString::fromStdU16String(cp1252::ToUtf16(cp1252::FromUtf16(
+        std::u16string_view(view.utf16(), static_cast<std::size_t>(view.size())))));
 }
 
 QString FirstLine(const QString& text) {

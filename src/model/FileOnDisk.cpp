@@ -1,0 +1,155 @@
+#include "model/FileOnDisk.h"
+
+#include <algorithm>
+#include <span>
+
+#include "model/Tarnels.h"
+#include "platform/Errors.h"
+#include "platform/FileRead.h"
+#include "platform/SafeWrite.h"
+
+namespace tarnel {
+
+namespace {
+
+using layout::kRecordSize;
+
+// The file is read as the one a save writes: one that can't be written fails to open.
+constexpr files::OpenFor kForSaving = files::OpenFor::ReadWrite;
+
+// Copies each item the player changed over the same item of record: a text whose shown value
+// (up to its first zero byte) differs between read and edited, or a colour, hotkey or skill
+// slot whose bytes differ. What lies after a text's end the player never sees, and Keep Macro
+// or the memo zeroing it is no change of theirs.
+void LayEditsOver(const FileOnDisk::Record& read, const FileOnDisk::Record& edited,
+                  std::uint8_t* record) {
+    layout::ForEachItem([&](std::size_t offset, const TRecordItem& item) {
+        const std::span<const std::uint8_t> mine(&edited[offset], item.Size);
+        const std::span<const std::uint8_t> before(&read[offset], item.Size);
+        const bool changed = item.Kind == TItemKind::Text
+                                 ? layout::ShownText(mine, item) != layout::ShownText(before, item)
+                                 : !std::equal(mine.begin(), mine.end(), before.begin());
+        if (changed) {
+            std::copy(mine.begin(), mine.end(), record + offset);
+        }
+    });
+}
+
+}  // namespace
+
+FileOnDisk::FileOnDisk(std::string path)
+    : path_(std::move(path)),
+      opened_(files::IdentifyFile(path_)),
+      compared_(opened_),
+      known_(opened_) {
+    onDisk_ = ReadHead();
+    if (onDisk_.size() < kRecordSize) {
+        throw EInOutError(kReadBeyondEndOfFile);
+    }
+    std::copy_n(onDisk_.begin(), kRecordSize, read_.begin());
+}
+
+std::vector<std::uint8_t> FileOnDisk::ReadHead() const {
+    std::vector<std::uint8_t> bytes(kRecordSize + 1);
+    const files::HeadResult head = files::ReadFileHead(path_, bytes, kForSaving);
+    if (head.failure) {
+        throw *head.failure;
+    }
+    bytes.resize(head.size);
+    return bytes;
+}
+
+std::vector<std::uint8_t> FileOnDisk::MergedWith(const Record& edited) const {
+    // One record and a byte first: a file is one record long but for a rare few. Only a longer
+    // one is read again, up to one byte more than the most kept, to tell a file that is larger
+    // still; a mebibyte cleared for every save cost a third of the save.
+    std::vector<std::uint8_t> now(kRecordSize + 1);
+    files::HeadResult head = files::ReadFileHead(path_, now, kForSaving);
+    if (!head.failure && head.size == now.size()) {
+        now.resize(TTarnels::kMostKeptFileSize + 1);
+        head = files::ReadFileHead(path_, now, kForSaving);
+    }
+    if (head.failure) {
+        // Nothing of the game's is left to keep; the record as read, with the edits, is the
+        // last one known.
+        if (head.failure->ErrorCode == kFileNotFound) {
+            return std::vector<std::uint8_t>(edited.begin(), edited.end());
+        }
+        throw *head.failure;
+    }
+    now.resize(head.size);
+    if (now.size() < kRecordSize) {
+        ThrowInOutError(kReadBeyondEndOfFile,
+                        "The file is shorter than a record now; another program may be writing "
+                        "it. Nothing was written");
+    }
+    // A longer file as it was is cut to one record, as every save of it has; one that changed
+    // keeps what the other program put beyond the record.
+    const auto compared = static_cast<std::ptrdiff_t>(std::min(now.size(), kRecordSize + 1));
+    if (std::equal(now.begin(), now.begin() + compared, onDisk_.begin(), onDisk_.end())) {
+        now.resize(kRecordSize);
+    } else if (now.size() > TTarnels::kMostKeptFileSize) {
+        ThrowInOutError(kFileAccessDenied, files::kFileTooLarge);
+    }
+    LayEditsOver(read_, edited, now.data());
+    return now;
+}
+
+void FileOnDisk::Save(const Record& edited) {
+    CheckSameFile();
+    const std::vector<std::uint8_t> bytes = MergedWith(edited);
+    try {
+        files::SafeWriteFile(path_, bytes, compared_);
+    } catch (const EInOutError&) {
+        // Written in place, the file may hold some or all of the new bytes although the write
+        // failed (its sync, say): that is this program's doing, not another's, and the next
+        // save's compare starts from it. The edits stay told apart from the record last read.
+        try {
+            onDisk_ = ReadHead();
+        } catch (const EInOutError&) {
+        }
+        compared_ = files::IdentifyFile(path_);
+        known_ = compared_;
+        throw;
+    }
+    std::copy_n(bytes.begin(), kRecordSize, read_.begin());
+    onDisk_.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(
+                                                      std::min(bytes.size(), kRecordSize + 1)));
+    compared_ = files::IdentifyFile(path_);
+    known_ = compared_;
+}
+
+bool FileOnDisk::Changed() {
+    compared_ = files::IdentifyFile(path_);
+    try {
+        return ReadHead() != onDisk_;
+    } catch (const EInOutError&) {
+        return true;
+    }
+}
+
+bool FileOnDisk::AnotherFile() const {
+    return compared_.regular && known_.regular &&
+           (compared_.volume != known_.volume || compared_.index != known_.index);
+}
+
+void FileOnDisk::CheckSameFile() const {
+    const files::FileIdentity now = files::IdentifyFile(path_);
+    // A link to a folder on the way, led elsewhere since the file was opened, takes the name to
+    // some other file, another character's maybe, which the compare alone would take for this
+    // one rewritten.
+    if (!files::SameFolder(now, opened_)) {
+        files::ThrowFileMoved();
+    }
+    const bool linkAsOpened = !now.link || (opened_.link && now.linkTarget == opened_.linkTarget);
+    if (now != compared_ || !linkAsOpened) {
+        files::ThrowFileReplaced();
+    }
+}
+
+void FileOnDisk::CheckSavable(const Record& edited) const {
+    CheckSameFile();
+    MergedWith(edited);  // refuses a file that holds no record to lay the edits over
+}
+
+}  // namespace tarnel

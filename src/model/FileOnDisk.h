@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/RecordLayout.h"
+#include "platform/FileIdentity.h"
+
+namespace tarnel {
+
+// The option file as this program last saw it on disk: the record last read from it or saved
+// to it, the bytes on disk then, and which file its name led to. It tells whether another
+// program wrote or replaced the file since, and saves only into the file it compared. Only the
+// model includes this header: it holds the platform's file identities.
+class FileOnDisk {
+  public:
+    using Record = layout::Record;
+
+    // Reads the first record of the file at path. Throws EInOutError, "Read beyond end of
+    // file" when the file is shorter.
+    explicit FileOnDisk(std::string path);
+
+    // The record as last read or saved: an item of an edited record whose bytes differ from
+    // these is one the player changed.
+    const Record& LastRead() const { return read_; }
+
+    // TTarnels::Save for the edited record; afterwards LastRead holds the record written.
+    void Save(const Record& edited);
+    // TTarnels::ChangedOnDisk, AnotherFileOnDisk, CheckSameFile and CheckSavable.
+    bool Changed();
+    bool AnotherFile() const;
+    void CheckSameFile() const;
+    void CheckSavable(const Record& edited) const;
+
+  private:
+    // Up to one byte more than a record from the start of the file, as Changed compares.
+    std::vector<std::uint8_t> ReadHead() const;
+    // The bytes a save writes: the file as it is now with the edits laid over it.
+    std::vector<std::uint8_t> MergedWith(const Record& edited) const;
+
+    std::string path_;
+    Record read_{};
+    // The file's bytes as Changed compares them: the record, and one byte more when the file
+    // was longer, as last read or saved (or left by a failed save).
+    std::vector<std::uint8_t> onDisk_;
+    files::FileIdentity opened_;    // what the name led to when the file was opened
+    files::FileIdentity compared_;  // ... when Changed last looked
+    files::FileIdentity known_;     // the file last read or written
+};
+
+}  // namespace tarnel
