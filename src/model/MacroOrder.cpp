@@ -9,8 +9,6 @@ namespace tarnel {
 
 namespace {
 
-using layout::ItemBytes;
-
 void CheckMacro(int index, const char* operation) {
     if (index < 0 || index >= TTarnels::kMacroCount) {
         throw EIndexOutOfRange(std::string("Index is out of range in ") + operation);
@@ -18,29 +16,6 @@ void CheckMacro(int index, const char* operation) {
 }
 
 }  // namespace
-
-void SwapMacros(TTarnels& opts, int a, int b) {
-    CheckMacro(a, "SwapMacros procedure");
-    CheckMacro(b, "SwapMacros procedure");
-    if (a == b) {
-        return;
-    }
-    const auto first = ItemBytes(opts.Data, layout::kMacros, a);
-    const auto second = ItemBytes(opts.Data, layout::kMacros, b);
-    std::swap_ranges(first.begin(), first.end(), second.begin());
-    // Compared as whole codes: a code of the macro category with any other bit set is no
-    // macro's, whatever its item byte says, and stays as it is.
-    const std::uint32_t codeA = MacroHotKey(a);
-    const std::uint32_t codeB = MacroHotKey(b);
-    for (int slot = 0; slot < TTarnels::kHotKeyCount; ++slot) {
-        const std::uint32_t code = opts.GetHotKey(slot);
-        if (code == codeA) {
-            opts.SetHotKey(slot, codeB);
-        } else if (code == codeB) {
-            opts.SetHotKey(slot, codeA);
-        }
-    }
-}
 
 int HotKeysStarting(const TTarnels& opts, int index) {
     CheckMacro(index, "HotKeysStarting function");
@@ -99,7 +74,7 @@ void TMacroOrder::ApplyTo(TTarnels& opts) const {
     for (int index = 0; index < kCount; ++index) {
         const int from = held.IndexOf(macros_[index]);
         if (from != index) {
-            SwapMacros(opts, index, from);
+            opts.SwapMacros(index, from);
             held.Swap(index, from);
         }
     }

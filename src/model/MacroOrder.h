@@ -6,13 +6,6 @@
 
 namespace tarnel {
 
-// Exchanges macros a and b (0 to 119) of opts' record: their stored bytes change places, every
-// byte of each, and every hotkey slot that starts one of them is set to start the other, so
-// that each hotkey still starts the same commands. Nothing else changes; a macro swapped with
-// itself changes nothing. Moving a macro onto an empty one is such a swap. Throws
-// EIndexOutOfRange, changing nothing, when a or b is no macro index.
-void SwapMacros(TTarnels& opts, int a, int b);
-
 // How many hotkey slots start macro index (0 to 119): their code is exactly the macro's.
 int HotKeysStarting(const TTarnels& opts, int index);
 

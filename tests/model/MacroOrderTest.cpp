@@ -139,14 +139,86 @@ TEST_F(MacroOrderTest, SwappingExchangesTheTwoMacrosAndTheHotkeysThatStartThem) 
         }
 
         auto opts = Load(before);
-        SwapMacros(*opts, c.a, c.b);
+        opts->SwapMacros(c.a, c.b);
         const Bytes after = ToBytes(opts->Data);
         EXPECT_EQ(after, expected)
             << "differs at " << ::testing::PrintToString(ChangedOffsets(after, expected));
 
         // Swapped back, the record is as it was.
-        SwapMacros(*opts, c.b, c.a);
+        opts->SwapMacros(c.b, c.a);
         EXPECT_EQ(ToBytes(opts->Data), before);
+    }
+}
+
+// Two macros whose texts read the same but whose bytes after each text's end differ: the
+// shown-text rule of the save would keep those bytes from the file, where they belong to the
+// macro that was there before. A moved macro is saved whole, whatever the file holds now.
+TEST_F(MacroOrderTest, ASavedSwapWritesBothMacrosWholeOverTheFileAsItIsNow) {
+    Bytes read = test::PatternImage();
+    for (const std::size_t index : {2u, 9u}) {
+        test::PutText(read, test::Label(index), "Same");
+        read[test::Label(index).offset + 6] = static_cast<std::uint8_t>(0xA0 + index);
+        test::PutText(read, test::Line(index, 3), "");
+        read[test::Line(index, 3).offset + 40] = static_cast<std::uint8_t>(0xB0 + index);
+    }
+    PutCode(read, 7, StartsMacro(9));
+    // What the game writes meanwhile: a byte of macro 2's colour and of the inspection text.
+    Bytes rewritten = read;
+    rewritten[test::Colour(2).offset] ^= 0xFF;
+    rewritten[test::kInspection.offset + 100] ^= 0xFF;
+
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> swaps;
+        bool gameWrote;
+        Bytes expected;
+    } cases[] = {
+        {"swapped",
+         {{2, 9}},
+         false,
+         [&] {
+             Bytes e = read;
+             SwapItems(e, Macro(2), Macro(9));
+             PutCode(e, 7, StartsMacro(2));
+             return e;
+         }()},
+        {"swapped while the game wrote",
+         {{2, 9}},
+         true,
+         [&] {
+             Bytes e = rewritten;
+             SwapItems(e, Macro(2), Macro(9));
+             // Macro 9 as read, now at 2, over what the game wrote into macro 2.
+             std::copy_n(read.begin() + static_cast<std::ptrdiff_t>(Macro(9).offset), 310,
+                         e.begin() + static_cast<std::ptrdiff_t>(Macro(2).offset));
+             std::copy_n(read.begin() + static_cast<std::ptrdiff_t>(Macro(2).offset), 310,
+                         e.begin() + static_cast<std::ptrdiff_t>(Macro(9).offset));
+             PutCode(e, 7, StartsMacro(2));
+             return e;
+         }()},
+        {"swapped back while the game wrote", {{2, 9}, {9, 2}}, true, rewritten},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto opts = Load(read);
+        for (const auto& [a, b] : c.swaps) {
+            opts->SwapMacros(a, b);
+        }
+        if (c.gameWrote) {
+            test::WriteBytes(dir.File("Bob_alpha.opt"), rewritten);
+        }
+        opts->Save();
+        const Bytes saved = test::ReadBytes(dir.File("Bob_alpha.opt"));
+        EXPECT_EQ(saved, c.expected)
+            << "differs at " << ::testing::PrintToString(ChangedOffsets(saved, c.expected));
+        EXPECT_EQ(ToBytes(opts->Data), saved);
+
+        // Saved, the macros are the file's again: the next save keeps what the game writes.
+        Bytes later = saved;
+        later[test::Line(2, 3).offset + 41] ^= 0xFF;
+        test::WriteBytes(dir.File("Bob_alpha.opt"), later);
+        opts->Save();
+        EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), later);
     }
 }
 
@@ -156,7 +228,7 @@ TEST_F(MacroOrderTest, SwappingANumberThatIsNoMacroThrowsAndChangesNothing) {
     auto opts = Load(image);
     for (const auto& [a, b] : {std::pair{-1, 0}, {0, -1}, {0, 120}, {120, 0}, {119, 120}}) {
         SCOPED_TRACE(::testing::Message() << a << " with " << b);
-        EXPECT_THROW(SwapMacros(*opts, a, b), EIndexOutOfRange);
+        EXPECT_THROW(opts->SwapMacros(a, b), EIndexOutOfRange);
         EXPECT_EQ(ToBytes(opts->Data), image);
     }
 }
