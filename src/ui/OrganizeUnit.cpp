@@ -104,6 +104,13 @@ TOrganizeBox::TOrganizeBox(const TTarnels& opts, int shownIndex, QWidget* parent
 
 TOrganizeBox::~TOrganizeBox() = default;
 
+void TOrganizeBox::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // In the middle once the list has its size, with its page's row in sight above it where
+    // there is room.
+    ui_->MacroList->scrollToItem(Selected(), QAbstractItemView::PositionAtCenter);
+}
+
 QString TOrganizeBox::Place(int index) {
     return QString("Page %1, %2").arg(index / kPageSize + 1).arg(index % kPageSize + 1);
 }

@@ -39,6 +39,9 @@ class TOrganizeBox : public QDialog {
     // Where the game shows macro index: "Page 3, 5" for index 28.
     static QString Place(int index);
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     // What a macro's row shows and what the find field searches, made once.
     struct Row {
