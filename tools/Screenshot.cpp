@@ -1,6 +1,8 @@
 // Writes pictures of the main window with a character open on its HotKeys page, of the About
-// box, and of the File > Copy from Character dialog as it first shows, for the README:
-//   tarnel-screenshot [--dark] [--screen] <window.png> [<about.png> [<copy.png>]]
+// box, of the File > Copy from Character dialog as it first shows, and of Edit > Organize
+// Macros, for the README:
+//   tarnel-screenshot [--dark] [--screen] [--organize <organize.png>] <window.png>
+//                     [<about.png> [<copy.png>]]
 // Run it in a game folder (tools/run's demo folder will do); it opens the first listed file.
 // QT_SCALE_FACTOR chooses the scale the pictures are taken at. --dark takes them in Fusion with
 // a dark palette, as a dark desktop theme sets one; --screen takes the whole screen with the
@@ -48,6 +50,24 @@ bool Save(QWidget& widget, const char* path) {
     return true;
 }
 
+// Pictures the dialog that command makes, where it would wait for the player.
+bool SaveDialogOf(QWidget& window, const char* command, const char* path) {
+    std::optional<bool> saved;  // whether the picture was written, once the dialog ran
+    tarnel::controls::SetModalRunner([&saved, path](QDialog& box) {
+        box.show();
+        saved = Save(box, path);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    if (auto* action = window.findChild<QAction*>(command)) {
+        action->trigger();
+    }
+    tarnel::controls::SetModalRunner({});
+    if (!saved.has_value()) {
+        std::cerr << "tarnel-screenshot: no dialog from " << command << "\n";
+    }
+    return saved.value_or(false);
+}
+
 QPalette DarkPalette() {
     QPalette dark;
     const QColor window(53, 53, 53);
@@ -79,10 +99,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tarnel");
     const char* paths[3] = {nullptr, nullptr, nullptr};
+    const char* organizePath = nullptr;
     int count = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--dark") {
+        if (arg == "--organize" && i + 1 < argc) {
+            organizePath = argv[++i];
+        } else if (arg == "--dark") {
             QApplication::setStyle(QStyleFactory::create("Fusion"));
             QApplication::setPalette(DarkPalette());
         } else if (arg == "--screen") {
@@ -94,8 +117,8 @@ int main(int argc, char** argv) {
         }
     }
     if (count < 1 || count > 3) {
-        std::cerr << "usage: tarnel-screenshot [--dark] [--screen] <window.png> [<about.png> "
-                     "[<copy.png>]]\n";
+        std::cerr << "usage: tarnel-screenshot [--dark] [--screen] [--organize <organize.png>] "
+                     "<window.png> [<about.png> [<copy.png>]]\n";
         return 2;
     }
     // The About box is pictured on its own below.
@@ -123,23 +146,11 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (paths[2] != nullptr) {
-        // The dialog the window itself makes, pictured where it would wait for the player.
-        std::optional<bool> saved;  // whether the picture was written, once the dialog ran
-        tarnel::controls::SetModalRunner([&saved, path = paths[2]](QDialog& box) {
-            box.show();
-            saved = Save(box, path);
-            return static_cast<int>(QDialog::Rejected);
-        });
-        if (auto* copy = form1.findChild<QAction*>("CopyfromCharacter1")) {
-            copy->trigger();
-        }
-        if (!saved.has_value()) {
-            std::cerr << "tarnel-screenshot: no Copy from Character dialog\n";
-        }
-        if (!saved.value_or(false)) {
-            return 1;
-        }
+    if (paths[2] != nullptr && !SaveDialogOf(form1, "CopyfromCharacter1", paths[2])) {
+        return 1;
+    }
+    if (organizePath != nullptr && !SaveDialogOf(form1, "OrganizeMacros1", organizePath)) {
+        return 1;
     }
     return 0;
 }
