@@ -17,6 +17,7 @@
 #include <set>
 
 #include "WindowFixture.h"
+#include "controls/DesignedFont.h"
 #include "ui/MacroList.h"
 #include "ui/OrganizeUnit.h"
 #include "ui/Palette.h"
@@ -176,6 +177,16 @@ TEST_F(OrganizeMacrosTest, TheListShowsEveryMacroWhereTheGameShowsIt) {
         // Wide enough for a whole first line.
         EXPECT_GE(c.list->header()->sectionSize(3),
                   c.list->fontMetrics().horizontalAdvance(c.Row(0)->text(3).left(59)));
+        // In the window's font, and a list that takes whatever room the dialog is given.
+        for (QWidget* control : {static_cast<QWidget*>(c.list), static_cast<QWidget*>(c.find),
+                                 static_cast<QWidget*>(c.ok)}) {
+            EXPECT_EQ(control->font().family(), controls::DesignedFont().family());
+            EXPECT_EQ(control->font().pixelSize(), controls::kDesignedPixelSize);
+        }
+        const QSize listSize = c.list->size();
+        box.resize(box.size() + QSize(200, 150));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.list->size(), listSize + QSize(200, 150));
         Press({Qt::Key_Escape});
     });
     EXPECT_EQ(modalTitles, QStringList{"Organize Macros"});
