@@ -11,50 +11,43 @@
 #include <string>
 #include <vector>
 
-#include "model/Tarnels.h"
+#include "RecordItems.h"
 
 namespace {
 
-using tarnel::TTarnels;
+using namespace tarnel::test::record;
 using Image = std::vector<std::uint8_t>;
-
-constexpr std::size_t kLabelField = 9;
 
 void Put(Image& image, std::size_t offset, const std::string& text) {
     std::copy(text.begin(), text.end(), image.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
-std::size_t MacroAt(int index) {
-    return TTarnels::kMacroOffset + TTarnels::kMacroSize * static_cast<std::size_t>(index);
-}
-
 void PutCode(Image& image, int slot, std::uint32_t code) {
     for (int i = 0; i < 4; ++i) {
-        image[TTarnels::kHotKeyOffset + 4 * slot + i] =
-            static_cast<std::uint8_t>(code >> (24 - 8 * i));
+        image[HotKey(slot).offset + i] = static_cast<std::uint8_t>(code >> (24 - 8 * i));
     }
 }
 
 Image Ordinary() {
-    Image image(TTarnels::kRecordSize, 0);
-    for (int i = 0; i < TTarnels::kMacroCount; i += 3) {
-        Put(image, MacroAt(i), "M" + std::to_string(i));
-        Put(image, MacroAt(i) + kLabelField, "/say macro " + std::to_string(i));
-        image[MacroAt(i) + 309] = static_cast<std::uint8_t>(i % 20);
+    Image image(kRecordSize, 0);
+    for (int i = 0; i < 120; i += 3) {
+        Put(image, Label(i).offset, "M" + std::to_string(i));
+        Put(image, Line(i, 0).offset, "/say macro " + std::to_string(i));
+        image[Colour(i).offset] = static_cast<std::uint8_t>(i % 20);
     }
-    for (int slot = 0; slot < TTarnels::kHotKeyCount; ++slot) {
+    for (int slot = 0; slot < 100; ++slot) {
         PutCode(image, slot, slot % 7 == 0 ? 65535 : ((slot % 7 + 1u) << 24 | (slot % 30u) << 8));
     }
-    for (int slot = 0; slot < TTarnels::kSkillCount; ++slot) {
-        image[TTarnels::kSkillOffset + 2 * slot] = static_cast<std::uint8_t>(slot * 5);
+    for (int slot = 0; slot < 10; ++slot) {
+        image[Skill(slot).offset] = static_cast<std::uint8_t>(slot * 5);
     }
-    Put(image, TTarnels::kInspectionOffset, "A ranger of the woods.\r\nSecond line");
+    Put(image, kInspection.offset, "A ranger of the woods.\r\nSecond line");
     return image;
 }
 
 // Every text field full, with control characters, C1 bytes and line breaks, and no zero byte.
 Image Hostile() {
-    Image image(TTarnels::kRecordSize);
+    Image image(kRecordSize);
     for (std::size_t i = 0; i < image.size(); ++i) {
         static const std::uint8_t kBytes[] = {0x01, 0x09, 0x0A, 0x0D, 0x1F, 0x7F, 0x80,
                                               0x81, 0x8D, 0x9D, 0x9F, 0xA0, 0xFF, ' ',
@@ -68,11 +61,11 @@ Image Hostile() {
 // itself finds sections, keys, odd colours and over-long values.
 Image ExchangeLike() {
     Image image = Ordinary();
-    Put(image, MacroAt(0), "\r\n[Ma");
-    Put(image, MacroAt(0) + kLabelField, "cro0]\r\nLabel= quoted \r\nColor=300\r\nLine0='x'\r\n");
-    Put(image, MacroAt(1) + kLabelField, "[MACRO1]\nlabel=over seven\ncolor=-1\n");
-    Put(image, MacroAt(2) + kLabelField, "[Macro2]\rColor=+19\rLine4=\"\"\r");
-    Put(image, TTarnels::kInspectionOffset,
+    Put(image, Label(0).offset, "\r\n[Ma");
+    Put(image, Line(0, 0).offset, "cro0]\r\nLabel= quoted \r\nColor=300\r\nLine0='x'\r\n");
+    Put(image, Line(1, 0).offset, "[MACRO1]\nlabel=over seven\ncolor=-1\n");
+    Put(image, Line(2, 0).offset, "[Macro2]\rColor=+19\rLine4=\"\"\r");
+    Put(image, kInspection.offset,
         "\r\n[Macro119]\r\nLabel=Last\r\nLine0=" + std::string(120, 'L') + "\r\n");
     return image;
 }
@@ -95,7 +88,7 @@ int main(int argc, char** argv) {
     }
     const std::string folder = std::string(argv[1]) + "/";
     try {
-        Image pattern(TTarnels::kRecordSize);
+        Image pattern(kRecordSize);
         for (std::size_t i = 0; i < pattern.size(); ++i) {
             pattern[i] = static_cast<std::uint8_t>(1 + (i * 7 + i / 251) % 255);
         }
@@ -104,9 +97,9 @@ int main(int argc, char** argv) {
         Image shorter = Ordinary();
         shorter.pop_back();
 
-        Write(folder + "zeros.opt", Image(TTarnels::kRecordSize, 0));
+        Write(folder + "zeros.opt", Image(kRecordSize, 0));
         Write(folder + "no-zero.opt", pattern);
-        Write(folder + "all-ff.opt", Image(TTarnels::kRecordSize, 0xFF));
+        Write(folder + "all-ff.opt", Image(kRecordSize, 0xFF));
         Write(folder + "ordinary.opt", Ordinary());
         Write(folder + "hostile-texts.opt", Hostile());
         Write(folder + "exchange-like.opt", ExchangeLike());

@@ -22,16 +22,8 @@
 namespace tarnel::fuzz {
 namespace {
 
-using Image = std::array<std::uint8_t, test::kRecordSize>;
-using test::Colour;
-using test::HotKey;
-using test::kInspection;
-using test::kLabelChars;
-using test::kLineChars;
-using test::kMacros;
-using test::Label;
-using test::Line;
-using test::Skill;
+using namespace test::record;
+using Image = std::array<std::uint8_t, kRecordSize>;
 
 constexpr int kMacroCount = 120;
 constexpr int kHotKeyCount = 100;
@@ -81,7 +73,7 @@ std::string_view FieldText(const std::uint8_t* field, std::size_t size,
 
 // Whether macro is what the macro at index of image reads as.
 bool IsMacroOf(const TMacro& macro, const Image& image, int index) {
-    const auto at = [&](test::Item item) { return &image[item.offset]; };
+    const auto at = [&](Item item) { return &image[item.offset]; };
     if (macro.Label != FieldText(at(Label(index)), Label(index).size, kLabelChars) ||
         macro.Color != image[Colour(index).offset]) {
         return false;
@@ -96,9 +88,9 @@ bool IsMacroOf(const TMacro& macro, const Image& image, int index) {
 
 // A text field as a filler must leave it: the text up to its first NUL and at most capacity
 // characters, then zeros.
-void Fill(Image& image, test::Item field, const std::string& text, std::size_t capacity) {
+void Fill(Image& image, Item field, const std::string& text, std::size_t capacity) {
     const std::size_t kept = std::min(std::min(text.find('\0'), text.size()), capacity);
-    test::PutText(image, field, text.substr(0, kept));
+    PutText(image, field, text.substr(0, kept));
 }
 
 void StoreMacro(Image& image, int index, const TMacro& macro) {
@@ -207,7 +199,7 @@ Image CheckWrites(TTarnels& opts, const Image& image) {
     }
     const std::string inspection = Slice(image, image[5] * 37u, 180u + image[6]);
     opts.SetInspection(inspection);
-    Fill(expected, kInspection, inspection, test::kInspectionChars);
+    Fill(expected, kInspection, inspection, kInspectionChars);
     TARNEL_FUZZ_CHECK(Same(expected, opts));
     return expected;
 }
@@ -217,16 +209,16 @@ Image CheckWrites(TTarnels& opts, const Image& image) {
 // held it. The writes zero what follows a text, which no player sees and a save keeps.
 Image SavedOver(const Image& file, const Image& edited) {
     Image saved = file;
-    const auto take = [&](test::Item item) {
+    const auto take = [&](Item item) {
         std::copy_n(edited.begin() + static_cast<std::ptrdiff_t>(item.offset), item.size,
                     saved.begin() + static_cast<std::ptrdiff_t>(item.offset));
     };
-    const auto bytes = [&](test::Item item) {
+    const auto bytes = [&](Item item) {
         if (!std::equal(&file[item.offset], &file[item.end()], &edited[item.offset])) {
             take(item);
         }
     };
-    const auto text = [&](test::Item item, std::size_t shown) {
+    const auto text = [&](Item item, std::size_t shown) {
         if (FieldText(&file[item.offset], item.size, shown) !=
             FieldText(&edited[item.offset], item.size, shown)) {
             take(item);
@@ -328,7 +320,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tarnel::fuzz;
     const std::string path = ScratchFolder() + "Bob_alpha.opt";
     WriteFile(path, AsText(data, size));
-    if (size < test::kRecordSize) {
+    if (size < kRecordSize) {
         try {
             TTarnels opts(path);
         } catch (const EInOutError& error) {
@@ -359,6 +351,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TARNEL_FUZZ_CHECK(Same(saved, opts));
     TTarnels reloaded(path);
     TARNEL_FUZZ_CHECK(Same(saved, reloaded));
-    TARNEL_FUZZ_CHECK(std::filesystem::file_size(path) == test::kRecordSize);
+    TARNEL_FUZZ_CHECK(std::filesystem::file_size(path) == kRecordSize);
     return 0;
 }

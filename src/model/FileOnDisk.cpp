@@ -14,6 +14,9 @@ namespace {
 
 using layout::kRecordSize;
 
+// The file is read as the one a save writes: one that can't be written fails to open.
+constexpr files::OpenFor kForSaving = files::OpenFor::ReadWrite;
+
 // Copies each item the player changed over the same item of record: a text whose shown value
 // (up to its first zero byte) differs between read and edited, or a colour, hotkey or skill
 // slot whose bytes differ. What lies after a text's end the player never sees, and Keep Macro
@@ -63,7 +66,7 @@ FileOnDisk::FileOnDisk(std::string path)
 
 std::vector<std::uint8_t> FileOnDisk::ReadHead() const {
     std::vector<std::uint8_t> bytes(kRecordSize + 1);
-    const files::HeadResult head = files::ReadFileHead(path_, bytes);
+    const files::HeadResult head = files::ReadFileHead(path_, bytes, kForSaving);
     if (head.failure) {
         throw *head.failure;
     }
@@ -76,10 +79,10 @@ std::vector<std::uint8_t> FileOnDisk::MergedWith(const Record& edited) const {
     // one is read again, up to one byte more than the most kept, to tell a file that is larger
     // still; a mebibyte cleared for every save cost a third of the save.
     std::vector<std::uint8_t> now(kRecordSize + 1);
-    files::HeadResult head = files::ReadFileHead(path_, now);
+    files::HeadResult head = files::ReadFileHead(path_, now, kForSaving);
     if (!head.failure && head.size == now.size()) {
         now.resize(TTarnels::kMostKeptFileSize + 1);
-        head = files::ReadFileHead(path_, now);
+        head = files::ReadFileHead(path_, now, kForSaving);
     }
     if (head.failure) {
         // Nothing of the game's is left to keep; the record as read, with the edits, is the

@@ -17,13 +17,14 @@ struct HeadResult {
     std::optional<EInOutError> failure;
 };
 
-// How a read opens its file. The file the editor will save must be writable; a file it only
-// takes bytes from need not be (a read-only backup, or one the game holds open).
-enum class OpenFor { ReadWrite, ReadOnly };
+// How a read opens its file. A file the editor only takes bytes from need not be writable (a
+// read-only backup, or one the game holds open); the file it will save must be, and is opened
+// so that a file it could not save over fails when it is read.
+enum class OpenFor { ReadOnly, ReadWrite };
 
 // Reads at most buffer.size() bytes from the start of an existing file.
 HeadResult ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer,
-                        OpenFor access = OpenFor::ReadWrite);
+                        OpenFor access = OpenFor::ReadOnly);
 
 // Reasons of a ReadFailure that are not the system's.
 inline constexpr char kNotRegularFile[] = "Not a regular file";

@@ -57,14 +57,12 @@ TCopyParts TCopyBox::Parts() const {
 }
 
 void TCopyBox::Button1Click() {
-    controls::FileDialog dialog{"Copy from Character",
-                                "Character Option File or Backup|*.opt;*.bak",
-                                {},
-                                browseFolder_,
-                                {},
-                                false,
-                                true,
-                                true};
+    controls::FileDialog dialog{.Title = "Copy from Character",
+                                .Filter = "Character Option File or Backup|*.opt;*.bak",
+                                .InitialDir = browseFolder_,
+                                .ForSave = false,
+                                .MustExist = true,
+                                .Resizable = true};
     if (!dialog.Execute(this)) {
         return;
     }

@@ -138,30 +138,24 @@ TForm1::TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent)
         controls::SetTag(skillButtons_[slot], slot);
     }
 
-    OpenDialog1 = {"Load Macros to File",
-                   "Tarnel Character Macro File|*.tnm",
-                   "tnm",
-                   {},
-                   {},
-                   false,
-                   true,
-                   false};
-    SaveDialog1 = {"Save Macros to File",
-                   "Tarnel Character Macro File|*.tnm",
-                   "tnm",
-                   {},
-                   {},
-                   true,
-                   false,
-                   true};
-    OpenDialog2 = {"Load Everquest Character Option File",
-                   "Everquest Character Opt File|*_*.opt",
-                   "opt",
-                   {},
-                   {},
-                   false,
-                   true,
-                   true};
+    OpenDialog1 = {.Title = "Load Macros to File",
+                   .Filter = "Tarnel Character Macro File|*.tnm",
+                   .DefaultExt = "tnm",
+                   .ForSave = false,
+                   .MustExist = true,
+                   .Resizable = false};
+    SaveDialog1 = {.Title = "Save Macros to File",
+                   .Filter = "Tarnel Character Macro File|*.tnm",
+                   .DefaultExt = "tnm",
+                   .ForSave = true,
+                   .MustExist = false,
+                   .Resizable = true};
+    OpenDialog2 = {.Title = "Load Everquest Character Option File",
+                   .Filter = "Everquest Character Opt File|*_*.opt",
+                   .DefaultExt = "opt",
+                   .ForSave = false,
+                   .MustExist = true,
+                   .Resizable = true};
 
     ui_->ColorButton->SetGlyph(ColorButtonGlyph());
     ConnectHandlers();

@@ -30,14 +30,7 @@ using test::SeededImage;
 using test::TempDir;
 using test::ToBytes;
 
-using test::HotKey;
-using test::Item;
-using test::kHotKeys;
-using test::kInspection;
-using test::kMacros;
-using test::kSkills;
-using test::Skill;
-using test::WithItemsFrom;
+using namespace test::record;
 
 const std::vector<Item> kAll = {kHotKeys, kMacros, kSkills, kInspection};
 

@@ -33,17 +33,6 @@ TEST(HotKeyCodeTest, CategoryGoesToTheTopByteAndItemToTheThirdByte) {
     }
 }
 
-TEST(HotKeyCodeTest, EveryCategoryAndItemComesBackAndLeavesTheOtherBitsZero) {
-    for (int category = 0; category < 256; ++category) {
-        for (int item = 0; item < 256; ++item) {
-            const std::uint32_t code = MakeHotKeyCode(category, item);
-            ASSERT_EQ(HotKeyCategory(code), category) << std::hex << code;
-            ASSERT_EQ(HotKeyItem(code), item) << std::hex << code;
-            ASSERT_EQ(code & 0x00FF00FFu, 0u) << std::hex << code;
-        }
-    }
-}
-
 TEST(HotKeyCodeTest, PartsOfACodeIgnoreTheBitsThatAreNoPart) {
     EXPECT_EQ(HotKeyCategory(0x0412AB34), 4);
     EXPECT_EQ(HotKeyItem(0x0412AB34), 0xAB);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
+#include "WriteFaults.h"
 #include "model/Backup.h"
 #include "model/Tarnels.h"
 #include "platform/Errors.h"
@@ -27,15 +28,7 @@ namespace {
 using test::Bytes;
 using test::ToBytes;
 
-using test::Colour;
-using test::HotKey;
-using test::Item;
-using test::kInspection;
-using test::Label;
-using test::Line;
-using test::PutText;
-using test::Skill;
-using test::WithItemsFrom;
+using namespace test::record;
 
 void Flip(Bytes& record, Item item) {
     for (std::size_t i = item.offset; i < item.offset + item.size; ++i) {
@@ -584,14 +577,7 @@ TEST_F(SaveTest, WhatAFailedWriteLeftOnDiskIsNoOtherProgramsChange) {
     auto opts = Open(read);
     opts->SetInspection("Mine");
     const Bytes edited = ToBytes(opts->Data);
-    files::testing::Ops().mkostemp = [](char*, int) {
-        errno = EACCES;
-        return -1;
-    };
-    files::testing::Ops().fsync = [](int) {
-        errno = EIO;
-        return -1;
-    };
+    test::faults::InPlaceThenSyncFails(files::testing::Ops());
     const std::optional<Failure> failure = SaveFailure(*opts);
     files::testing::ResetOps();
     ASSERT_TRUE(failure);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
+#include "WriteFaults.h"
 #include "platform/FileSearch.h"
 #include "platform/SafeWrite.h"
 
@@ -135,6 +136,38 @@ TEST_F(CopyFileNewTest, ATargetThatAppearsDuringTheCopyIsNeverReplaced) {
     EXPECT_EQ(result.Reason, kTargetExistsReason);
     EXPECT_EQ(test::ReadText(target), "theirs");
     EXPECT_EQ(test::FolderEntries(dir.Path()), (Names{"Bob_alpha.bak", "Bob_alpha.opt"}));
+}
+
+// A copy whose bytes come out other than the source's, the source itself unchanged: only the
+// compare of the copied bytes with the source sees it, and the copy is made again. One whose
+// every try comes out wrong is never put in place.
+TEST(CopyFileNewFaultTest, ACopyWhoseBytesDifferFromTheSourceIsNeverKept) {
+    const struct {
+        const char* what;
+        int flips;  // how many of the copy's first writes have a bit flipped
+        CopyStatus status;
+        Names entries;
+    } cases[] = {
+        {"the first write", 1, CopyStatus::Copied, {"Bob_alpha.bak", "Bob_alpha.opt"}},
+        {"every write", kCopyAttempts, CopyStatus::SourceChanged, {"Bob_alpha.opt"}},
+    };
+    const Bytes bytes = test::SeededImage(0x55);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        test::WriteBytes(dir.File("Bob_alpha.opt"), bytes);
+        test::DateBack(dir.File("Bob_alpha.opt"));
+        test::faults::FlipBitOfFirstWrites(c.flips);
+        const CopyResult result = CopyFileNew(dir.File("Bob_alpha.opt"), dir.File("Bob_alpha.bak"));
+        testing::ResetOps();
+        EXPECT_EQ(result.Status, c.status) << result.Reason;
+        EXPECT_EQ(test::faults::FlippedWrites(), c.flips);
+        EXPECT_EQ(test::FolderEntries(dir.Path()), c.entries);
+        if (c.status == CopyStatus::Copied) {
+            EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.bak")), bytes);
+        }
+        EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), bytes);
+    }
 }
 
 }  // namespace

@@ -107,52 +107,5 @@ TEST(FilesWindowsTest, CopyFileNewOfAReadOnlySourceGivesAnOrdinaryCopy) {
               CopyStatus::TargetExists);
 }
 
-// A copy whose bytes come out other than the source's, the source itself unchanged: only the
-// compare of the copied bytes with the source sees it, and the copy is made again. One whose
-// every try comes out wrong is never put in place.
-TEST(FilesWindowsTest, ACopyWhoseBytesDifferFromTheSourceIsNeverKept) {
-    // The seam is a plain function: what it is to do is kept here.
-    static int flips = 0;
-    static int flipped = 0;
-    const struct {
-        const char* what;
-        int flips;  // how many of the copy's first writes have a byte flipped
-        CopyStatus status;
-        std::vector<std::string> entries;
-    } cases[] = {
-        {"the first write", 1, CopyStatus::Copied, {"Bob_alpha.bak", "Bob_alpha.opt"}},
-        {"every write", kCopyAttempts, CopyStatus::SourceChanged, {"Bob_alpha.opt"}},
-    };
-    const test::Bytes bytes = test::PatternImage();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        test::WriteBytes(dir.File("Bob_alpha.opt"), bytes);
-        test::DateBack(dir.File("Bob_alpha.opt"));
-        flips = c.flips;
-        flipped = 0;
-        testing::Ops().writeFile = [](void* handle, const void* buffer, unsigned long count,
-                                      unsigned long* written, void*) -> int {
-            if (count == 0 || flipped == flips) {
-                return WriteFile(handle, buffer, count, written, nullptr);
-            }
-            ++flipped;
-            test::Bytes wrong(static_cast<const std::uint8_t*>(buffer),
-                              static_cast<const std::uint8_t*>(buffer) + count);
-            wrong[count / 2] ^= 0x01;
-            return WriteFile(handle, wrong.data(), count, written, nullptr);
-        };
-        const CopyResult result = CopyFileNew(dir.File("Bob_alpha.opt"), dir.File("Bob_alpha.bak"));
-        testing::ResetOps();
-        EXPECT_EQ(result.Status, c.status) << result.Reason;
-        EXPECT_EQ(flipped, c.flips);
-        EXPECT_EQ(test::FolderEntries(dir.Path()), c.entries);
-        if (c.status == CopyStatus::Copied) {
-            EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.bak")), bytes);
-        }
-        EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), bytes);
-    }
-}
-
 }  // namespace
 }  // namespace tarnel::files

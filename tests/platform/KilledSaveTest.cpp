@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
+#include "WriteFaults.h"
 #include "platform/FileSearch.h"
 #include "platform/SafeWrite.h"
 
@@ -27,10 +28,6 @@ namespace {
 
 using test::Bytes;
 using test::TempDir;
-
-Bytes Image(std::uint8_t seed) {
-    return test::SeededImage(seed);
-}
 
 // Entries of folder other than the names given.
 std::vector<std::string> Others(const std::string& folder, const std::vector<std::string>& known) {
@@ -99,7 +96,7 @@ struct Saver {
 // A child saves in a loop; the parent reads the file while it runs, kills it at a random moment
 // and looks at what is left. Each round may leave the one temporary the killed call had made.
 TEST(KilledSaveTest, TheFileIsAlwaysTheOldOrTheNewImageAndTheBackupIsNeverPartial) {
-    const Bytes images[2] = {Image(0x11), Image(0x22)};
+    const Bytes images[2] = {test::SeededImage(0x11), test::SeededImage(0x22)};
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
@@ -158,97 +155,27 @@ TEST(KilledSaveTest, TheFileIsAlwaysTheOldOrTheNewImageAndTheBackupIsNeverPartia
     }
 }
 
-// A copy whose bytes come out other than the source's, the source itself unchanged: only the
-// compare of the copied bytes with the source sees it, and the copy is made again. One whose
-// every try comes out wrong is never put in place.
-TEST(KilledSaveTest, ACopyWhoseBytesDifferFromTheSourceIsNeverKept) {
-    // The seam is a plain function: what it is to do is kept here.
-    static int flips = 0;
-    static int flipped = 0;
-    const struct {
-        const char* what;
-        int flips;  // how many of the copy's first writes have a byte flipped
-        CopyStatus status;
-        std::vector<std::string> entries;
-    } cases[] = {
-        {"the first write", 1, CopyStatus::Copied, {"Bob_alpha.bak", "Bob_alpha.opt"}},
-        {"every write", kCopyAttempts, CopyStatus::SourceChanged, {"Bob_alpha.opt"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        test::WriteBytes(dir.File("Bob_alpha.opt"), Image(0x55));
-        test::DateBack(dir.File("Bob_alpha.opt"));
-        flips = c.flips;
-        flipped = 0;
-        testing::Ops().write = [](int fd, const void* buffer, std::size_t count) -> ssize_t {
-            if (count == 0 || flipped == flips) {
-                return ::write(fd, buffer, count);
-            }
-            ++flipped;
-            Bytes wrong(static_cast<const std::uint8_t*>(buffer),
-                        static_cast<const std::uint8_t*>(buffer) + count);
-            wrong[count / 2] ^= 0x01;
-            return ::write(fd, wrong.data(), count);
-        };
-        const CopyResult result = CopyFileNew(dir.File("Bob_alpha.opt"), dir.File("Bob_alpha.bak"));
-        testing::ResetOps();
-        EXPECT_EQ(result.Status, c.status) << result.Reason;
-        EXPECT_EQ(flipped, c.flips);
-        EXPECT_EQ(test::FolderEntries(dir.Path()), c.entries);
-        if (c.status == CopyStatus::Copied) {
-            EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.bak")), Image(0x55));
-        }
-        EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), Image(0x55));
-    }
-}
-
 TEST(KilledSaveTest, ACopyThatFailsLeavesNoBackupAndNoTemporary) {
     const struct {
         const char* what;
         void (*install)(testing::WriteOps&);
         std::string reason;
     } cases[] = {
-        {"disk full",
-         [](testing::WriteOps& ops) {
-             ops.write = [](int, const void*, std::size_t) -> ssize_t {
-                 errno = ENOSPC;
-                 return -1;
-             };
-         },
-         "Disk full"},
-        {"disk full half-way",
-         [](testing::WriteOps& ops) {
-             ops.write = [](int fd, const void* buffer, std::size_t count) -> ssize_t {
-                 static int calls = 0;
-                 if (++calls % 2 == 0) {
-                     errno = ENOSPC;
-                     return -1;
-                 }
-                 return ::write(fd, buffer, count / 2);
-             };
-         },
-         "Disk full"},
-        {"sync fails",
-         [](testing::WriteOps& ops) {
-             ops.fsync = [](int) {
-                 errno = EIO;
-                 return -1;
-             };
-         },
-         "I/O error " + std::to_string(EIO)},
+        {"disk full", test::faults::DiskFull, "Disk full"},
+        {"disk full half-way", test::faults::DiskFullHalfWay, "Disk full"},
+        {"sync fails", test::faults::SyncFails, "I/O error " + std::to_string(EIO)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        test::WriteBytes(dir.File("Bob_alpha.opt"), Image(0x44));
+        test::WriteBytes(dir.File("Bob_alpha.opt"), test::SeededImage(0x44));
         c.install(testing::Ops());
         const CopyResult result = CopyFileNew(dir.File("Bob_alpha.opt"), dir.File("Bob_alpha.bak"));
         testing::ResetOps();
         EXPECT_EQ(result.Status, CopyStatus::Failed);
         EXPECT_EQ(result.Reason, c.reason);
         EXPECT_EQ(test::FolderEntries(dir.Path()), std::vector<std::string>{"Bob_alpha.opt"});
-        EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), Image(0x44));
+        EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), test::SeededImage(0x44));
     }
 }
 

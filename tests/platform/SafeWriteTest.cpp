@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
+#include "WriteFaults.h"
 #include "platform/Errors.h"
 #include "platform/SafeWrite.h"
 
@@ -21,15 +22,6 @@ using test::TempDir;
 
 Bytes Image(std::uint8_t seed) {
     return test::SeededImage(seed);
-}
-
-std::string MessageOf(const std::string& path, const Bytes& bytes) {
-    try {
-        SafeWriteFile(path, bytes);
-    } catch (const EInOutError& error) {
-        return error.what();
-    }
-    return "no error";
 }
 
 class SafeWriteTest : public ::testing::Test {
@@ -154,14 +146,14 @@ TEST_F(SafeWriteTest, ALinkThatTakesTheNameIsNeverWrittenThrough) {
 
 TEST_F(SafeWriteTest, RefusesTargetsThatAreNoRegularFile) {
     std::filesystem::create_directories(dir.File("Bob_alpha.opt/inner"));
-    EXPECT_EQ(MessageOf(dir.File("Bob_alpha.opt"), Image(0)), "File access denied");
+    EXPECT_EQ(test::SafeWriteMessage(dir.File("Bob_alpha.opt"), Image(0)), "File access denied");
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("Bob_alpha.opt/inner")));
 #ifdef _WIN32
     // Windows names a missing folder apart from a missing file.
-    EXPECT_EQ(MessageOf(dir.File("missing\\x.opt"), Image(0)), "Invalid filename");
+    EXPECT_EQ(test::SafeWriteMessage(dir.File("missing\\x.opt"), Image(0)), "Invalid filename");
 #else
-    EXPECT_EQ(MessageOf("/dev/null", Image(0)), "File access denied");
-    EXPECT_EQ(MessageOf(dir.File("missing/x.opt"), Image(0)), "File not found");
+    EXPECT_EQ(test::SafeWriteMessage("/dev/null", Image(0)), "File access denied");
+    EXPECT_EQ(test::SafeWriteMessage(dir.File("missing/x.opt"), Image(0)), "File not found");
 #endif
     EXPECT_EQ(test::FolderEntries(dir.Path()), std::vector<std::string>{"Bob_alpha.opt"});
 }
@@ -176,49 +168,17 @@ TEST_F(SafeWriteTest, FailingSystemCallsLeaveTheOriginalAsItWas) {
         void (*install)(testing::WriteOps&);
         std::string message;
     } cases[] = {
-        {"write: disk full",
-         [](testing::WriteOps& ops) {
-             ops.write = [](int, const void*, std::size_t) -> ssize_t {
-                 errno = ENOSPC;
-                 return -1;
-             };
-         },
-         "Disk full"},
-        {"write: nothing written",
-         [](testing::WriteOps& ops) {
-             ops.write = [](int, const void*, std::size_t) -> ssize_t { return 0; };
-         },
-         "Disk full"},
-        {"write: device error",
-         [](testing::WriteOps& ops) {
-             ops.write = [](int, const void*, std::size_t) -> ssize_t {
-                 errno = EIO;
-                 return -1;
-             };
-         },
-         "I/O error " + std::to_string(EIO)},
-        {"fsync fails",
-         [](testing::WriteOps& ops) {
-             ops.fsync = [](int) {
-                 errno = EIO;
-                 return -1;
-             };
-         },
-         "I/O error " + std::to_string(EIO)},
-        {"rename fails",
-         [](testing::WriteOps& ops) {
-             ops.rename = [](const char*, const char*) {
-                 errno = EXDEV;
-                 return -1;
-             };
-         },
-         "I/O error " + std::to_string(EXDEV)},
+        {"write: disk full", test::faults::DiskFull, "Disk full"},
+        {"write: nothing written", test::faults::WritesNothing, "Disk full"},
+        {"write: device error", test::faults::WriteDeviceError, "I/O error " + std::to_string(EIO)},
+        {"fsync fails", test::faults::SyncFails, "I/O error " + std::to_string(EIO)},
+        {"rename fails", test::faults::RenameFails, "I/O error " + std::to_string(EXDEV)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::WriteBytes(path, Image(0));
         c.install(testing::Ops());
-        EXPECT_EQ(MessageOf(path, Image(9)), c.message);
+        EXPECT_EQ(test::SafeWriteMessage(path, Image(9)), c.message);
         testing::ResetOps();
         ExpectUntouched(dir.Path(), path, Image(0));
     }
@@ -243,11 +203,11 @@ TEST_F(SafeWriteTest, ReadOnlyFileOrFolderIsRefused) {
         const std::string path = dir.File("ro.opt");
         test::WriteBytes(path, Image(0));
         chmod(path.c_str(), 0444);
-        EXPECT_EQ(MessageOf(path, Image(1)), "File access denied");
+        EXPECT_EQ(test::SafeWriteMessage(path, Image(1)), "File access denied");
         ExpectUntouched(dir.Path(), path, Image(0));
         chmod(path.c_str(), 0644);
         chmod(dir.Path().c_str(), 0555);
-        EXPECT_EQ(MessageOf(dir.File("new.opt"), Image(1)), "File access denied");
+        EXPECT_EQ(test::SafeWriteMessage(dir.File("new.opt"), Image(1)), "File access denied");
         chmod(dir.Path().c_str(), 0755);
         ExpectUntouched(dir.Path(), path, Image(0));
         return;
@@ -260,7 +220,7 @@ TEST_F(SafeWriteTest, ReadOnlyFileOrFolderIsRefused) {
     const std::string path = dir.File("mnt/Bob_alpha.opt");
     test::WriteBytes(path, Image(0));
     ASSERT_TRUE(fs.MakeReadOnly());
-    EXPECT_EQ(MessageOf(path, Image(1)), "File access denied");
+    EXPECT_EQ(test::SafeWriteMessage(path, Image(1)), "File access denied");
     ExpectUntouched(dir.File("mnt"), path, Image(0));
 }
 
@@ -292,7 +252,8 @@ TEST_F(SafeWriteTest, AFolderThatRefusesNewFilesGetsTheBytesWrittenInPlace) {
             errno = createError;
             return -1;
         };
-        EXPECT_EQ(MessageOf(path, Image(3)), c.message.empty() ? "no error" : c.message);
+        EXPECT_EQ(test::SafeWriteMessage(path, Image(3)),
+                  c.message.empty() ? "no error" : c.message);
         testing::ResetOps();
         if (c.message.empty()) {
             EXPECT_EQ(test::ReadBytes(path), Image(3));
@@ -309,7 +270,7 @@ TEST_F(SafeWriteTest, AFolderThatRefusesNewFilesGetsTheBytesWrittenInPlace) {
         errno = EACCES;
         return -1;
     };
-    EXPECT_EQ(MessageOf(dir.File("new.opt"), Image(3)), "File access denied");
+    EXPECT_EQ(test::SafeWriteMessage(dir.File("new.opt"), Image(3)), "File access denied");
     EXPECT_FALSE(std::filesystem::exists(dir.File("new.opt")));
 }
 
@@ -359,7 +320,7 @@ TEST_F(SafeWriteTest, FullDiskLeavesTheOriginal) {
     const std::string path = dir.File("mnt/Bob_alpha.opt");
     test::WriteBytes(path, Image(0));
     test::WriteBytes(dir.File("mnt/filler"), Bytes(20000, 1));  // leaves less than one record
-    EXPECT_EQ(MessageOf(path, Image(1)), "Disk full");
+    EXPECT_EQ(test::SafeWriteMessage(path, Image(1)), "Disk full");
     EXPECT_EQ(test::ReadBytes(path), Image(0));
     EXPECT_EQ(test::FolderEntries(dir.File("mnt")),
               (std::vector<std::string>{"Bob_alpha.opt", "filler"}));

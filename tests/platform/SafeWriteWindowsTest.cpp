@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
+#include "WriteFaults.h"
 #include "platform/Errors.h"
 #include "platform/SafeWrite.h"
 #include "platform/WinText.h"
@@ -113,15 +114,6 @@ TEST_F(SafeWriteWindowsTest, AFileHeldOpenByAnotherProgramIsLeftAsItWas) {
     }
 }
 
-std::string MessageOf(const std::string& path, const Bytes& bytes) {
-    try {
-        SafeWriteFile(path, bytes);
-    } catch (const EInOutError& error) {
-        return error.what();
-    }
-    return "no error";
-}
-
 TEST_F(SafeWriteWindowsTest, AWriteThatWritesNothingIsDiskFull) {
     test::WriteBytes(Target(), Image(0));
     testing::Ops().writeFile = [](void*, const void*, unsigned long, unsigned long* written,
@@ -129,7 +121,7 @@ TEST_F(SafeWriteWindowsTest, AWriteThatWritesNothingIsDiskFull) {
         *written = 0;
         return TRUE;
     };
-    EXPECT_EQ(MessageOf(Target(), Image(6)), "Disk full");
+    EXPECT_EQ(test::SafeWriteMessage(Target(), Image(6)), "Disk full");
     testing::ResetOps();
     ExpectUntouched(Image(0));
 }
@@ -156,21 +148,21 @@ TEST_F(SafeWriteWindowsTest, AFolderThatRefusesNewFilesGetsTheBytesWrittenInPlac
         SCOPED_TRACE(oldSize);
         test::WriteBytes(Target(), test::PatternImage(oldSize));
         testing::Ops().createFile = refuseCreating;
-        EXPECT_EQ(MessageOf(Target(), Image(8)), "no error");
+        EXPECT_EQ(test::SafeWriteMessage(Target(), Image(8)), "no error");
         testing::ResetOps();
         EXPECT_EQ(test::ReadBytes(Target()), Image(8));
         EXPECT_EQ(test::FolderEntries(dir.Path()), std::vector<std::string>{"Bob_alpha.opt"});
     }
     // Not for a file that isn't there, nor for other failures.
     testing::Ops().createFile = refuseCreating;
-    EXPECT_EQ(MessageOf(dir.File("new.opt"), Image(8)), "File access denied");
+    EXPECT_EQ(test::SafeWriteMessage(dir.File("new.opt"), Image(8)), "File access denied");
     testing::Ops().createFile = [](const wchar_t*, unsigned long, unsigned long, void*,
                                    unsigned long, unsigned long, void*) -> void* {
         SetLastError(ERROR_DISK_FULL);
         return INVALID_HANDLE_VALUE;
     };
     test::WriteBytes(Target(), Image(0));
-    EXPECT_EQ(MessageOf(Target(), Image(8)), "I/O error 112");
+    EXPECT_EQ(test::SafeWriteMessage(Target(), Image(8)), "I/O error 112");
     testing::ResetOps();
     ExpectUntouched(Image(0));
 }

@@ -3,13 +3,14 @@
 // The option file's record as the tests know it: where each item lies, written out here rather
 // than taken from the model, so that an item the model places wrongly fails a test instead of
 // agreeing with itself. Header only: the fuzz targets, which link no test library, use it too.
+// A test takes the lot with `using namespace tarnel::test::record;`.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace tarnel::test {
+namespace tarnel::test::record {
 
 inline constexpr std::size_t kRecordSize = 37888;
 
@@ -70,4 +71,4 @@ void PutText(Record& record, Item item, const std::string& text) {
     std::copy(text.begin(), text.end(), at);
 }
 
-}  // namespace tarnel::test
+}  // namespace tarnel::test::record

@@ -14,6 +14,7 @@
 namespace tarnel::test {
 
 namespace fs = std::filesystem;
+using namespace record;
 
 TempDir::TempDir() {
     std::random_device seed;

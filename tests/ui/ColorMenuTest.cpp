@@ -335,6 +335,25 @@ TEST_F(ColorPaletteTest, ClickingItem10OnTheOpenedPaletteSetsTheLabelColourAndFr
     Menu().close();
 }
 
+// Each item, reached by its own name as the palette's rows give it, gives the macro shown its
+// own colour, and Keep Macro stores its index.
+TEST_F(ColorPaletteTest, EachItemPicksItsOwnColourForTheMacroShown) {
+    OpenFile();
+    for (int i = 0; i < kPaletteSize; ++i) {
+        SCOPED_TRACE(i);
+        auto* item = Menu().findChild<QAction*>(QString("Color%1").arg(i) + "1");
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), QString("Color%1").arg(i));
+        ASSERT_TRUE(item->isEnabled());
+        item->trigger();
+        EXPECT_EQ(controls::Tag(&Menu()), i);
+        EXPECT_EQ(LabelColor(), Swatch(i));
+        Form().KeepMacro->trigger();
+        EXPECT_EQ(Probe().Opts()->GetMacro(0).Color, i);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
 TEST_F(ColorPaletteTest, AStoredColourAbove19ChecksNoItemAndKeepsTheLabelColour) {
     OpenFile();
     ASSERT_EQ(controls::Tag(&Menu()), 4);

@@ -21,10 +21,7 @@ namespace {
 using tarnel::test::ReadBytes;
 using tarnel::test::SeededImage;
 
-using tarnel::test::kHotKeys;
-using tarnel::test::kInspection;
-using tarnel::test::kMacros;
-using tarnel::test::WithItemsFrom;
+using namespace tarnel::test::record;
 
 // The dialog's controls, by the names its description gives them.
 struct CopyBoxControls {

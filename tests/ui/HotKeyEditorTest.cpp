@@ -108,9 +108,12 @@ TEST_F(HotKeyEditorTest, ASlotShowsTheCaptionOfTheFirstItemCarryingItsCodeElseIt
         {"inventory, out of menu order", 0x05000400, "Ear #2 (Right)"},
         {"main-window command", 0x06000B00, "Effects"},
         {"spell gem", 0x07000700, "Spell #8"},
+        {"last bag slot", 0x05001D00, "Inventory #8"},
         {"the Combat head's own tag", 0x00000001, "&Combat"},
         {"top bit set", 0xFFFFFFFF, "FFFFFFFF"},
         {"known category, unknown item", 0x05000000, "05000000"},
+        {"main-window command past the last", 0x06000C00, "06000C00"},
+        {"unknown category", 0x08000000, "08000000"},
         {"stray low bits", 0x01000001, "01000001"},
         {"hex letters in upper case", 0x0000ABCD, "0000ABCD"},
     };

@@ -20,7 +20,7 @@ struct Visit {
     int level;  // 1 = top
 };
 
-// Every row down to the third level, in the order the window's tag walk takes them.
+// Every row down to the third level, with its level.
 std::vector<Visit> Walk(std::span<const MenuRow> rows, int level = 1) {
     std::vector<Visit> out;
     for (const MenuRow& row : rows) {
@@ -39,7 +39,7 @@ constexpr std::uint32_t ColorRef(const PaletteColor& color) {
     return std::uint32_t{color.r} | std::uint32_t{color.g} << 8 | std::uint32_t{color.b} << 16;
 }
 
-// The first row named name, in walk order.
+// The row named name.
 const MenuRow& Row(std::span<const MenuRow> rows, const char* name) {
     for (const Visit& v : Walk(rows)) {
         if (std::string_view(v.row->name) == name) {
@@ -56,17 +56,6 @@ std::string WithoutAccelerators(const std::string& caption) {
     std::copy_if(caption.begin(), caption.end(), std::back_inserter(out),
                  [](char c) { return c != '&'; });
     return out;
-}
-
-// The caption a hotkey slot shows: the first row, in walk order, whose non-negative Tag equals
-// the code; nullptr when none does.
-const char* HotKeyCaptionOf(std::uint32_t code) {
-    for (const Visit& v : Walk(HotKeyMenuRows())) {
-        if (v.row->tag >= 0 && v.row->tag == std::int64_t{code}) {
-            return v.row->caption;
-        }
-    }
-    return nullptr;
 }
 
 bool IsPick(const MenuRow& row) {
@@ -261,40 +250,6 @@ TEST(HotKeyMenuTest, MacroPageHeadsAreEmptyAndAloneInGroupZero) {
     }
 }
 
-TEST(HotKeyMenuTest, CaptionWalkDecodesCodes) {
-    struct Case {
-        std::uint32_t code;
-        const char* caption;  // nullptr: shown as hexadecimal digits
-    };
-    const Case cases[] = {
-        {65535, "Empty"},
-        {1, "&Combat"},  // the Combat head itself carries 1
-        {0x01000000, "Melee Attack"},
-        {0x02000300, "Combat Skill #4"},
-        {0x03000500, "Skill #6"},
-        {0x05000400, "Ear #2 (Right)"},
-        {0x05001D00, "Inventory #8"},
-        {0x06000B00, "Effects"},
-        {0x07000700, "Spell #8"},
-        {0x05000000, nullptr},  // inventory has no slot 0
-        {0x06000C00, nullptr},
-        {0x08000000, nullptr},
-        {0x01000001, nullptr},  // a non-zero low byte is no action
-        {0xFFFFFFFF, nullptr},
-        {MacroHotKey(0), nullptr},  // run-time items only
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        const char* caption = HotKeyCaptionOf(c.code);
-        if (c.caption == nullptr) {
-            EXPECT_EQ(caption, nullptr) << caption;
-        } else {
-            ASSERT_NE(caption, nullptr);
-            EXPECT_STREQ(caption, c.caption);
-        }
-    }
-}
-
 TEST(HotKeyMenuTest, MacroPagesHoldEveryMacroAndNoFixedItemTakesAMacroCode) {
     EXPECT_EQ(kMacroPageCount * kMacrosPerPage, 120);
     for (const Visit& v : Walk(HotKeyMenuRows())) {
@@ -387,23 +342,6 @@ TEST(SkillMenuTest, OnlyDragonPunchHasAHint) {
 }
 
 // ---- the colour menu and palette ----
-
-TEST(ColorMenuTest, TwentySwatchesInPaletteOrder) {
-    const auto rows = ColorMenuRows();
-    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kPaletteSize));
-    for (int i = 0; i < kPaletteSize; ++i) {
-        const MenuRow& row = rows[i];
-        SCOPED_TRACE(i);
-        EXPECT_EQ(row.tag, i);
-        EXPECT_EQ(row.name, "Color" + std::to_string(i) + "1");
-        EXPECT_EQ(row.caption, "Color" + std::to_string(i));
-        EXPECT_TRUE(row.radio);
-        EXPECT_TRUE(row.enabled);
-        EXPECT_EQ(row.groupIndex, 1);
-        EXPECT_EQ(row.click, MenuClick::ColorClick);
-        EXPECT_TRUE(row.children.empty());
-    }
-}
 
 TEST(PopupMenusTest, TheOnlyBarBreakStartsTheSecondColourColumn) {
     std::vector<std::string> breaks;

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "WindowFixture.h"
+#include "WriteFaults.h"
 #include "platform/FileSearch.h"
 #include "platform/SafeWrite.h"
 #include "ui_Unit1.h"
@@ -91,30 +92,10 @@ TEST_F(SaveFaultTest, AFailedSaveShowsItsErrorLeavesTheFileAndCanBeTriedAgain) {
         std::string message;
         bool backupMade;  // the copy needs no rename, so only that fault spares it
     } cases[] = {
-        {"disk full",
-         [](files::testing::WriteOps& ops) {
-             ops.write = [](int, const void*, std::size_t) -> ssize_t {
-                 errno = ENOSPC;
-                 return -1;
-             };
-         },
-         "Disk full", false},
-        {"sync fails",
-         [](files::testing::WriteOps& ops) {
-             ops.fsync = [](int) {
-                 errno = EIO;
-                 return -1;
-             };
-         },
-         "I/O error " + std::to_string(EIO), false},
-        {"rename fails",
-         [](files::testing::WriteOps& ops) {
-             ops.rename = [](const char*, const char*) {
-                 errno = EXDEV;
-                 return -1;
-             };
-         },
-         "I/O error " + std::to_string(EXDEV), true},
+        {"disk full", tarnel::test::faults::DiskFull, "Disk full", false},
+        {"sync fails", tarnel::test::faults::SyncFails, "I/O error " + std::to_string(EIO), false},
+        {"rename fails", tarnel::test::faults::RenameFails, "I/O error " + std::to_string(EXDEV),
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,14 +130,7 @@ TEST_F(SaveFaultTest, AFailedSaveShowsItsErrorLeavesTheFileAndCanBeTriedAgain) {
 TEST_F(SaveFaultTest, AfterAFailedWriteInPlaceTheNextSaveAsksNothing) {
     TForm1& window = OpenAndEdit();
     const Bytes edited = Edited(window);
-    files::testing::Ops().mkostemp = [](char*, int) {
-        errno = EACCES;
-        return -1;
-    };
-    files::testing::Ops().fsync = [](int) {
-        errno = EIO;
-        return -1;
-    };
+    tarnel::test::faults::InPlaceThenSyncFails(files::testing::Ops());
     Form().Save1->trigger();
     EXPECT_EQ(errors, QStringList{"I/O error " + QString::number(EIO)});
     ASSERT_EQ(ReadBytes(path), edited) << "written before the sync failed";

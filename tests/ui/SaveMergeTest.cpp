@@ -13,14 +13,8 @@
 namespace tarnel::ui::test {
 namespace {
 
-using tarnel::test::Colour;
-using tarnel::test::HotKey;
-using tarnel::test::kInspection;
-using tarnel::test::Label;
-using tarnel::test::Line;
-using tarnel::test::PutText;
+using namespace tarnel::test::record;
 using tarnel::test::ReadBytes;
-using tarnel::test::Skill;
 
 class SaveMergeTest : public WindowTest {
   protected:

@@ -10,13 +10,14 @@ class QWidget;
 namespace tarnel::controls {
 
 // A file dialog kept as a component of the window: its settings persist between runs, like
-// the initial folder that start-up sets once.
+// the initial folder that start-up sets once. Every member has an initializer, so that a dialog
+// names only what it sets.
 struct FileDialog {
-    QString Title;
-    QString Filter;  // "Description|pattern" pairs, see QtNameFilters
-    QString DefaultExt;
-    QString InitialDir;
-    QString FileName;
+    QString Title{};
+    QString Filter{};  // "Description|pattern" pairs, see QtNameFilters
+    QString DefaultExt{};
+    QString InitialDir{};
+    QString FileName{};
     bool ForSave = false;
     bool MustExist = false;  // folder and file must exist
     bool Resizable = true;

@@ -18,6 +18,7 @@ namespace {
 
 using testing::ClipboardText;
 using testing::SetClipboardText;
+using testing::WaysToEnter;
 
 // The state a user edit starts from: text, then the selection (or, with no selection, the cursor).
 struct Start {
@@ -180,39 +181,12 @@ TEST(EditTest, AnInputMethodCommitIsCutToTheRoomLeft) {
 }
 
 TEST(EditTest, WhatTheUserEntersShowsAsItWillBeStored) {
-    using Enter = void (*)(Edit&, const QString&);
-    const struct {
-        const char* way;
-        Enter enter;
-    } ways[] = {
-        {"paste",
-         [](Edit& edit, const QString& text) {
-             SetClipboardText(text);
-             edit.PasteFromClipboard();
-         }},
-        {"Ctrl+V",
-         [](Edit& edit, const QString& text) {
-             SetClipboardText(text);
-             QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-         }},
-        {"one key's text",
-         [](Edit& edit, const QString& text) {
-             QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
-             QApplication::sendEvent(&edit, &key);
-         }},
-        {"input method",
-         [](Edit& edit, const QString& text) {
-             QInputMethodEvent event;
-             event.setCommitString(text);
-             QApplication::sendEvent(&edit, &event);
-         }},
-    };
     // A NUL, a character outside Windows-1252 and one outside the Basic Multilingual Plane,
     // then characters the code page has (the euro sign and an undefined byte's C1 character).
     const QString entered = QString("ab") + QChar(u'\0') + "c|" + QChar(0x03A9) +
                             QString::fromUtf8("\xF0\x9F\x98\x80") + QChar(0x20AC) + QChar(0x0081);
     const QString stored = QString("abc|??") + QChar(0x20AC) + QChar(0x0081);
-    for (const auto& way : ways) {
+    for (const auto& way : WaysToEnter<Edit>()) {
         SCOPED_TRACE(way.way);
         Edit edit;
         edit.SetMaxLength(59);

@@ -15,6 +15,7 @@ namespace {
 
 using testing::ClipboardText;
 using testing::SetClipboardText;
+using testing::WaysToEnter;
 
 // Puts the cursor at position of the stored text (CR LF counting two), or selects from there.
 void Select(Memo& memo, int position, int length = 0) {
@@ -399,34 +400,7 @@ const QString kUnstorable = QString("start") + QChar(u'\0') + "cd|" + QChar(0x03
 const QString kAsStored = QString("startcd|??") + QChar(0x20AC) + QChar(0x0081);
 
 TEST(MemoTest, WhatTheUserEntersShowsAsItWillBeStored) {
-    using Enter = void (*)(Memo&, const QString&);
-    const struct {
-        const char* way;
-        Enter enter;
-    } ways[] = {
-        {"paste",
-         [](Memo& memo, const QString& text) {
-             SetClipboardText(text);
-             memo.PasteFromClipboard();
-         }},
-        {"Ctrl+V",
-         [](Memo& memo, const QString& text) {
-             SetClipboardText(text);
-             QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
-         }},
-        {"one key's text",
-         [](Memo& memo, const QString& text) {
-             QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
-             QApplication::sendEvent(&memo, &key);
-         }},
-        {"input method",
-         [](Memo& memo, const QString& text) {
-             QInputMethodEvent event;
-             event.setCommitString(text);
-             QApplication::sendEvent(&memo, &event);
-         }},
-    };
-    for (const auto& way : ways) {
+    for (const auto& way : WaysToEnter<Memo>()) {
         SCOPED_TRACE(way.way);
         Memo memo;
         memo.SetMaxLength(200);

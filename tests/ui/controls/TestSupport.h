@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
+#include <array>
 #include <ostream>
 #include <utility>
 
@@ -55,6 +59,42 @@ inline void SetClipboardText(const QString& text) {
 
 inline QString ClipboardText() {
     return QApplication::clipboard()->text();
+}
+
+// One way a user enters text into a field.
+template <typename Field>
+struct WayToEnter {
+    const char* way;
+    void (*enter)(Field& field, const QString& text);
+};
+
+// Every way a user enters text into an edit or a memo: the Paste command, Ctrl+V, the text of
+// one key, and an input method's commit.
+template <typename Field>
+std::array<WayToEnter<Field>, 4> WaysToEnter() {
+    return {{
+        {"paste",
+         [](Field& field, const QString& text) {
+             SetClipboardText(text);
+             field.PasteFromClipboard();
+         }},
+        {"Ctrl+V",
+         [](Field& field, const QString& text) {
+             SetClipboardText(text);
+             QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"one key's text",
+         [](Field& field, const QString& text) {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+             QApplication::sendEvent(&field, &key);
+         }},
+        {"input method",
+         [](Field& field, const QString& text) {
+             QInputMethodEvent event;
+             event.setCommitString(text);
+             QApplication::sendEvent(&field, &event);
+         }},
+    }};
 }
 
 }  // namespace tarnel::controls::testing
