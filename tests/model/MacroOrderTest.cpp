@@ -16,11 +16,9 @@ namespace {
 
 using test::Bytes;
 using test::ChangedOffsets;
-using test::HotKey;
-using test::Item;
-using test::Macro;
 using test::TempDir;
 using test::ToBytes;
+using namespace test::record;
 
 // Hotkey codes written out as the file holds them: category, item, then the two other bytes.
 constexpr std::uint32_t Code(std::uint8_t category, std::uint8_t item, std::uint8_t high = 0,
@@ -156,16 +154,16 @@ TEST_F(MacroOrderTest, SwappingExchangesTheTwoMacrosAndTheHotkeysThatStartThem) 
 TEST_F(MacroOrderTest, ASavedSwapWritesBothMacrosWholeOverTheFileAsItIsNow) {
     Bytes read = test::PatternImage();
     for (const std::size_t index : {2u, 9u}) {
-        test::PutText(read, test::Label(index), "Same");
-        read[test::Label(index).offset + 6] = static_cast<std::uint8_t>(0xA0 + index);
-        test::PutText(read, test::Line(index, 3), "");
-        read[test::Line(index, 3).offset + 40] = static_cast<std::uint8_t>(0xB0 + index);
+        PutText(read, Label(index), "Same");
+        read[Label(index).offset + 6] = static_cast<std::uint8_t>(0xA0 + index);
+        PutText(read, Line(index, 3), "");
+        read[Line(index, 3).offset + 40] = static_cast<std::uint8_t>(0xB0 + index);
     }
     PutCode(read, 7, StartsMacro(9));
     // What the game writes meanwhile: a byte of macro 2's colour and of the inspection text.
     Bytes rewritten = read;
-    rewritten[test::Colour(2).offset] ^= 0xFF;
-    rewritten[test::kInspection.offset + 100] ^= 0xFF;
+    rewritten[Colour(2).offset] ^= 0xFF;
+    rewritten[kInspection.offset + 100] ^= 0xFF;
 
     const struct {
         const char* name;
@@ -215,7 +213,7 @@ TEST_F(MacroOrderTest, ASavedSwapWritesBothMacrosWholeOverTheFileAsItIsNow) {
 
         // Saved, the macros are the file's again: the next save keeps what the game writes.
         Bytes later = saved;
-        later[test::Line(2, 3).offset + 41] ^= 0xFF;
+        later[Line(2, 3).offset + 41] ^= 0xFF;
         test::WriteBytes(dir.File("Bob_alpha.opt"), later);
         opts->Save();
         EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), later);

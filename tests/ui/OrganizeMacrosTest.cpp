@@ -25,10 +25,8 @@
 namespace tarnel::ui::test {
 namespace {
 
-using tarnel::test::HotKey;
-using tarnel::test::Item;
-using tarnel::test::Macro;
 using tarnel::test::ReadBytes;
+using namespace tarnel::test::record;
 
 // The file's own byte order, written out: most significant first.
 void PutCode(Bytes& record, std::size_t slot, std::uint32_t code) {
