@@ -57,9 +57,10 @@ class TOrganizeBox : public QDialog {
     void ShowAll();
     void ApplyFind();
     bool Matches(const Row& row) const;
-    // The selected row: a macro index, or a page with the index -1; nullopt when none.
+    // The chosen row, a macro's or a page's; null when none is.
     QTreeWidgetItem* Selected() const;
     void Select(QTreeWidgetItem* item);
+    // Swaps the chosen macro, or page, with its neighbour step (-1 or 1) away.
     void MoveBy(int step);
     void SwapClick();
     void Drop(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
