@@ -33,6 +33,27 @@ Bytes MakeImage(Fill fill) {
 
 }  // namespace
 
+Bytes FullMacrosCharacter() {
+    return MakeImage([](TTarnels& opts) {
+        for (int i = 0; i < TTarnels::kMacroCount; ++i) {
+            TMacro macro;
+            macro.Label = "Macro" + std::to_string(i % 100);
+            macro.Label.resize(TMacro::kLabelCapacity, '+');
+            for (int line = 0; line < TMacro::kLineCount; ++line) {
+                std::string text = "/say line " + std::to_string(line) + " of macro " +
+                                   std::to_string(i) + ", written out to the end ";
+                text.resize(TMacro::kLineCapacity, '.');
+                macro.Lines[line] = text;
+            }
+            macro.Color = static_cast<std::uint8_t>(i % 20);
+            opts.SetMacro(i, macro);
+        }
+        for (int slot = 0; slot < TTarnels::kHotKeyCount; ++slot) {
+            opts.SetHotKey(slot, MacroHotKey(slot));
+        }
+    });
+}
+
 Bytes PlayedCharacter() {
     return MakeImage([](TTarnels& opts) {
         static const char* const kLabels[] = {"Assist", "Heal", "Pull", "Camp",  "Buff",

@@ -28,6 +28,10 @@ Bytes PlayedCharacter();
 // code any menu item carries, so each look-up walks the whole menu.
 Bytes UnknownCodesCharacter();
 
+// Every macro written to the full: a seven-character label and five lines of 59 characters
+// each, and every hotkey slot starting a macro.
+Bytes FullMacrosCharacter();
+
 // A server-names file of `servers` entries named server0, server1, ...
 std::string ServerNames(int servers);
 

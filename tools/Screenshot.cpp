@@ -1,7 +1,8 @@
 // Writes pictures of the main window with a character open on its HotKeys page, of the About
-// box, and of the File > Copy from Character dialog as it first shows, for the README:
-//   tarnel-screenshot [--dark] [--screen] [--looks <folder>] <window.png> [<about.png>
-//                     [<copy.png>]]
+// box, of the File > Copy from Character dialog as it first shows, and of Edit > Organize
+// Macros, for the README:
+//   tarnel-screenshot [--dark] [--screen] [--looks <folder>] [--organize <organize.png>]
+//                     <window.png> [<about.png> [<copy.png>]]
 // Run it in a game folder (tools/run's demo folder will do); it opens the first listed file.
 // QT_SCALE_FACTOR chooses the scale the pictures are taken at. --dark takes them in Fusion with
 // a dark palette, as a dark desktop theme sets one; --screen takes the whole screen with the
@@ -59,6 +60,24 @@ bool Save(QWidget& widget, const char* path) {
         return false;
     }
     return true;
+}
+
+// Pictures the dialog that command makes, where it would wait for the player.
+bool SaveDialogOf(QWidget& window, const char* command, const char* path) {
+    std::optional<bool> saved;  // whether the picture was written, once the dialog ran
+    tarnel::controls::SetModalRunner([&saved, path](QDialog& box) {
+        box.show();
+        saved = Save(box, path);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    if (auto* action = window.findChild<QAction*>(command)) {
+        action->trigger();
+    }
+    tarnel::controls::SetModalRunner({});
+    if (!saved.has_value()) {
+        std::cerr << "tarnel-screenshot: no dialog from " << command << "\n";
+    }
+    return saved.value_or(false);
 }
 
 QPalette DarkPalette() {
@@ -195,11 +214,14 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Tarnel");
     const char* paths[3] = {nullptr, nullptr, nullptr};
     const char* looks = nullptr;
+    const char* organizePath = nullptr;
     int count = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--looks" && i + 1 < argc) {
             looks = argv[++i];
+        } else if (arg == "--organize" && i + 1 < argc) {
+            organizePath = argv[++i];
         } else if (arg == "--dark") {
             QApplication::setStyle(QStyleFactory::create("Fusion"));
             QApplication::setPalette(DarkPalette());
@@ -213,6 +235,7 @@ int main(int argc, char** argv) {
     }
     if (count < 1 || count > 3) {
         std::cerr << "usage: tarnel-screenshot [--dark] [--screen] [--looks <folder>] "
+                     "[--organize <organize.png>] "
                      "<window.png> [<about.png> [<copy.png>]]\n";
         return 2;
     }
@@ -241,23 +264,11 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (paths[2] != nullptr) {
-        // The dialog the window itself makes, pictured where it would wait for the player.
-        std::optional<bool> saved;  // whether the picture was written, once the dialog ran
-        tarnel::controls::SetModalRunner([&saved, path = paths[2]](QDialog& box) {
-            box.show();
-            saved = Save(box, path);
-            return static_cast<int>(QDialog::Rejected);
-        });
-        if (auto* copy = form1.findChild<QAction*>("CopyfromCharacter1")) {
-            copy->trigger();
-        }
-        if (!saved.has_value()) {
-            std::cerr << "tarnel-screenshot: no Copy from Character dialog\n";
-        }
-        if (!saved.value_or(false)) {
-            return 1;
-        }
+    if (paths[2] != nullptr && !SaveDialogOf(form1, "CopyfromCharacter1", paths[2])) {
+        return 1;
+    }
+    if (organizePath != nullptr && !SaveDialogOf(form1, "OrganizeMacros1", organizePath)) {
+        return 1;
     }
     if (looks != nullptr && !SaveLooks(form1, QDir(QString::fromLocal8Bit(looks)))) {
         return 1;

@@ -32,6 +32,8 @@ GOALS = {
     "export": ("ratio <= 1.35", lambda median, ratio: ratio <= 1.35),
     "import": ("ratio <= 3", lambda median, ratio: ratio <= 3),
     "listing": ("< 50 ms", lambda median, ratio: median < 50e-3),
+    # Half the tenth of a second a player takes for at once: room for a loaded machine.
+    "organize": ("< 50 ms", lambda median, ratio: median < 50e-3),
     # Start-up is held against the window with plain widgets where Tarnel's controls are, which
     # costs what those widgets cost; the bare window, which does not, only guards against
     # start-up growing with everything else.
@@ -465,6 +467,9 @@ def build_table(inproc, offscreen, x, wine, judge):
               m["BM_ImportMacros.floor"], goal="import")
     table.add("  File > Export > All Macros", m["BM_ExportCommand"])
     table.add("  File > Import > All Macros", m["BM_ImportCommand"])
+    table.section("Edit > Organize Macros, 120 full macros")
+    table.add("Dialog shown and painted, then closed (floor: a plain list of the same rows)",
+              m["BM_OrganizeMacros"], m["BM_OrganizeMacrosFloor"], goal="organize")
     table.section("Start-up listing, 1,000 characters, server names present")
     table.add("Listing (ListOptFiles)", m["BM_ListOptFiles"], goal="listing")
     table.add("  without the names file", m["BM_ListOptFilesWithoutNames"])

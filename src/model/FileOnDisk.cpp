@@ -35,6 +35,21 @@ void LayEditsOver(const FileOnDisk::Record& read, const FileOnDisk::Record& edit
     });
 }
 
+// Copies each moved macro that differs from the one read over the same macro of record, whole:
+// the player put all of it there. One moved and moved back is as read and left to the rule
+// of each item.
+void LayMovedOver(const FileOnDisk::Record& read, const FileOnDisk::Record& edited,
+                  const std::array<bool, layout::kMacros.Count>& moved, std::uint8_t* record) {
+    for (int index = 0; index < layout::kMacros.Count; ++index) {
+        const auto mine = layout::ItemBytes(edited, layout::kMacros, index);
+        const auto before = layout::ItemBytes(read, layout::kMacros, index);
+        if (moved[static_cast<std::size_t>(index)] &&
+            !std::equal(mine.begin(), mine.end(), before.begin())) {
+            std::copy(mine.begin(), mine.end(), record + layout::kMacros.At(index));
+        }
+    }
+}
+
 }  // namespace
 
 FileOnDisk::FileOnDisk(std::string path)
@@ -91,6 +106,7 @@ std::vector<std::uint8_t> FileOnDisk::MergedWith(const Record& edited) const {
     } else if (now.size() > TTarnels::kMostKeptFileSize) {
         ThrowInOutError(kFileAccessDenied, files::kFileTooLarge);
     }
+    LayMovedOver(read_, edited, moved_, now.data());
     LayEditsOver(read_, edited, now.data());
     return now;
 }
@@ -113,6 +129,7 @@ void FileOnDisk::Save(const Record& edited) {
         throw;
     }
     std::copy_n(bytes.begin(), kRecordSize, read_.begin());
+    moved_ = {};
     onDisk_.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(
                                                       std::min(bytes.size(), kRecordSize + 1)));
     compared_ = files::IdentifyFile(path_);

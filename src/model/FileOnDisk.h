@@ -26,6 +26,12 @@ class FileOnDisk {
     // these is one the player changed.
     const Record& LastRead() const { return read_; }
 
+    // Macro index of the edited record was moved (TTarnels::SwapMacros): until a save
+    // succeeds, one lays it over the file whole, every byte, where it differs from the record
+    // read. The shown-text rule would keep the file's bytes after a text's end, which belong
+    // to the macro that was there before.
+    void MarkMoved(int index) { moved_.at(static_cast<std::size_t>(index)) = true; }
+
     // TTarnels::Save for the edited record; afterwards LastRead holds the record written.
     void Save(const Record& edited);
     // TTarnels::ChangedOnDisk, AnotherFileOnDisk, CheckSameFile and CheckSavable.
@@ -42,6 +48,7 @@ class FileOnDisk {
 
     std::string path_;
     Record read_{};
+    std::array<bool, layout::kMacros.Count> moved_{};  // by macro index, since the last save
     // The file's bytes as Changed compares them: the record, and one byte more when the file
     // was longer, as last read or saved (or left by a failed save).
     std::vector<std::uint8_t> onDisk_;

@@ -161,6 +161,29 @@ void TTarnels::SetMacro(int index, const TMacro& macro) {
     MacroToOptMacro(macro, ItemBytes(Data, layout::kMacros, index));
 }
 
+void TTarnels::SwapMacros(int a, int b) {
+    CheckSlot(a, kMacroCount, "SwapMacros procedure");
+    CheckSlot(b, kMacroCount, "SwapMacros procedure");
+    if (a == b) {
+        return;
+    }
+    const Bytes first = ItemBytes(Data, layout::kMacros, a);
+    const Bytes second = ItemBytes(Data, layout::kMacros, b);
+    std::swap_ranges(first.begin(), first.end(), second.begin());
+    // Compared as whole codes: a code of the macro category with any other bit set is no
+    // macro's, whatever its item byte says, and stays as it is.
+    for (int slot = 0; slot < kHotKeyCount; ++slot) {
+        const Bytes code = ItemBytes(Data, layout::kHotKeys, slot);
+        if (CodeOf(code) == MacroHotKey(a)) {
+            StoreCode(code, MacroHotKey(b));
+        } else if (CodeOf(code) == MacroHotKey(b)) {
+            StoreCode(code, MacroHotKey(a));
+        }
+    }
+    disk_->MarkMoved(a);
+    disk_->MarkMoved(b);
+}
+
 std::string TTarnels::GetInspection() const {
     return InspectionFieldToStr(Data);
 }

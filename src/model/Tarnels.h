@@ -112,6 +112,13 @@ class TTarnels {
     // The macro as GetMacro reads it from another copy of the record.
     static TMacro MacroIn(const Record& record, int index);
     void SetMacro(int index, const TMacro& macro);
+    // Exchanges macros a and b (0 to 119): their stored bytes change places, every byte of
+    // each, and every hotkey slot that starts one of them is set to start the other, so that
+    // each hotkey still starts the same commands. Nothing else changes; a macro swapped with
+    // itself changes nothing, and a move onto an empty macro is such a swap. The next save
+    // writes each of the two whole, as moved here, rather than by the rule of each of its
+    // items. Throws EIndexOutOfRange, changing nothing.
+    void SwapMacros(int a, int b);
     std::string GetInspection() const;
     // Stores at most kInspectionCapacity characters, stopping at a NUL.
     void SetInspection(const std::string& text);

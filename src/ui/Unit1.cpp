@@ -182,6 +182,7 @@ void TForm1::ConnectHandlers() {
     ConnectEditorHandlers();
     ConnectExchangeHandlers();
     ConnectCopyHandlers();
+    ConnectOrganizeHandlers();
     ConnectDropHandlers();
     // The page selector's handler is attached from the start; the selector stays disabled
     // until a file is open, so it can't fire before then.
@@ -448,6 +449,7 @@ void TForm1::EnableFileCommands(bool value) {
     SetItemEnabled(ui_->Export1, value);
     SetItemEnabled(ui_->Import1, value);
     ui_->CopyfromCharacter1->setEnabled(value);
+    ui_->OrganizeMacros1->setEnabled(value);
     for (QAction* item :
          {ui_->Cut1, ui_->Copy1, ui_->Paste1, ui_->Delete1, ui_->SelectAll1, ui_->KeepMacro}) {
         item->setEnabled(value);

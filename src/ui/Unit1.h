@@ -147,6 +147,10 @@ class TForm1 : public QMainWindow {
     void ConnectCopyHandlers();
     void CopyfromCharacter1Click();
 
+    // Moving macros to other numbers, their hotkeys following.
+    void ConnectOrganizeHandlers();
+    void OrganizeMacros1Click();
+
     // Colour palette.
     void ShowMacroColor(int index);
     void ColorButtonClick();

@@ -246,6 +246,8 @@ TEST_F(KeyboardTest, KeysReachEveryMenuCommand) {
         {"Page81", {Qt::ALT | Qt::Key_E, Qt::Key_A, Qt::Key_8}},
         {"Page91", {Qt::ALT | Qt::Key_E, Qt::Key_A, Qt::Key_9}},
         {"Page101", {Qt::ALT | Qt::Key_E, Qt::Key_A, Qt::Key_0}},
+        {"OrganizeMacros1", {Qt::ALT | Qt::Key_E, Qt::Key_O}},
+        {"OrganizeMacros1", {Qt::CTRL | Qt::Key_M}},
         {"Help2", {Qt::ALT | Qt::Key_H}},
         {"About1", {Qt::ALT | Qt::Key_H, Qt::Key_A}},
     };

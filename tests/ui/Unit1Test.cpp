@@ -34,7 +34,7 @@ void ExpectState(TForm1& window, bool open) {
     }
     for (QAction* command : {f.Save1, f.Close1, f.Export1->menuAction(), f.Import1->menuAction(),
                              f.Cut1, f.Copy1, f.Paste1, f.Delete1, f.SelectAll1, f.KeepMacro,
-                             f.Macros1->menuAction(), f.CopyfromCharacter1}) {
+                             f.Macros1->menuAction(), f.CopyfromCharacter1, f.OrganizeMacros1}) {
         EXPECT_EQ(command->isEnabled(), open) << command->objectName().toStdString();
     }
     for (const char* name : {"EmptyHK", "CombatHK", "AbilitiesHK", "InventoryHK", "MacrosHK",

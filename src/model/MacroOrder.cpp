@@ -1,0 +1,83 @@
+#include "model/MacroOrder.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <string>
+
+namespace tarnel {
+
+namespace {
+
+void CheckMacro(int index, const char* operation) {
+    if (index < 0 || index >= TTarnels::kMacroCount) {
+        throw EIndexOutOfRange(std::string("Index is out of range in ") + operation);
+    }
+}
+
+}  // namespace
+
+int HotKeysStarting(const TTarnels& opts, int index) {
+    CheckMacro(index, "HotKeysStarting function");
+    int count = 0;
+    for (int slot = 0; slot < TTarnels::kHotKeyCount; ++slot) {
+        if (opts.GetHotKey(slot) == MacroHotKey(index)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+TMacroOrder::TMacroOrder() {
+    std::iota(macros_.begin(), macros_.end(), 0);
+    std::iota(indexes_.begin(), indexes_.end(), 0);
+}
+
+void TMacroOrder::Swap(int a, int b) {
+    CheckMacro(a, "Swap procedure");
+    CheckMacro(b, "Swap procedure");
+    std::swap(macros_[a], macros_[b]);
+    indexes_[macros_[a]] = a;
+    indexes_[macros_[b]] = b;
+}
+
+void TMacroOrder::SwapPages(int a, int b) {
+    if (a < 0 || a >= kPageCount || b < 0 || b >= kPageCount) {
+        throw EIndexOutOfRange("Index is out of range in SwapPages procedure");
+    }
+    for (int button = 0; button < kPageSize; ++button) {
+        Swap(a * kPageSize + button, b * kPageSize + button);
+    }
+}
+
+int TMacroOrder::MovedCount() const {
+    int count = 0;
+    for (int index = 0; index < kCount; ++index) {
+        count += macros_[index] != index ? 1 : 0;
+    }
+    return count;
+}
+
+int TMacroOrder::HotKeysFollowing(const TTarnels& opts) const {
+    int count = 0;
+    for (int before = 0; before < kCount; ++before) {
+        if (indexes_[before] != before) {
+            count += HotKeysStarting(opts, before);
+        }
+    }
+    return count;
+}
+
+void TMacroOrder::ApplyTo(TTarnels& opts) const {
+    // held[i] is the macro (by its index before) that index i of opts holds so far.
+    TMacroOrder held;
+    for (int index = 0; index < kCount; ++index) {
+        const int from = held.IndexOf(macros_[index]);
+        if (from != index) {
+            opts.SwapMacros(index, from);
+            held.Swap(index, from);
+        }
+    }
+}
+
+}  // namespace tarnel

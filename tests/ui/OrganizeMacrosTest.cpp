@@ -1,0 +1,431 @@
+// Edit > Organize Macros: the list of all macros, finding one, and moves that take the hotkeys
+// along, reaching the file only through File > Save.
+#include <QApplication>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+
+#include "WindowFixture.h"
+#include "controls/DesignedFont.h"
+#include "ui/MacroList.h"
+#include "ui/OrganizeUnit.h"
+#include "ui/Palette.h"
+
+namespace tarnel::ui::test {
+namespace {
+
+using tarnel::test::ReadBytes;
+using namespace tarnel::test::record;
+
+// The file's own byte order, written out: most significant first.
+void PutCode(Bytes& record, std::size_t slot, std::uint32_t code) {
+    const Item item = HotKey(slot);
+    for (std::size_t i = 0; i < item.size; ++i) {
+        record[item.offset + i] = static_cast<std::uint8_t>(code >> (8 * (item.size - 1 - i)));
+    }
+}
+constexpr std::uint32_t StartsMacro(std::uint32_t index) {
+    return 0x04000000u | index << 8;
+}
+
+// The two macros' bytes exchanged.
+Bytes Swapped(Bytes record, std::size_t a, std::size_t b) {
+    const auto at = [&record](std::size_t offset) {
+        return record.begin() + static_cast<std::ptrdiff_t>(offset);
+    };
+    std::swap_ranges(at(Macro(a).offset), at(Macro(a).end()), at(Macro(b).offset));
+    return record;
+}
+
+// Macros of readable labels ("M4.1") and lines ("/say line 0 of 4.1"), a few hotkeys that
+// start them and one of the macro category that starts none.
+Bytes Character() {
+    Bytes image = tarnel::test::GameRecord(1);
+    PutCode(image, 0, StartsMacro(4));
+    PutCode(image, 13, StartsMacro(5));
+    PutCode(image, 14, StartsMacro(4));
+    PutCode(image, 20, StartsMacro(4) | 1);
+    PutCode(image, 21, StartsMacro(30));
+    PutCode(image, 22, StartsMacro(119));
+    image[Macro(4).offset + 309] = 13;   // red
+    image[Macro(5).offset + 309] = 200;  // no colour of the palette
+    return image;
+}
+
+void Press(const std::vector<QKeyCombination>& keys) {
+    for (const QKeyCombination key : keys) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key.key(), key.keyboardModifiers());
+        if (key.keyboardModifiers() & Qt::AltModifier) {
+            QTest::qWait(150);  // an accelerator's click is animated
+        }
+    }
+}
+
+// Shows a window and waits until it has the keyboard. Qt counts a window whose owner is active
+// as active itself, so waiting for that (as ShowActive does) would not wait for a dialog.
+bool Activate(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; });
+}
+
+struct OrganizeControls {
+    explicit OrganizeControls(QDialog& box)
+        : find(box.findChild<QLineEdit*>("FindEdit")),
+          list(box.findChild<QTreeWidget*>("MacroList")),
+          ok(box.findChild<QPushButton*>("OKButton")),
+          cancel(box.findChild<QPushButton*>("CancelButton")) {}
+
+    QTreeWidgetItem* Row(int index) const {
+        return list->topLevelItem(index / 12)->child(index % 12);
+    }
+    QTreeWidgetItem* Page(int page) const { return list->topLevelItem(page); }
+    // The macro indexes of the rows shown.
+    std::vector<int> Shown() const {
+        std::vector<int> shown;
+        for (int index = 0; index < 120; ++index) {
+            if (!Row(index)->isHidden()) {
+                shown.push_back(index);
+            }
+        }
+        return shown;
+    }
+    int Current() const { return list->currentItem()->data(0, TMacroList::kIndexRole).toInt(); }
+
+    QLineEdit* find;
+    QTreeWidget* list;
+    QPushButton* ok;
+    QPushButton* cancel;
+};
+
+class OrganizeMacrosTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        path = WriteCharacter("Bob_alpha.opt", before);
+        ASSERT_TRUE(ShowActive(Start()));
+        Open("Bob_alpha.opt");
+    }
+
+    // Presses Ctrl+M and lets work do in the dialog what the player does; a "Swap with"
+    // question it raises is answered by typing swapWith and Return.
+    void Organize(const std::function<void(QDialog& box, OrganizeControls& c)>& work) {
+        workDialog = [this, work](QDialog& dialog) {
+            QWidget* owner = QApplication::activeWindow();
+            EXPECT_TRUE(Activate(dialog));
+            if (dialog.windowTitle() == "Swap with") {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(QApplication::focusWidget(), swapWith);
+                Press({Qt::Key_Return});
+            } else {
+                OrganizeControls controls(dialog);
+                work(dialog, controls);
+            }
+            // The keyboard goes back where it was, as the system's window manager has it.
+            if (owner != nullptr) {
+                EXPECT_TRUE(Activate(*owner));
+            }
+            return dialog.result();
+        };
+        Press({Qt::CTRL | Qt::Key_M});
+        workDialog = {};
+    }
+    QString Status() { return Form().StatusBar1->currentMessage(); }
+
+    const Bytes before = Character();
+    std::string path;
+    QString swapWith;
+};
+
+TEST_F(OrganizeMacrosTest, TheListShowsEveryMacroWhereTheGameShowsIt) {
+    Organize([](QDialog& box, OrganizeControls& c) {
+        EXPECT_EQ(box.windowTitle(), "Organize Macros");
+        EXPECT_EQ(c.list->topLevelItemCount(), 10);
+        EXPECT_EQ(c.Page(2)->text(0), "Page 3");
+        for (int index = 0; index < 120; ++index) {
+            SCOPED_TRACE(index);
+            const QTreeWidgetItem* row = c.Row(index);
+            EXPECT_EQ(row->text(0), QString("Page %1, %2").arg(index / 12 + 1).arg(index % 12 + 1));
+            EXPECT_EQ(row->text(1), QString("M%1.1").arg(index));
+            EXPECT_TRUE(row->text(3).startsWith(QString("/say line 0 of %1.1").arg(index)));
+            EXPECT_TRUE(row->text(3).contains(QString("/say line 4 of %1.1").arg(index)));
+            EXPECT_EQ(row->background(1).color(), QColor(191, 175, 143));
+        }
+        EXPECT_EQ(c.Row(28)->text(0), "Page 3, 5");
+        EXPECT_EQ(c.Row(4)->text(2), "2");
+        EXPECT_EQ(c.Row(5)->text(2), "1");
+        EXPECT_EQ(c.Row(6)->text(2), "") << "started by no hotkey";
+        EXPECT_EQ(c.Row(4)->foreground(1).color(), QColor(248, 0, 0));
+        EXPECT_EQ(c.Row(5)->foreground(1).color(), QColor(0, 0, 0));
+        EXPECT_EQ(c.Current(), 0) << "the macro the editor shows";
+        EXPECT_EQ(QApplication::focusWidget(), c.list);
+        // Wide enough for a whole first line.
+        EXPECT_GE(c.list->header()->sectionSize(3),
+                  c.list->fontMetrics().horizontalAdvance(c.Row(0)->text(3).left(59)));
+        // In the window's font, and a list that takes whatever room the dialog is given.
+        for (QWidget* control : {static_cast<QWidget*>(c.list), static_cast<QWidget*>(c.find),
+                                 static_cast<QWidget*>(c.ok)}) {
+            EXPECT_EQ(control->font().family(), controls::DesignedFont().family());
+            EXPECT_EQ(control->font().pixelSize(), controls::kDesignedPixelSize);
+        }
+        const QSize listSize = c.list->size();
+        box.resize(box.size() + QSize(200, 150));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.list->size(), listSize + QSize(200, 150));
+        Press({Qt::Key_Escape});
+    });
+    EXPECT_EQ(modalTitles, QStringList{"Organize Macros"});
+    EXPECT_EQ(Probe().Image(), before);
+}
+
+// The whole road from the keyboard: Ctrl+M, down to macro 5, Alt+Down, Return, Ctrl+S. The
+// file saved differs from the one read in the two macros' bytes and in the hotkey slots that
+// started them, compared over every byte of the record.
+TEST_F(OrganizeMacrosTest, TwoMacrosSwappedFromTheKeyboardAreSavedWithTheirHotkeys) {
+    Organize([](QDialog&, OrganizeControls& c) {
+        Press({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down});
+        EXPECT_EQ(c.Current(), 4);
+        Press({Qt::ALT | Qt::Key_Down});
+        EXPECT_EQ(c.Current(), 5) << "the selection goes with the macro";
+        EXPECT_EQ(c.Row(4)->text(1), "M5.1");
+        EXPECT_EQ(c.Row(5)->text(1), "M4.1");
+        EXPECT_EQ(c.Row(5)->text(2), "2") << "its hotkeys go with it";
+        Press({Qt::Key_Return});
+    });
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_EQ(Status(), "Moved 2 macros; 3 hotkeys follow");
+    EXPECT_EQ(ReadBytes(path), before) << "nothing on disk before File > Save";
+    for (const int item : {4, 124}) {
+        EXPECT_EQ(Probe().MacroItem(item)->text(), "M5.1");
+        EXPECT_EQ(Probe().MacroItem(item + 1)->text(), "M4.1");
+    }
+    EXPECT_EQ(Form().SpinEdit1->Value(), 1) << "macro 1 did not move";
+    EXPECT_EQ(Form().Edit6->text(), "M0.1");
+
+    Press({Qt::CTRL | Qt::Key_S});
+    EXPECT_EQ(ReadBytes(game.File("Bob_alpha.bak")), before);
+    Bytes expected = Swapped(before, 4, 5);
+    PutCode(expected, 0, StartsMacro(5));
+    PutCode(expected, 13, StartsMacro(4));
+    PutCode(expected, 14, StartsMacro(5));
+    const Bytes saved = ReadBytes(path);
+    EXPECT_EQ(saved, expected) << ::testing::PrintToString(
+        tarnel::test::ChangedOffsets(saved, expected));
+}
+
+// A macro onto another by number, then a page onto another page as a block: one step, twelve
+// swaps, each macro on the same button of the other page.
+TEST_F(OrganizeMacrosTest, SwapWithTakesAMacroNumberOrAPageNumber) {
+    Organize([this](QDialog&, OrganizeControls& c) {
+        swapWith = "120";
+        Press({Qt::ALT | Qt::Key_S});
+        EXPECT_EQ(c.Current(), 119);
+        EXPECT_EQ(c.Row(0)->text(1), "M119.1");
+        c.list->setCurrentItem(c.Page(0));
+        swapWith = "3";
+        Press({Qt::ALT | Qt::Key_S});
+        EXPECT_EQ(c.list->currentItem(), c.Page(2));
+        EXPECT_EQ(c.Row(24)->text(1), "M119.1");
+        EXPECT_EQ(c.Row(25)->text(1), "M1.1");
+        EXPECT_EQ(c.Row(0)->text(1), "M24.1");
+        c.ok->click();
+    });
+    EXPECT_EQ(modalTitles, (QStringList{"Organize Macros", "Swap with", "Swap with"}));
+    Bytes expected = Swapped(before, 0, 119);
+    for (std::size_t button = 0; button < 12; ++button) {
+        expected = Swapped(expected, button, 24 + button);
+    }
+    PutCode(expected, 0, StartsMacro(28));   // macro 4 went to page 3
+    PutCode(expected, 13, StartsMacro(29));  // and macro 5
+    PutCode(expected, 14, StartsMacro(28));
+    PutCode(expected, 21, StartsMacro(6));   // macro 30 came to page 1
+    PutCode(expected, 22, StartsMacro(24));  // macro 120 to page 3 by way of page 1
+    EXPECT_EQ(Probe().Image(), expected);
+    EXPECT_EQ(Status(), "Moved 25 macros; 5 hotkeys follow");
+}
+
+TEST_F(OrganizeMacrosTest, FindShowsOnlyTheMacrosHoldingTheTextWhateverItsCase) {
+    const struct {
+        const char* text;
+        std::vector<int> shown;
+    } cases[] = {
+        {"m11", {11, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119}},
+        {"OF 17.1", {17}},
+        {"LINE 4 OF 9.", {9}},
+        {"not there", {}},
+        {"", {}},
+    };
+    Organize([&cases](QDialog& box, OrganizeControls& c) {
+        Press({Qt::ALT | Qt::Key_F});
+        EXPECT_EQ(QApplication::focusWidget(), c.find);
+        for (const auto& one : cases) {
+            SCOPED_TRACE(one.text);
+            c.find->clear();
+            QTest::keyClicks(c.find, one.text);
+            std::vector<int> shown = one.shown;
+            if (std::string(one.text).empty()) {
+                shown.resize(120);
+                std::iota(shown.begin(), shown.end(), 0);
+            }
+            EXPECT_EQ(c.Shown(), shown);
+            std::set<int> pages;
+            for (const int index : shown) {
+                pages.insert(index / 12);
+            }
+            for (int page = 0; page < 10; ++page) {
+                EXPECT_EQ(c.Page(page)->isHidden(), !pages.contains(page)) << page;
+            }
+            // Each text finds none of the macro chosen before it.
+            if (!shown.empty() && !std::string(one.text).empty()) {
+                EXPECT_EQ(c.Current(), shown.front()) << "the first found is chosen";
+            }
+        }
+        QTest::keyClicks(c.find, "m11");
+        Press({Qt::Key_Escape});
+        EXPECT_EQ(c.find->text(), "") << "Escape clears the text";
+        EXPECT_EQ(c.Shown().size(), 120u);
+        EXPECT_TRUE(box.isVisible()) << "and closes nothing";
+        Press({Qt::Key_Escape});
+        EXPECT_FALSE(box.isVisible());
+    });
+    EXPECT_EQ(Probe().Image(), before);
+}
+
+TEST_F(OrganizeMacrosTest, CancelLeavesTheCharacterAsItWas) {
+    const QString status = Status();
+    Organize([this](QDialog&, OrganizeControls& c) {
+        Press({Qt::ALT | Qt::Key_Down, Qt::ALT | Qt::Key_Down});
+        swapWith = "77";
+        Press({Qt::ALT | Qt::Key_S});
+        c.list->setCurrentItem(c.Page(4));
+        Press({Qt::ALT | Qt::Key_Up});
+        EXPECT_EQ(c.Row(36)->text(1), "M48.1");
+        c.cancel->click();
+    });
+    EXPECT_EQ(Probe().Image(), before);
+    EXPECT_EQ(Status(), status);
+    EXPECT_EQ(Probe().MacroItem(2)->text(), "M2.1");
+    EXPECT_EQ(Form().SpinEdit1->Value(), 1);
+    EXPECT_EQ(Form().Edit6->text(), "M0.1");
+}
+
+// With no move pending, Return or a double-click on a macro shows it in the editor.
+TEST_F(OrganizeMacrosTest, ChoosingAMacroWithNoMovePendingShowsIt) {
+    Organize([](QDialog&, OrganizeControls&) {
+        Press({Qt::ALT | Qt::Key_F});
+        QTest::keyClicks(QApplication::focusWidget(), "line 2 of 28.");
+        Press({Qt::Key_Return, Qt::Key_Return});
+    });
+    EXPECT_EQ(Form().SpinEdit1->Value(), 29);
+    EXPECT_EQ(Form().Edit6->text(), "M28.1");
+
+    Organize([](QDialog&, OrganizeControls& c) {
+        EXPECT_EQ(c.Current(), 28);
+        QTreeWidgetItem* row = c.Row(100);
+        c.list->scrollToItem(row);
+        QCoreApplication::processEvents();  // the view lays its rows out anew first
+        // A double click as the system delivers one: a click, then the second press.
+        const QPoint at = c.list->visualItemRect(row).center();
+        QTest::mouseClick(c.list->viewport(), Qt::LeftButton, {}, at);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, at, c.list->viewport()->mapToGlobal(at),
+                          Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(c.list->viewport(), &twice);
+    });
+    EXPECT_EQ(Form().SpinEdit1->Value(), 101);
+    EXPECT_EQ(Form().Edit1->text(), "/say line 0 of 100.1");
+
+    // With a move pending, Return is OK.
+    Organize([](QDialog&, OrganizeControls& c) {
+        Press({Qt::ALT | Qt::Key_Up, Qt::Key_Return});
+        EXPECT_EQ(c.Current(), 99);
+    });
+    EXPECT_EQ(Status(), "Moved 2 macros; no hotkeys follow");
+    EXPECT_EQ(Form().SpinEdit1->Value(), 100) << "macro 101 shown at its new number";
+    EXPECT_EQ(Form().Edit6->text(), "M100.1");
+    EXPECT_EQ(Probe().Image(), Swapped(before, 99, 100));
+}
+
+// Typing in the macro fields that Keep Macro has not stored yet stays with the macro it was
+// typed for: the editor shows that macro at its new number, the typing still in its fields.
+TEST_F(OrganizeMacrosTest, UnkeptEditsGoWithTheirMacro) {
+    Form().SpinEdit1->SetValue(5);
+    Form().Edit6->setText("typed");
+    Form().Edit2->setText("/say typed");
+    Organize([](QDialog&, OrganizeControls& c) {
+        EXPECT_EQ(c.Current(), 4);
+        Press({Qt::ALT | Qt::Key_Down, Qt::Key_Return});
+    });
+    EXPECT_EQ(Probe().Image(), [this] {
+        Bytes expected = Swapped(before, 4, 5);
+        PutCode(expected, 0, StartsMacro(5));
+        PutCode(expected, 13, StartsMacro(4));
+        PutCode(expected, 14, StartsMacro(5));
+        return expected;
+    }()) << "the typing is not kept by the move";
+    EXPECT_EQ(Form().SpinEdit1->Value(), 6);
+    EXPECT_EQ(Form().Edit6->text(), "typed");
+    EXPECT_EQ(Form().Edit1->text(), "/say line 0 of 4.1");
+    EXPECT_EQ(Form().Edit2->text(), "/say typed");
+    EXPECT_EQ(Form().Edit6->palette().color(QPalette::Text), QColor(248, 0, 0));
+
+    Form().KeepMacro->trigger();
+    EXPECT_EQ(Probe().Opts()->GetMacro(5).Label, "typed");
+    EXPECT_EQ(Probe().Opts()->GetMacro(5).Lines[1], "/say typed");
+    EXPECT_EQ(Probe().Opts()->GetMacro(5).Color, 13);
+    EXPECT_EQ(Probe().Opts()->GetMacro(4).Label, "M5.1");
+}
+
+// What a drag and drop delivers to the list, from the row dragged to the middle of the target.
+void DropOnto(QTreeWidget* list, const QTreeWidgetItem& dragged, QTreeWidgetItem* target) {
+    list->scrollToItem(target);
+    const QPoint at = list->visualItemRect(target).center();
+    std::unique_ptr<QMimeData> data(TMacroList::RowData(dragged));
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(list->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(list->viewport(), &move);
+    ASSERT_TRUE(move.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(list->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+}
+
+TEST_F(OrganizeMacrosTest, AMacroDroppedOnAnotherAndAPageOnAnotherPageSwap) {
+    Organize([](QDialog&, OrganizeControls& c) {
+        DropOnto(c.list, *c.Row(3), c.Row(40));
+        EXPECT_EQ(c.Row(40)->text(1), "M3.1");
+        EXPECT_EQ(c.Row(3)->text(1), "M40.1");
+        EXPECT_EQ(c.Current(), 40);
+        // Onto any row of the other page.
+        DropOnto(c.list, *c.Page(9), c.Row(14));
+        EXPECT_EQ(c.Row(12)->text(1), "M108.1");
+        EXPECT_EQ(c.Row(119)->text(1), "M23.1");
+        EXPECT_EQ(c.list->topLevelItemCount(), 10) << "the view moved no row itself";
+        EXPECT_EQ(c.Page(1)->childCount(), 12);
+        c.ok->click();
+    });
+    Bytes expected = Swapped(before, 3, 40);
+    for (std::size_t button = 0; button < 12; ++button) {
+        expected = Swapped(expected, 12 + button, 108 + button);
+    }
+    PutCode(expected, 22, StartsMacro(23));
+    EXPECT_EQ(Probe().Image(), expected);
+    EXPECT_EQ(Status(), "Moved 26 macros; 1 hotkey follows");
+}
+
+}  // namespace
+}  // namespace tarnel::ui::test
