@@ -53,9 +53,21 @@ void testing::ResetOps() {
     Ops() = DefaultOps();
 }
 
-std::function<void()>& testing::CopyChunkHook() {
+namespace {
+std::function<void()>& CopyChunkHook() {
     static std::function<void()> hook;
     return hook;
+}
+}  // namespace
+
+std::function<void()> testing::SetCopyChunkHook(std::function<void()> hook) {
+    return std::exchange(CopyChunkHook(), std::move(hook));
+}
+
+void detail::AfterCopyChunk() {
+    if (const auto& hook = CopyChunkHook()) {
+        hook();
+    }
 }
 
 namespace {

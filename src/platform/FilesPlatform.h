@@ -47,6 +47,9 @@ bool NameTaken(const std::string& path);
 // The error the player is shown for one of the system's error codes.
 EInOutError ErrorOf(int error);
 
+// Runs the test hook set by testing::SetCopyChunkHook, if any, after a piece of a copy.
+void AfterCopyChunk();
+
 }  // namespace tarnel::files::detail
 
 namespace tarnel::files::testing {

@@ -195,9 +195,7 @@ int ReadContents(int in, std::size_t maxSize, std::string& bytes) {
             return EFBIG;
         }
         bytes.append(chunk.data(), static_cast<std::size_t>(got));
-        if (const auto& hook = testing::CopyChunkHook()) {
-            hook();
-        }
+        detail::AfterCopyChunk();
     }
 }
 

@@ -259,9 +259,7 @@ DWORD ReadContents(HANDLE in, std::size_t maxSize, std::string& bytes) {
             return ERROR_FILE_TOO_LARGE;
         }
         bytes.append(chunk.data(), got);
-        if (const auto& hook = testing::CopyChunkHook()) {
-            hook();
-        }
+        detail::AfterCopyChunk();
     }
 }
 

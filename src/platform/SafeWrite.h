@@ -70,7 +70,8 @@ CopyResult CopyFileNew(const std::string& source, const std::string& target,
 namespace tarnel::files::testing {
 // Run by CopyFileNew and ReadStableFile after each piece of the source they have read, so that a
 // test can change the source in the middle of a read; empty (the default) runs nothing.
-std::function<void()>& CopyChunkHook();
+// Returns the hook it replaces.
+std::function<void()> SetCopyChunkHook(std::function<void()> hook);
 }  // namespace tarnel::files::testing
 
 #ifndef _WIN32
