@@ -44,13 +44,19 @@ std::string testing::SetProgramPath(std::string path) {
     return std::exchange(ProgramPathOverride(), std::move(path));
 }
 
-testing::WriteOps& testing::Ops() {
-    static WriteOps ops = DefaultOps();
+namespace {
+testing::WriteOps& CurrentOps() {
+    static testing::WriteOps ops = testing::SystemOps();
     return ops;
 }
+}  // namespace
 
-void testing::ResetOps() {
-    Ops() = DefaultOps();
+const testing::WriteOps& detail::Ops() {
+    return CurrentOps();
+}
+
+testing::WriteOps testing::SetOps(WriteOps ops) {
+    return std::exchange(CurrentOps(), ops);
 }
 
 namespace {

@@ -86,8 +86,6 @@ struct WriteOps {
     int (*rename)(const char* from, const char* to);
     int (*mkostemp)(char* pattern, int flags);  // creates the temporary file
 };
-WriteOps& Ops();
-void ResetOps();
 }  // namespace tarnel::files::testing
 #else
 // Seam for fault tests: the system calls the safe write goes through, with the Windows API's
@@ -101,7 +99,12 @@ struct WriteOps {
                         void* security, unsigned long disposition, unsigned long flags,
                         void* templateFile);
 };
-WriteOps& Ops();
-void ResetOps();
 }  // namespace tarnel::files::testing
 #endif
+
+namespace tarnel::files::testing {
+// The system's own calls: a test starts from them and replaces the one it fails.
+WriteOps SystemOps();
+// Returns the calls it replaces.
+WriteOps SetOps(WriteOps ops);
+}  // namespace tarnel::files::testing

@@ -157,9 +157,9 @@ TEST(CopyFileNewFaultTest, ACopyWhoseBytesDifferFromTheSourceIsNeverKept) {
         TempDir dir;
         test::WriteBytes(dir.File("Bob_alpha.opt"), bytes);
         test::DateBack(dir.File("Bob_alpha.opt"));
-        test::faults::FlipBitOfFirstWrites(c.flips);
+        test::SeamGuard fault(&testing::SetOps, test::faults::FlipBitOfFirstWrites(c.flips));
         const CopyResult result = CopyFileNew(dir.File("Bob_alpha.opt"), dir.File("Bob_alpha.bak"));
-        testing::ResetOps();
+        fault.Restore();
         EXPECT_EQ(result.Status, c.status) << result.Reason;
         EXPECT_EQ(test::faults::FlippedWrites(), c.flips);
         EXPECT_EQ(test::FolderEntries(dir.Path()), c.entries);
