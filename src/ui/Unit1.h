@@ -114,6 +114,7 @@ class TForm1 : public QMainWindow {
     // After anything but the open sequence changes the model: every editor shows what the
     // model now holds, the change handlers staying attached.
     void ShowModel(const MacroShown& macro);
+    // ShowModel's part for the macro editor.
     void ShowChangedMacro(const MacroShown& macro);
     void Save1Click();
     void Close1Click();
