@@ -52,7 +52,9 @@ inline const std::string& ScratchFolder() {
             std::filesystem::remove_all(*scratchFolder, ignored);
         });
         // Durability is not what the targets test; a sync per run would only slow them down.
-        files::testing::Ops().fsync = [](int) { return 0; };
+        files::testing::WriteOps ops = files::testing::SystemOps();
+        ops.fsync = [](int) { return 0; };
+        files::testing::SetOps(ops);
     }
     return *scratchFolder;
 }

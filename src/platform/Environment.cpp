@@ -1,15 +1,16 @@
 #include "platform/Environment.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace tarnel::environment {
 
 namespace {
-std::optional<std::map<std::string, std::string>> replacement;
+testing::Variables replacement;
 }  // namespace
 
-void testing::SetVariables(std::optional<std::map<std::string, std::string>> variables) {
-    replacement = std::move(variables);
+testing::Variables testing::SetVariables(Variables variables) {
+    return std::exchange(replacement, std::move(variables));
 }
 
 std::optional<std::string> Get(const std::string& name) {

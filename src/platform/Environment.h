@@ -16,8 +16,10 @@ std::optional<std::string> Get(const std::string& name);
 std::optional<std::string> Home();
 
 namespace testing {
+using Variables = std::optional<std::map<std::string, std::string>>;
 // Replaces the whole environment with these variables; nullopt restores the process's own.
-void SetVariables(std::optional<std::map<std::string, std::string>> variables);
+// Returns the variables it replaces.
+Variables SetVariables(Variables variables);
 }  // namespace testing
 
 }  // namespace tarnel::environment

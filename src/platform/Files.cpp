@@ -44,18 +44,36 @@ std::string testing::SetProgramPath(std::string path) {
     return std::exchange(ProgramPathOverride(), std::move(path));
 }
 
-testing::WriteOps& testing::Ops() {
-    static WriteOps ops = DefaultOps();
+namespace {
+testing::WriteOps& CurrentOps() {
+    static testing::WriteOps ops = testing::SystemOps();
     return ops;
 }
+}  // namespace
 
-void testing::ResetOps() {
-    Ops() = DefaultOps();
+const testing::WriteOps& detail::Ops() {
+    return CurrentOps();
 }
 
-std::function<void()>& testing::CopyChunkHook() {
+testing::WriteOps testing::SetOps(WriteOps ops) {
+    return std::exchange(CurrentOps(), ops);
+}
+
+namespace {
+std::function<void()>& CopyChunkHook() {
     static std::function<void()> hook;
     return hook;
+}
+}  // namespace
+
+std::function<void()> testing::SetCopyChunkHook(std::function<void()> hook) {
+    return std::exchange(CopyChunkHook(), std::move(hook));
+}
+
+void detail::AfterCopyChunk() {
+    if (const auto& hook = CopyChunkHook()) {
+        hook();
+    }
 }
 
 namespace {

@@ -47,9 +47,10 @@ bool NameTaken(const std::string& path);
 // The error the player is shown for one of the system's error codes.
 EInOutError ErrorOf(int error);
 
-}  // namespace tarnel::files::detail
+// The system calls the safe write goes through: testing::SystemOps unless a test set others.
+const testing::WriteOps& Ops();
 
-namespace tarnel::files::testing {
-// The system's own calls, which ResetOps puts back.
-WriteOps DefaultOps();
-}  // namespace tarnel::files::testing
+// Runs the test hook set by testing::SetCopyChunkHook, if any, after a piece of a copy.
+void AfterCopyChunk();
+
+}  // namespace tarnel::files::detail

@@ -23,7 +23,7 @@
 
 namespace tarnel::files {
 
-testing::WriteOps testing::DefaultOps() {
+testing::WriteOps testing::SystemOps() {
     return WriteOps{::write, ::fsync, ::rename, ::mkostemp};
 }
 
@@ -53,7 +53,7 @@ int CloseChecked(int fd) {
 // Writes all bytes, resuming after short writes and interrupts. Returns 0 or an errno.
 int WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t written = testing::Ops().write(fd, data, size);
+        const ssize_t written = detail::Ops().write(fd, data, size);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -72,7 +72,7 @@ int WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
 int FsyncRetrying(int fd) {
     int rc;
     do {
-        rc = testing::Ops().fsync(fd);
+        rc = detail::Ops().fsync(fd);
     } while (rc != 0 && errno == EINTR);
     return rc == 0 ? 0 : errno;
 }
@@ -85,7 +85,7 @@ std::string FolderOf(const std::string& path) {
 // A new empty file with a unique name in folder, created exclusively with mode 0600.
 int CreateTemporary(const std::string& folder, std::string& tempPath) {
     std::string pattern = folder + ".tarnel-XXXXXX";
-    const int fd = testing::Ops().mkostemp(pattern.data(), O_CLOEXEC);
+    const int fd = detail::Ops().mkostemp(pattern.data(), O_CLOEXEC);
     if (fd >= 0) {
         tempPath = pattern;
     }
@@ -195,9 +195,7 @@ int ReadContents(int in, std::size_t maxSize, std::string& bytes) {
             return EFBIG;
         }
         bytes.append(chunk.data(), static_cast<std::size_t>(got));
-        if (const auto& hook = testing::CopyChunkHook()) {
-            hook();
-        }
+        detail::AfterCopyChunk();
     }
 }
 
@@ -585,7 +583,7 @@ void detail::WriteReplacing(const std::string& path, std::span<const std::uint8_
         // Best effort: only root may give the file back to another owner.
         [[maybe_unused]] const int ignored = ::chown(tempPath.c_str(), st.st_uid, st.st_gid);
     }
-    if (testing::Ops().rename(tempPath.c_str(), target.c_str()) != 0) {
+    if (detail::Ops().rename(tempPath.c_str(), target.c_str()) != 0) {
         const int err = errno;
         ::unlink(tempPath.c_str());
         ThrowErrno(err);

@@ -46,7 +46,7 @@ std::string Narrow(const std::wstring& text) {
 
 namespace tarnel::files {
 
-testing::WriteOps testing::DefaultOps() {
+testing::WriteOps testing::SystemOps() {
     return WriteOps{
         [](void* handle, const void* buffer, unsigned long count, unsigned long* written,
            void* overlapped) -> int {
@@ -117,8 +117,8 @@ HANDLE CreateTemporary(const std::wstring& folder, std::wstring& tempPath) {
                    std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt) + L".tmp";
         // Readable too, so that a copy can be compared with its source.
         const HANDLE handle =
-            testing::Ops().createFile(tempPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            detail::Ops().createFile(tempPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
             return handle;
         }
@@ -133,7 +133,7 @@ int WriteAll(HANDLE handle, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         const DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
         DWORD written = 0;
-        if (!testing::Ops().writeFile(handle, data, chunk, &written, nullptr)) {
+        if (!detail::Ops().writeFile(handle, data, chunk, &written, nullptr)) {
             return static_cast<int>(GetLastError());
         }
         if (written == 0) {
@@ -259,9 +259,7 @@ DWORD ReadContents(HANDLE in, std::size_t maxSize, std::string& bytes) {
             return ERROR_FILE_TOO_LARGE;
         }
         bytes.append(chunk.data(), got);
-        if (const auto& hook = testing::CopyChunkHook()) {
-            hook();
-        }
+        detail::AfterCopyChunk();
     }
 }
 

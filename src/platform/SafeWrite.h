@@ -70,7 +70,8 @@ CopyResult CopyFileNew(const std::string& source, const std::string& target,
 namespace tarnel::files::testing {
 // Run by CopyFileNew and ReadStableFile after each piece of the source they have read, so that a
 // test can change the source in the middle of a read; empty (the default) runs nothing.
-std::function<void()>& CopyChunkHook();
+// Returns the hook it replaces.
+std::function<void()> SetCopyChunkHook(std::function<void()> hook);
 }  // namespace tarnel::files::testing
 
 #ifndef _WIN32
@@ -85,8 +86,6 @@ struct WriteOps {
     int (*rename)(const char* from, const char* to);
     int (*mkostemp)(char* pattern, int flags);  // creates the temporary file
 };
-WriteOps& Ops();
-void ResetOps();
 }  // namespace tarnel::files::testing
 #else
 // Seam for fault tests: the system calls the safe write goes through, with the Windows API's
@@ -100,7 +99,12 @@ struct WriteOps {
                         void* security, unsigned long disposition, unsigned long flags,
                         void* templateFile);
 };
-WriteOps& Ops();
-void ResetOps();
 }  // namespace tarnel::files::testing
 #endif
+
+namespace tarnel::files::testing {
+// The system's own calls: a test starts from them and replaces the one it fails.
+WriteOps SystemOps();
+// Returns the calls it replaces.
+WriteOps SetOps(WriteOps ops);
+}  // namespace tarnel::files::testing

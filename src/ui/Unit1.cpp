@@ -262,7 +262,13 @@ void TForm1::OpenOptFile(const std::string& path) {
     Close1Click();
     Opts = std::make_unique<TTarnels>(path);
     BuildMacroMenus();
-    AttachSelectorHandlers();
+    spinEdit1Change_ = GuardedConnect(ui_->SpinEdit1, &controls::SpinEdit::Changed, this,
+                                      [this] { SpinEdit1Change(); });
+    // Until the first close the page selector keeps the handler it was given at start-up.
+    if (!spinEdit3Change_) {
+        spinEdit3Change_ = GuardedConnect(ui_->SpinEdit3, &controls::SpinEdit::Changed, this,
+                                          [this] { SpinEdit3Change(); });
+    }
     ui_->Memo1->SetText(FromAnsi(Opts->GetInspection()));
     memo1Change_ =
         GuardedConnect(ui_->Memo1, &controls::Memo::Changed, this, [this] { Memo1Change(); });
@@ -279,13 +285,55 @@ void TForm1::OpenOptFile(const std::string& path) {
     ui_->Memo1->setFocus();
 }
 
-void TForm1::AttachSelectorHandlers() {
-    spinEdit1Change_ = GuardedConnect(ui_->SpinEdit1, &controls::SpinEdit::Changed, this,
-                                      [this] { SpinEdit1Change(); });
-    if (!spinEdit3Change_) {
-        spinEdit3Change_ = GuardedConnect(ui_->SpinEdit3, &controls::SpinEdit::Changed, this,
-                                          [this] { SpinEdit3Change(); });
+void TForm1::ShowModel(const MacroShown& macro) {
+    // The hotkey page names macros by these captions, so they come first.
+    RenameMacroItems();
+    ShowChangedMacro(macro);
+    // The memo's handler stays attached: shown the model's own text, it stores nothing, so the
+    // bytes the field holds after its text stay as they are.
+    ui_->Memo1->SetText(FromAnsi(Opts->GetInspection()));
+    SpinEdit3Change();
+    ShowSkills();
+}
+
+void TForm1::ShowChangedMacro(const MacroShown& macro) {
+    if (macro.Before == nullptr) {
+        // As File > Import shows macro 1: shown afresh even where the selector named it already.
+        ui_->SpinEdit1->SetValue(macro.Index + 1);
+        SpinEdit1Change();
+        return;
     }
+    const auto inRange = [](int index) { return index >= 0 && index < TTarnels::kMacroCount; };
+    const int shownIndex = ui_->SpinEdit1->Value() - 1;
+    if (!inRange(shownIndex) || !inRange(macro.Index)) {
+        return;
+    }
+    // Taken before the selector moves, which shows the model's macro in every field.
+    const QString label = ui_->Edit6->text();
+    QStringList lines;
+    for (const controls::Edit* line : macroLines_) {
+        lines << line->text();
+    }
+    const qint64 color = controls::Tag(&PaletteMenu());
+    ui_->SpinEdit1->SetValue(macro.Index + 1);
+
+    const TMacro before = TTarnels::MacroIn(*macro.Before, shownIndex);
+    const TMacro after = Opts->GetMacro(macro.Index);
+    const auto show = [](controls::Edit* field, const QString& shown, const std::string& was,
+                         const std::string& now) {
+        const QString text = shown == FromAnsi(was) ? FromAnsi(now) : shown;
+        // Set only when it differs: setting a field moves its cursor to the start.
+        if (field->text() != text) {
+            field->SetText(text);
+        }
+    };
+    show(ui_->Edit6, label, before.Label, after.Label);
+    for (int k = 0; k < TMacro::kLineCount; ++k) {
+        show(macroLines_[k], lines[k], before.Lines[k], after.Lines[k]);
+    }
+    const qint64 shownColor = color == before.Color ? after.Color : color;
+    controls::SetTag(&PaletteMenu(), shownColor);
+    ShowMacroColor(static_cast<int>(shownColor));
 }
 
 void TForm1::DetachChangeHandlers() {
@@ -332,39 +380,12 @@ void TForm1::Save1Click() {
     }
     const TTarnels::Record shown = Opts->Data;
     Opts->Save();
-    ShowSavedRecord(shown);
+    // Only what the save took from the file, as another program left it, differs from what
+    // was shown; a macro field the player has typed in since keeps the typing until Keep Macro.
+    if (Opts->Data != shown) {
+        ShowModel({.Index = ui_->SpinEdit1->Value() - 1, .Before = &shown});
+    }
     ShowStatus("Saved " + FromFileName(Opts->FileName));
-}
-
-void TForm1::ShowSavedRecord(const TTarnels::Record& shown) {
-    if (Opts->Data == shown) {
-        return;
-    }
-    // Only what the save took from the file differs from what was shown; a macro field the
-    // player has typed in since keeps the typing until Keep Macro.
-    const int index = ui_->SpinEdit1->Value() - 1;
-    if (index >= 0 && index < TTarnels::kMacroCount) {
-        const TMacro before = TTarnels::MacroIn(shown, index);
-        const TMacro after = Opts->GetMacro(index);
-        const auto update = [](controls::Edit* field, const std::string& was,
-                               const std::string& now) {
-            if (field->text() == FromAnsi(was)) {
-                field->SetText(FromAnsi(now));
-            }
-        };
-        update(ui_->Edit6, before.Label, after.Label);
-        for (int k = 0; k < TMacro::kLineCount; ++k) {
-            update(macroLines_[k], before.Lines[k], after.Lines[k]);
-        }
-        if (controls::Tag(&PaletteMenu()) == before.Color) {
-            controls::SetTag(&PaletteMenu(), after.Color);
-            ShowMacroColor(after.Color);
-        }
-    }
-    RenameMacroItems();
-    ui_->Memo1->SetText(FromAnsi(Opts->GetInspection()));
-    SpinEdit3Change();
-    ShowSkills();
 }
 
 void TForm1::Close1Click() {

@@ -103,10 +103,20 @@ class TForm1 : public QMainWindow {
     void OptFileClick(QAction* sender);
     // The open sequence: closes any open file, then opens path and fills the editors.
     void OpenOptFile(const std::string& path);
+    // How the macro editor comes out of a change to the model.
+    struct MacroShown {
+        int Index = 0;  // the macro it shows, from 0; out of range, the editor stays as it is
+        // The record the editors showed before the change. With it, a macro field that no
+        // longer shows what it held there has been typed in and keeps the typing for Keep
+        // Macro; without it, every field shows the model's macro and the typing is dropped.
+        const TTarnels::Record* Before = nullptr;
+    };
+    // After anything but the open sequence changes the model: every editor shows what the
+    // model now holds, the change handlers staying attached.
+    void ShowModel(const MacroShown& macro);
+    // ShowModel's part for the macro editor.
+    void ShowChangedMacro(const MacroShown& macro);
     void Save1Click();
-    // After a save that took items from the file as another program left it: the editors show
-    // them. shown is the record as it was before the save.
-    void ShowSavedRecord(const TTarnels::Record& shown);
     void Close1Click();
     void Exit1Click();
     void About1Click();
@@ -190,7 +200,6 @@ class TForm1 : public QMainWindow {
     void ConnectExchangeHandlers();
     void ListOptionFiles(const std::string& gameFolder);
     void FillOpenEntries();  // the File > Open entries, made when the submenu is first shown
-    void AttachSelectorHandlers();
     void DetachChangeHandlers();
     void ClearFields();
     // Runs an Edit command on the field that has the keyboard focus, if it is an edit field.

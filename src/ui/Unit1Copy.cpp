@@ -65,20 +65,8 @@ void TForm1::CopyfromCharacter1Click() {
     const TCopyParts parts = box.Parts();
     CopyParts(*Opts, source.Path, parts);
 
-    // Every editor shows what the model now holds, as after an import.
-    if (parts.Macros) {
-        RenameMacroItems();
-    }
-    ui_->SpinEdit1->SetValue(1);
-    SpinEdit1Change();
-    SpinEdit3Change();
-    ShowSkills();
-    // Filled with its handler off, as the open sequence fills it: storing the shown text back
-    // would rewrite the field and lose the bytes copied after the text's end.
-    disconnect(memo1Change_);
-    ui_->Memo1->SetText(FromAnsi(Opts->GetInspection()));
-    memo1Change_ = controls::GuardedConnect(ui_->Memo1, &controls::Memo::Changed, this,
-                                            [this] { Memo1Change(); });
+    // Every editor shows what the model now holds, macro 1 as after an import.
+    ShowModel({.Index = 0});
     ShowStatus("Copied " + PartsText(parts) + " from " + source.Caption);
 }
 

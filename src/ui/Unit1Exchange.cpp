@@ -57,15 +57,12 @@ void TForm1::AllMacros2Click() {
         return;
     }
     // Also after a cancel: the editor shows macro 1 as the model holds it.
-    ui_->SpinEdit1->SetValue(1);
-    SpinEdit1Change();
+    ShowModel({.Index = 0});
 }
 
 void TForm1::ImportMacroFile(const std::string& path) {
     Opts->ImportMacros(path);
-    RenameMacroItems();
-    ui_->SpinEdit1->SetValue(1);
-    SpinEdit1Change();
+    ShowModel({.Index = 0});
     ShowStatus(
         QString("Imported %1 macros from %2").arg(TTarnels::kMacroCount).arg(FromFullPath(path)));
 }

@@ -3,9 +3,7 @@
 
 #include "controls/ExceptionGuard.h"
 #include "controls/Modal.h"
-#include "controls/Tag.h"
 #include "model/MacroOrder.h"
-#include "ui/Codec.h"
 #include "ui/OrganizeUnit.h"
 #include "ui/Unit1.h"
 #include "ui_Unit1.h"
@@ -45,27 +43,12 @@ void TForm1::OrganizeMacros1Click() {
         return;
     }
     const int hotKeys = order.HotKeysFollowing(*Opts);
+    const TTarnels::Record before = Opts->Data;
     order.ApplyTo(*Opts);
-    RenameMacroItems();
-    SpinEdit3Change();
-
     // The editor follows the macro it showed to its new number. What was typed into its
     // fields and not kept yet stays there, so Keep Macro stores it into the same macro.
-    if (shown >= 0 && shown < TTarnels::kMacroCount) {
-        const QString label = ui_->Edit6->text();
-        QStringList lines;
-        for (const controls::Edit* line : macroLines_) {
-            lines << line->text();
-        }
-        const qint64 color = controls::Tag(&PaletteMenu());
-        ui_->SpinEdit1->SetValue(order.IndexOf(shown) + 1);
-        ui_->Edit6->SetText(label);
-        for (int k = 0; k < TMacro::kLineCount; ++k) {
-            macroLines_[k]->SetText(lines[k]);
-        }
-        controls::SetTag(&PaletteMenu(), color);
-        ShowMacroColor(static_cast<int>(color));
-    }
+    const bool inRange = shown >= 0 && shown < TTarnels::kMacroCount;
+    ShowModel({.Index = inRange ? order.IndexOf(shown) : shown, .Before = &before});
     ShowStatus(MovedText(order.MovedCount(), hotKeys));
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SeamGuard.h"
 #include "TestFiles.h"
 #include "model/Tarnels.h"
 #include "platform/FileSearch.h"
@@ -25,14 +26,13 @@ using Names = std::vector<std::string>;
 
 class BackupTest : public ::testing::Test {
   protected:
-    ~BackupTest() override { files::testing::CopyChunkHook() = nullptr; }
-
     // An option file at rest, as one is when the player opens it.
     void WriteOptionFile(const Bytes& bytes) {
         test::WriteBytes(path, bytes);
         test::DateBack(path);
     }
 
+    test::SeamGuard seams;
     TempDir dir;
     const std::string path = dir.File("Bob_alpha.opt");
     const std::string backup = dir.File("Bob_alpha.bak");
@@ -157,7 +157,7 @@ TEST_F(BackupTest, AFileShorterThanARecordGetsNoBackup) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(backup);
         WriteOptionFile(c.bytes);
-        files::testing::CopyChunkHook() = c.duringCopy;
+        seams.Set(&files::testing::SetCopyChunkHook, c.duringCopy);
         const BackupResult result = MakeFirstSaveBackup(path);
         EXPECT_EQ(result.Status, BackupStatus::Failed);
         EXPECT_EQ(result.Reason, kNoWholeRecordReason);
@@ -169,11 +169,11 @@ TEST_F(BackupTest, AFileShorterThanARecordGetsNoBackup) {
 // of this save is said to be made.
 TEST_F(BackupTest, ABackupThatAppearsDuringTheCopyIsNeverReplaced) {
     WriteOptionFile(image);
-    files::testing::CopyChunkHook() = [this] {
+    seams.Set(&files::testing::SetCopyChunkHook, [this] {
         if (!files::FileExists(backup)) {
             test::WriteText(backup, "theirs");
         }
-    };
+    });
     const BackupResult result = MakeFirstSaveBackup(path);
     EXPECT_EQ(result.Status, BackupStatus::Failed);
     EXPECT_EQ(result.Reason, "The name \"Bob_alpha.bak\" is already taken");
@@ -184,7 +184,8 @@ TEST_F(BackupTest, ABackupThatAppearsDuringTheCopyIsNeverReplaced) {
 TEST_F(BackupTest, AFileThatKeepsChangingGetsNoBackupAndTheReason) {
     WriteOptionFile(image);
     std::uint8_t seed = 0;
-    files::testing::CopyChunkHook() = [&] { test::WriteBytes(path, test::SeededImage(++seed)); };
+    seams.Set(&files::testing::SetCopyChunkHook,
+              [&] { test::WriteBytes(path, test::SeededImage(++seed)); });
     const BackupResult result = MakeFirstSaveBackup(path);
     EXPECT_EQ(result.Status, BackupStatus::Failed);
     EXPECT_EQ(result.Reason, files::kSourceChangedReason);

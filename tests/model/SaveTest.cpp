@@ -577,9 +577,10 @@ TEST_F(SaveTest, WhatAFailedWriteLeftOnDiskIsNoOtherProgramsChange) {
     auto opts = Open(read);
     opts->SetInspection("Mine");
     const Bytes edited = ToBytes(opts->Data);
-    test::faults::InPlaceThenSyncFails(files::testing::Ops());
+    test::SeamGuard fault(&files::testing::SetOps,
+                          test::faults::Faulty(test::faults::InPlaceThenSyncFails));
     const std::optional<Failure> failure = SaveFailure(*opts);
-    files::testing::ResetOps();
+    fault.Restore();
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->message, "I/O error " + std::to_string(EIO));
     ASSERT_EQ(test::ReadBytes(path), edited) << "written in place before the sync failed";

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SeamGuard.h"
 #include "TestFiles.h"
 #include "WriteFaults.h"
 #include "platform/FileSearch.h"
@@ -26,19 +27,18 @@ constexpr std::size_t kTwoPieces = 100000;
 
 class CopyFileNewTest : public ::testing::Test {
   protected:
-    ~CopyFileNewTest() override { testing::CopyChunkHook() = nullptr; }
-
     // Runs change once, after the first piece the copy writes, and counts the pieces.
     void ChangeOnce(std::function<void(const std::string&)> change) {
-        testing::CopyChunkHook() = [this, change] {
+        seams.Set(&testing::SetCopyChunkHook, [this, change] {
             if (pieces++ == 0) {
                 change(source);
             }
-        };
+        });
     }
 
     CopyResult Copy() { return CopyFileNew(source, target); }
 
+    test::SeamGuard seams;
     TempDir dir;
     const std::string source = dir.File("Bob_alpha.opt");
     const std::string target = dir.File("Bob_alpha.bak");
@@ -92,10 +92,10 @@ TEST_F(CopyFileNewTest, ASourceThatKeepsChangingIsNotCopiedAndLeavesNothing) {
         pieces = 0;
         test::WriteBytes(source, test::PatternImage(size));
         test::DateBack(source);
-        testing::CopyChunkHook() = [this, size] {
+        seams.Set(&testing::SetCopyChunkHook, [this, size] {
             // Each piece finds the file with other bytes than the piece before.
             test::WriteBytes(source, Bytes(size, static_cast<std::uint8_t>(++pieces)));
-        };
+        });
 
         const CopyResult result = Copy();
         EXPECT_EQ(result.Status, CopyStatus::SourceChanged);
@@ -110,10 +110,10 @@ TEST_F(CopyFileNewTest, ASourceThatKeepsChangingIsNotCopiedAndLeavesNothing) {
 TEST_F(CopyFileNewTest, AFileWrittenJustNowIsCopiedOnceItHasBeenAtRest) {
     test::WriteBytes(source, test::PatternImage());
     const auto written = std::filesystem::last_write_time(source);
-    testing::CopyChunkHook() = [this, written] {
+    seams.Set(&testing::SetCopyChunkHook, [this, written] {
         ++pieces;
         EXPECT_GE(std::filesystem::file_time_type::clock::now() - written, kCopyQuietTime);
-    };
+    });
 
     const CopyResult result = Copy();
     ASSERT_EQ(result.Status, CopyStatus::Copied) << result.Reason;
@@ -125,11 +125,11 @@ TEST_F(CopyFileNewTest, AFileWrittenJustNowIsCopiedOnceItHasBeenAtRest) {
 TEST_F(CopyFileNewTest, ATargetThatAppearsDuringTheCopyIsNeverReplaced) {
     test::WriteBytes(source, test::PatternImage());
     test::DateBack(source);
-    testing::CopyChunkHook() = [this] {
+    seams.Set(&testing::SetCopyChunkHook, [this] {
         if (!FileExists(target)) {
             test::WriteText(target, "theirs");
         }
-    };
+    });
 
     const CopyResult result = Copy();
     EXPECT_EQ(result.Status, CopyStatus::TargetExists);
@@ -157,9 +157,9 @@ TEST(CopyFileNewFaultTest, ACopyWhoseBytesDifferFromTheSourceIsNeverKept) {
         TempDir dir;
         test::WriteBytes(dir.File("Bob_alpha.opt"), bytes);
         test::DateBack(dir.File("Bob_alpha.opt"));
-        test::faults::FlipBitOfFirstWrites(c.flips);
+        test::SeamGuard fault(&testing::SetOps, test::faults::FlipBitOfFirstWrites(c.flips));
         const CopyResult result = CopyFileNew(dir.File("Bob_alpha.opt"), dir.File("Bob_alpha.bak"));
-        testing::ResetOps();
+        fault.Restore();
         EXPECT_EQ(result.Status, c.status) << result.Reason;
         EXPECT_EQ(test::faults::FlippedWrites(), c.flips);
         EXPECT_EQ(test::FolderEntries(dir.Path()), c.entries);

@@ -165,9 +165,9 @@ TEST(KilledSaveTest, ACopyThatFailsLeavesNoBackupAndNoTemporary) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         test::WriteBytes(dir.File("Bob_alpha.opt"), test::SeededImage(0x44));
-        c.install(testing::Ops());
+        test::SeamGuard fault(&testing::SetOps, test::faults::Faulty(c.install));
         const CopyResult result = CopyFileNew(dir.File("Bob_alpha.opt"), dir.File("Bob_alpha.bak"));
-        testing::ResetOps();
+        fault.Restore();
         EXPECT_EQ(result.Status, CopyStatus::Failed);
         EXPECT_EQ(result.Reason, c.message);
         EXPECT_EQ(test::FolderEntries(dir.Path()), std::vector<std::string>{"Bob_alpha.opt"});

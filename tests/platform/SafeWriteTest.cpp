@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SeamGuard.h"
 #include "TestFiles.h"
 #include "WriteFaults.h"
 #include "platform/Errors.h"
@@ -26,11 +27,10 @@ Bytes Image(std::uint8_t seed) {
 
 class SafeWriteTest : public ::testing::Test {
   protected:
-#ifndef _WIN32
-    void TearDown() override {
-        testing::ResetOps();
-    }
-#endif
+    // Sets the system calls the safe write goes through, until the test ends.
+    void SetOps(const testing::WriteOps& ops) { seams.Set(&testing::SetOps, ops); }
+
+    test::SeamGuard seams;
 
     // The target holds the old image; after the failed write it must still, alone.
     void ExpectUntouched(const std::string& folder, const std::string& target, const Bytes& old) {
@@ -126,7 +126,9 @@ TEST_F(SafeWriteTest, ALinkThatTakesTheNameIsNeverWrittenThrough) {
         if (c.swapFirst) {
             swap();
         }
-        testing::Ops().mkostemp = c.mkostemp;
+        testing::WriteOps ops = testing::SystemOps();
+        ops.mkostemp = c.mkostemp;
+        test::SeamGuard fault(&testing::SetOps, ops);
         try {
             SafeWriteFile(path, Image(3), looked);
             EXPECT_TRUE(c.replaced) << "written";
@@ -134,7 +136,7 @@ TEST_F(SafeWriteTest, ALinkThatTakesTheNameIsNeverWrittenThrough) {
             EXPECT_FALSE(c.replaced) << error.what();
             EXPECT_STREQ(error.what(), "File access denied");
         }
-        testing::ResetOps();
+        fault.Restore();
         EXPECT_EQ(test::ReadText(outside), "the player's own notes");
         EXPECT_EQ(std::filesystem::is_symlink(path), !c.replaced);
         if (c.replaced) {
@@ -173,22 +175,24 @@ TEST_F(SafeWriteTest, FailingSystemCallsLeaveTheOriginalAsItWas) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::WriteBytes(path, Image(0));
-        c.install(testing::Ops());
+        test::SeamGuard fault(&testing::SetOps, test::faults::Faulty(c.install));
         EXPECT_EQ(test::SafeWriteMessage(path, Image(9)), c.message);
-        testing::ResetOps();
+        fault.Restore();
         ExpectUntouched(dir.Path(), path, Image(0));
     }
 }
 
 TEST_F(SafeWriteTest, ShortAndInterruptedWritesStillWriteEverything) {
-    testing::Ops().write = [](int fd, const void* buffer, std::size_t count) -> ssize_t {
-        static int calls = 0;
-        if (++calls % 3 == 0) {
-            errno = EINTR;
-            return -1;
-        }
-        return ::write(fd, buffer, count < 1000 ? count : 1000);
-    };
+    SetOps(test::faults::Faulty([](testing::WriteOps& ops) {
+        ops.write = [](int fd, const void* buffer, std::size_t count) -> ssize_t {
+            static int calls = 0;
+            if (++calls % 3 == 0) {
+                errno = EINTR;
+                return -1;
+            }
+            return ::write(fd, buffer, count < 1000 ? count : 1000);
+        };
+    }));
     const std::string path = dir.File("Bob_alpha.opt");
     SafeWriteFile(path, Image(4));
     EXPECT_EQ(test::ReadBytes(path), Image(4));
@@ -244,13 +248,15 @@ TEST_F(SafeWriteTest, AFolderThatRefusesNewFilesGetsTheBytesWrittenInPlace) {
         ASSERT_EQ(stat(path.c_str(), &before), 0);
         static int createError;
         createError = c.createError;
-        testing::Ops().mkostemp = [](char*, int) {
-            errno = createError;
-            return -1;
-        };
+        test::SeamGuard fault(&testing::SetOps, test::faults::Faulty([](testing::WriteOps& ops) {
+            ops.mkostemp = [](char*, int) {
+                errno = createError;
+                return -1;
+            };
+        }));
         EXPECT_EQ(test::SafeWriteMessage(path, Image(3)),
                   c.message.empty() ? "no error" : c.message);
-        testing::ResetOps();
+        fault.Restore();
         if (c.message.empty()) {
             EXPECT_EQ(test::ReadBytes(path), Image(3));
             struct stat after {};
@@ -262,10 +268,12 @@ TEST_F(SafeWriteTest, AFolderThatRefusesNewFilesGetsTheBytesWrittenInPlace) {
         }
     }
     // A file that is not there can't be written in place.
-    testing::Ops().mkostemp = [](char*, int) {
-        errno = EACCES;
-        return -1;
-    };
+    SetOps(test::faults::Faulty([](testing::WriteOps& ops) {
+        ops.mkostemp = [](char*, int) {
+            errno = EACCES;
+            return -1;
+        };
+    }));
     EXPECT_EQ(test::SafeWriteMessage(dir.File("new.opt"), Image(3)), "File access denied");
     EXPECT_FALSE(std::filesystem::exists(dir.File("new.opt")));
 }

@@ -34,7 +34,10 @@ DWORD AttributesOf(const std::string& path) {
 
 class SafeWriteWindowsTest : public ::testing::Test {
   protected:
-    void TearDown() override { testing::ResetOps(); }
+    // Sets the system calls the safe write goes through, until the test ends.
+    void SetOps(const testing::WriteOps& ops) { seams.Set(&testing::SetOps, ops); }
+
+    test::SeamGuard seams;
 
     std::string Target() const { return dir.File("Bob_alpha.opt"); }
 
@@ -116,21 +119,24 @@ TEST_F(SafeWriteWindowsTest, AFileHeldOpenByAnotherProgramIsLeftAsItWas) {
 
 TEST_F(SafeWriteWindowsTest, AWriteThatWritesNothingIsDiskFull) {
     test::WriteBytes(Target(), Image(0));
-    testing::Ops().writeFile = [](void*, const void*, unsigned long, unsigned long* written,
-                                  void*) -> int {
+    testing::WriteOps ops = testing::SystemOps();
+    ops.writeFile = [](void*, const void*, unsigned long, unsigned long* written, void*) -> int {
         *written = 0;
         return TRUE;
     };
+    SetOps(ops);
     EXPECT_EQ(test::SafeWriteMessage(Target(), Image(6)), "Disk full");
-    testing::ResetOps();
+    seams.Restore();
     ExpectUntouched(Image(0));
 }
 
 TEST_F(SafeWriteWindowsTest, AShortWriteIsResumed) {
-    testing::Ops().writeFile = [](void* handle, const void* buffer, unsigned long count,
-                                  unsigned long* written, void*) -> int {
+    testing::WriteOps ops = testing::SystemOps();
+    ops.writeFile = [](void* handle, const void* buffer, unsigned long count,
+                       unsigned long* written, void*) -> int {
         return WriteFile(handle, buffer, count < 1000 ? count : 1000, written, nullptr);
     };
+    SetOps(ops);
     test::WriteBytes(Target(), Image(0));
     SafeWriteFile(Target(), Image(7));
     EXPECT_EQ(test::ReadBytes(Target()), Image(7));
@@ -143,27 +149,31 @@ TEST_F(SafeWriteWindowsTest, AFolderThatRefusesNewFilesGetsTheBytesWrittenInPlac
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     };
+    testing::WriteOps refusing = testing::SystemOps();
+    refusing.createFile = refuseCreating;
     const std::size_t oldSizes[] = {kRecordSize, 50000, 100};
     for (const std::size_t oldSize : oldSizes) {
         SCOPED_TRACE(oldSize);
         test::WriteBytes(Target(), test::PatternImage(oldSize));
-        testing::Ops().createFile = refuseCreating;
+        test::SeamGuard fault(&testing::SetOps, refusing);
         EXPECT_EQ(test::SafeWriteMessage(Target(), Image(8)), "no error");
-        testing::ResetOps();
+        fault.Restore();
         EXPECT_EQ(test::ReadBytes(Target()), Image(8));
         EXPECT_EQ(test::FolderEntries(dir.Path()), std::vector<std::string>{"Bob_alpha.opt"});
     }
     // Not for a file that isn't there, nor for other failures.
-    testing::Ops().createFile = refuseCreating;
+    SetOps(refusing);
     EXPECT_EQ(test::SafeWriteMessage(dir.File("new.opt"), Image(8)), "File access denied");
-    testing::Ops().createFile = [](const wchar_t*, unsigned long, unsigned long, void*,
-                                   unsigned long, unsigned long, void*) -> void* {
+    testing::WriteOps diskFull = testing::SystemOps();
+    diskFull.createFile = [](const wchar_t*, unsigned long, unsigned long, void*, unsigned long,
+                             unsigned long, void*) -> void* {
         SetLastError(ERROR_DISK_FULL);
         return INVALID_HANDLE_VALUE;
     };
+    SetOps(diskFull);
     test::WriteBytes(Target(), Image(0));
     EXPECT_EQ(test::SafeWriteMessage(Target(), Image(8)), "I/O error 112");
-    testing::ResetOps();
+    seams.Restore();
     ExpectUntouched(Image(0));
 }
 

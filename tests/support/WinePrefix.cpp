@@ -7,13 +7,8 @@ namespace tarnel::test {
 
 namespace fs = std::filesystem;
 
-ScopedEnvironment::ScopedEnvironment(std::map<std::string, std::string> variables) {
-    environment::testing::SetVariables(std::move(variables));
-}
-
-ScopedEnvironment::~ScopedEnvironment() {
-    environment::testing::SetVariables(std::nullopt);
-}
+ScopedEnvironment::ScopedEnvironment(std::map<std::string, std::string> variables)
+    : seam_(&environment::testing::SetVariables, std::move(variables)) {}
 
 std::string GameRegistry(const std::string& valueLines, const std::string& key) {
     return std::string(kRegistryHeader) + "[Software\\\\Wine] 1700000000\n#time=1d9\n\n[" + key +

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "SeamGuard.h"
+
 namespace tarnel::test {
 
 // Replaces the process environment for a test's duration (HOME, WINEPREFIX, ...), so that the
@@ -11,9 +13,9 @@ namespace tarnel::test {
 class ScopedEnvironment {
   public:
     explicit ScopedEnvironment(std::map<std::string, std::string> variables = {});
-    ~ScopedEnvironment();
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+  private:
+    SeamGuard seam_;
 };
 
 // The first lines of a registry file as Wine writes them.

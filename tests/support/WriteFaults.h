@@ -1,8 +1,9 @@
 #pragma once
 
 // Faults of the disk and the system, put into the safe write and the copy through the seam of
-// system calls they go through (files::testing::Ops()); files::testing::ResetOps() takes them
-// away again. Each installer has the form a table of cases holds: void(WriteOps&).
+// system calls they go through: a test sets the calls Faulty returns with a SeamGuard over
+// files::testing::SetOps, which puts the system's back. Each installer has the form a table of
+// cases holds: void(WriteOps&).
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "SeamGuard.h"
 #include "platform/Errors.h"
 #include "platform/SafeWrite.h"
 
@@ -34,6 +36,13 @@ inline std::string SafeWriteMessage(const std::string& path,
 }
 
 namespace faults {
+
+// The system's calls with the fault install puts in.
+inline files::testing::WriteOps Faulty(void (*install)(files::testing::WriteOps&)) {
+    files::testing::WriteOps ops = files::testing::SystemOps();
+    install(ops);
+    return ops;
+}
 
 namespace detail {
 // The seams are plain functions: what the write that flips bytes is to do is kept here.
@@ -54,13 +63,14 @@ inline std::vector<std::uint8_t> OneBitOff(const void* buffer, std::size_t count
 }  // namespace detail
 
 // The first count writes of anything but nothing write one bit other than asked: a copy that
-// comes out other than its source, the source itself unchanged.
-inline void FlipBitOfFirstWrites(int count) {
+// comes out other than its source, the source itself unchanged. Returns the calls to set.
+inline files::testing::WriteOps FlipBitOfFirstWrites(int count) {
     detail::ToFlip() = count;
     detail::Flipped() = 0;
+    files::testing::WriteOps ops = files::testing::SystemOps();
 #ifdef _WIN32
-    files::testing::Ops().writeFile = [](void* handle, const void* buffer, unsigned long size,
-                                         unsigned long* written, void*) -> int {
+    ops.writeFile = [](void* handle, const void* buffer, unsigned long size, unsigned long* written,
+                       void*) -> int {
         if (size == 0 || detail::Flipped() == detail::ToFlip()) {
             return WriteFile(handle, buffer, size, written, nullptr);
         }
@@ -69,7 +79,7 @@ inline void FlipBitOfFirstWrites(int count) {
         return WriteFile(handle, wrong.data(), size, written, nullptr);
     };
 #else
-    files::testing::Ops().write = [](int fd, const void* buffer, std::size_t size) -> ssize_t {
+    ops.write = [](int fd, const void* buffer, std::size_t size) -> ssize_t {
         if (size == 0 || detail::Flipped() == detail::ToFlip()) {
             return ::write(fd, buffer, size);
         }
@@ -78,6 +88,7 @@ inline void FlipBitOfFirstWrites(int count) {
         return ::write(fd, wrong.data(), size);
     };
 #endif
+    return ops;
 }
 
 // How many writes FlipBitOfFirstWrites has flipped.

@@ -378,7 +378,7 @@ TEST_F(ColorPaletteTest, AStoredColourAbove19ChecksNoItemAndKeepsTheLabelColour)
 
 TEST_F(ColorPaletteTest, AltCClicksTheColorButtonARightClickShowsNothing) {
     int opened = 0;
-    controls::SetPopupChooser([&](QMenu& menu, const QPoint&) -> QAction* {
+    ChoosePopupItems([&](QMenu& menu, const QPoint&) -> QAction* {
         opened += &menu == Probe().PopupMenu3() ? 1 : 100;
         return nullptr;
     });

@@ -113,11 +113,6 @@ std::string RandomText(std::size_t size) {
 
 class HostileInputTest : public WindowTest {
   protected:
-    void TearDown() override {
-        controls::SetPopupChooser({});
-        WindowTest::TearDown();
-    }
-
     Bytes Model() { return Bytes(Probe().Opts()->Data.begin(), Probe().Opts()->Data.end()); }
 
     void OpenImage(const Bytes& image) {
@@ -131,7 +126,7 @@ class HostileInputTest : public WindowTest {
     // menu and the colour menu; each editor must show exactly what the model holds.
     void ShowEverything() {
         TForm1& window = Window();
-        controls::SetPopupChooser([](QMenu&, const QPoint&) -> QAction* { return nullptr; });
+        ChoosePopupItems([](QMenu&, const QPoint&) -> QAction* { return nullptr; });
         for (int number = 1; number <= TTarnels::kMacroCount; ++number) {
             Form().SpinEdit1->SetValue(number);
             const TMacro macro = Probe().Opts()->GetMacro(number - 1);
@@ -153,17 +148,17 @@ class HostileInputTest : public WindowTest {
         }
         Form().SpinEdit1->SetValue(1);
         Form().SpinEdit3->SetValue(1);
-        controls::SetPopupChooser({});
+        ChoosePopupItems({});
     }
 
     // Picks the menu item of that object name from the next popup.
     void Pick(QAbstractButton* button, const char* item) {
-        controls::SetPopupChooser([item](QMenu& menu, const QPoint&) -> QAction* {
+        ChoosePopupItems([item](QMenu& menu, const QPoint&) -> QAction* {
             return controls::FindMenuItem(
                 menu, [item](const QAction* candidate) { return candidate->objectName() == item; });
         });
         button->click();
-        controls::SetPopupChooser({});
+        ChoosePopupItems({});
     }
 
     // Keep Macro on macro 1 as shown, a hotkey and a skill picked for slot 0, the memo's text

@@ -185,7 +185,7 @@ TEST_F(HotKeyEditorTest, TheMenuMarksTheItemCarryingTheSlotsCodeAndNothingElse) 
 
     QStringList marked;
     QPoint at;
-    controls::SetPopupChooser([&](QMenu& menu, const QPoint& where) -> QAction* {
+    ChoosePopupItems([&](QMenu& menu, const QPoint& where) -> QAction* {
         EXPECT_EQ(&menu, Probe().PopupMenu1());
         marked = Marked(menu);
         at = where;
@@ -226,8 +226,7 @@ TEST_F(HotKeyEditorTest, PickingAnActionWritesExactlyTheSlotsBytesAndRedrawsTheP
         PutLabel(record, 119, "Rest");
     });
     const char* item = nullptr;
-    controls::SetPopupChooser(
-        [&item](QMenu& menu, const QPoint&) -> QAction* { return Named(menu, item); });
+    ChoosePopupItems([&item](QMenu& menu, const QPoint&) -> QAction* { return Named(menu, item); });
     for (const Case& pick : cases) {
         SCOPED_TRACE(pick.what);
         item = pick.item;
@@ -256,8 +255,7 @@ TEST_F(HotKeyEditorTest, PickingAnActionWritesExactlyTheSlotsBytesAndRedrawsTheP
 TEST_F(HotKeyEditorTest, EveryListedActionIsPickedWithItsOwnCodeAndCaption) {
     OpenWith([](Bytes&) {});
     QString item;
-    controls::SetPopupChooser(
-        [&item](QMenu& menu, const QPoint&) -> QAction* { return Named(menu, item); });
+    ChoosePopupItems([&item](QMenu& menu, const QPoint&) -> QAction* { return Named(menu, item); });
     std::vector<const MenuRow*> actions;
     for (const MenuRow& row : HotKeyMenuRows()) {
         actions.push_back(&row);

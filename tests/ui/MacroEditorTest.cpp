@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QTest>
 
+#include "RecordItems.h"
 #include "WindowFixture.h"
 #include "controls/Tag.h"
 #include "ui/Codec.h"
@@ -188,6 +189,20 @@ TEST_F(MacroEditorTest, ImportGivesAnotherCharacterTheMacrosAndRenamesTheMenus) 
     EXPECT_EQ(Probe().MacroItem(4)->text(), "[Empty]");
     EXPECT_EQ(Form().SpinEdit1->Value(), 1);
     EXPECT_EQ(Shown(), "M1|line 1");
+}
+
+TEST_F(MacroEditorTest, AfterAnImportAHotkeyBoundToAMacroNamesTheImportedLabel) {
+    Bytes ann(TTarnels::kRecordSize, 0);
+    ann[tarnel::test::record::HotKey(0).offset] = 4;  // hotkey #1: macro 1, stored high byte first
+    WriteCharacter("Ann_beta.opt", ann);
+    OpenBob();
+    dialogAnswer = QString::fromStdString(game.File("m.tnm"));
+    Form().AllMacros1->trigger();
+    Open("Ann_beta.opt");
+    ASSERT_EQ(Form().Edit8->text(), "[Empty]");
+
+    Form().AllMacros2->trigger();
+    EXPECT_EQ(Form().Edit8->text(), "M1");
 }
 
 TEST_F(MacroEditorTest, CancellingImportStillReloadsMacroOne) {

@@ -119,7 +119,7 @@ TEST_F(ReadsRightTest, FieldsShowTheirFirstCharacterAfterEveryKindOfFill) {
     Probe().MacroItem(5)->trigger();
     ExpectFirstCharacterShown(Form(), "macro picked from the Edit menu");
 
-    controls::SetPopupChooser([](QMenu& menu, const QPoint&) -> QAction* {
+    ChoosePopupItems([](QMenu& menu, const QPoint&) -> QAction* {
         if (menu.objectName() == "PopupMenu1") {
             return controls::FindItemWithCode(menu, kCombatSkill1);
         }
@@ -287,7 +287,7 @@ TEST_F(ReadsRightTest, DropDownKeysOpenASlotsMenuAndThePickIsStored) {
         Form().PageControl1->setCurrentIndex(c.sheet);
         QString opened;
         QPoint at;
-        controls::SetPopupChooser([&](QMenu& menu, const QPoint& pos) -> QAction* {
+        ChoosePopupItems([&](QMenu& menu, const QPoint& pos) -> QAction* {
             opened = menu.objectName();
             at = pos;
             return menu.objectName() == "PopupMenu1"
@@ -305,7 +305,7 @@ TEST_F(ReadsRightTest, DropDownKeysOpenASlotsMenuAndThePickIsStored) {
         QTest::keyClick(field, Qt::Key_Down);
         QTest::keyClick(field, Qt::Key_F4, Qt::ShiftModifier);
         EXPECT_TRUE(opened.isEmpty()) << "only Alt+Down and F4 open the menu";
-        controls::SetPopupChooser({});
+        ChoosePopupItems({});
     }
 }
 
@@ -334,7 +334,7 @@ TEST_F(ReadsRightTest, ASlotsMenuOpenedByKeyWorksWithArrowsAndEnter) {
 TEST_F(ReadsRightTest, ASlotPickedWithTheMouseTakesTheKeyboard) {
     ASSERT_TRUE(OpenLongTextsInTheActiveWindow());
     QList<int> opened;
-    controls::SetPopupChooser([&](QMenu& menu, const QPoint&) -> QAction* {
+    ChoosePopupItems([&](QMenu& menu, const QPoint&) -> QAction* {
         opened << (menu.objectName() == "PopupMenu1" ? Probe().HotKeySlot() : Probe().SkillSlot());
         return menu.objectName() == "PopupMenu1" ? controls::FindItemWithCode(menu, kRangeAttack)
                                                  : nullptr;  // dismissed
@@ -361,7 +361,7 @@ TEST_F(ReadsRightTest, ASlotPickedWithTheMouseTakesTheKeyboard) {
         EXPECT_EQ(opened, (QList<int>{c.slot, c.slot})) << "the keys open the same slot's menu";
     }
     EXPECT_EQ(Probe().Opts()->GetHotKey(3), kRangeAttack);
-    controls::SetPopupChooser({});
+    ChoosePopupItems({});
 }
 
 // Whether a field shows all of its text, as the line edit itself tells: with its cursor at the
@@ -403,8 +403,8 @@ TEST_F(ReadsRightTest, ASlotNameWiderThanItsFieldIsItsTooltip) {
 
     // A pick that fits takes the tooltip away, one that does not brings it back; a close
     // leaves none.
-    const auto pick = [](const char* item, QAbstractButton* button) {
-        controls::SetPopupChooser([item](QMenu& menu, const QPoint&) -> QAction* {
+    const auto pick = [this](const char* item, QAbstractButton* button) {
+        ChoosePopupItems([item](QMenu& menu, const QPoint&) -> QAction* {
             return menu.findChild<QAction*>(item);
         });
         button->click();
@@ -417,7 +417,7 @@ TEST_F(ReadsRightTest, ASlotNameWiderThanItsFieldIsItsTooltip) {
     pick("EmptyHK", Form().SpeedButton2);
     EXPECT_EQ(Form().Edit8->text(), "Empty");
     EXPECT_EQ(Form().Edit8->toolTip(), "");
-    controls::SetPopupChooser({});
+    ChoosePopupItems({});
     Form().Close1->trigger();
     for (controls::Edit* field : FilledFields(Form())) {
         EXPECT_EQ(field->toolTip(), "") << field->objectName().toStdString();

@@ -27,11 +27,6 @@ Bytes Edited(TForm1& window) {
 
 class SaveFaultTest : public WindowTest {
   protected:
-    void TearDown() override {
-        files::testing::ResetOps();
-        WindowTest::TearDown();
-    }
-
     // Opens Bob_alpha.opt holding image and types a letter into the memo.
     TForm1& OpenAndEdit() {
         path = WriteCharacter("Bob_alpha.opt", image);
@@ -66,12 +61,15 @@ std::string racedBackup;
 TEST_F(SaveFaultTest, ABackupThatAppearsDuringTheCopyIsNeverReplaced) {
     TForm1& window = OpenAndEdit();
     racedBackup = game.File("Bob_alpha.bak");
-    files::testing::Ops().write = [](int fd, const void* buffer, std::size_t count) -> ssize_t {
-        if (!files::FileExists(racedBackup)) {
-            tarnel::test::WriteText(racedBackup, "theirs");
-        }
-        return ::write(fd, buffer, count);
-    };
+    tarnel::test::SeamGuard fault(
+        &files::testing::SetOps, tarnel::test::faults::Faulty([](files::testing::WriteOps& ops) {
+            ops.write = [](int fd, const void* buffer, std::size_t count) -> ssize_t {
+                if (!files::FileExists(racedBackup)) {
+                    tarnel::test::WriteText(racedBackup, "theirs");
+                }
+                return ::write(fd, buffer, count);
+            };
+        }));
 
     Form().Save1->trigger();
     EXPECT_EQ(tarnel::test::ReadText(racedBackup), "theirs");
@@ -103,7 +101,8 @@ TEST_F(SaveFaultTest, AFailedSaveShowsItsErrorLeavesTheFileAndCanBeTriedAgain) {
         std::filesystem::remove(game.File("Bob_alpha.bak"));
         TForm1& window = OpenAndEdit();
         const Bytes edited = Edited(window);
-        c.install(files::testing::Ops());
+        tarnel::test::SeamGuard fault(&files::testing::SetOps,
+                                      tarnel::test::faults::Faulty(c.install));
 
         Form().Save1->trigger();
         EXPECT_EQ(errors, QStringList{QString::fromStdString(c.message)});
@@ -115,7 +114,7 @@ TEST_F(SaveFaultTest, AFailedSaveShowsItsErrorLeavesTheFileAndCanBeTriedAgain) {
         EXPECT_EQ(Edited(window), edited);
         EXPECT_TRUE(Form().Save1->isEnabled());
 
-        files::testing::ResetOps();
+        fault.Restore();
         Form().Save1->trigger();
         EXPECT_EQ(errors.size(), 1);
         EXPECT_EQ(ReadBytes(path), edited);
@@ -130,12 +129,14 @@ TEST_F(SaveFaultTest, AFailedSaveShowsItsErrorLeavesTheFileAndCanBeTriedAgain) {
 TEST_F(SaveFaultTest, AfterAFailedWriteInPlaceTheNextSaveAsksNothing) {
     TForm1& window = OpenAndEdit();
     const Bytes edited = Edited(window);
-    tarnel::test::faults::InPlaceThenSyncFails(files::testing::Ops());
+    tarnel::test::SeamGuard fault(
+        &files::testing::SetOps,
+        tarnel::test::faults::Faulty(tarnel::test::faults::InPlaceThenSyncFails));
     Form().Save1->trigger();
     EXPECT_EQ(errors, QStringList{"I/O error " + QString::number(EIO)});
     ASSERT_EQ(ReadBytes(path), edited) << "written before the sync failed";
 
-    files::testing::ResetOps();
+    fault.Restore();
     Form().Save1->trigger();
     EXPECT_TRUE(questions.isEmpty()) << questions.join("; ").toStdString();
     EXPECT_EQ(errors.size(), 1);

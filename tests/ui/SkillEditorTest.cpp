@@ -106,7 +106,7 @@ TEST_F(SkillEditorTest, TheMenuMarksTheItemCarryingTheSlotsCodeAndNothingElse) {
 
     QStringList marked;
     QPoint at;
-    controls::SetPopupChooser([&](QMenu& menu, const QPoint& where) -> QAction* {
+    ChoosePopupItems([&](QMenu& menu, const QPoint& where) -> QAction* {
         EXPECT_EQ(&menu, Probe().PopupMenu2());
         marked.clear();
         controls::ForEachMenuItem(menu, [&marked](QAction* item) {
@@ -136,7 +136,7 @@ TEST_F(SkillEditorTest, TheMenuMarksTheItemCarryingTheSlotsCodeAndNothingElse) {
 TEST_F(SkillEditorTest, EveryListedSkillIsPickedWithItsOwnCodeAndCaption) {
     OpenWith({});
     const char* item = nullptr;
-    controls::SetPopupChooser([&item](QMenu& menu, const QPoint&) -> QAction* {
+    ChoosePopupItems([&item](QMenu& menu, const QPoint&) -> QAction* {
         return controls::FindMenuItem(
             menu, [&item](const QAction* candidate) { return candidate->objectName() == item; });
     });
@@ -176,7 +176,7 @@ TEST_F(SkillEditorTest, PickingASkillWritesExactlyTheSlotsTwoBytesAndRedrawsEver
     };
     OpenWith({0x0100, 0x0100, 0x0100, 0, 0x0100, 0x0100, 0, 0x0100, 0, 0});
     const char* item = nullptr;
-    controls::SetPopupChooser([&item](QMenu& menu, const QPoint&) -> QAction* {
+    ChoosePopupItems([&item](QMenu& menu, const QPoint&) -> QAction* {
         return controls::FindMenuItem(
             menu, [&item](const QAction* candidate) { return candidate->objectName() == item; });
     });

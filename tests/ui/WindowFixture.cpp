@@ -5,7 +5,6 @@
 #include "controls/Dialogs.h"
 #include "controls/ExceptionGuard.h"
 #include "controls/Modal.h"
-#include "controls/Popup.h"
 #include "platform/Paths.h"
 #include "ui/Remembered.h"
 

@@ -17,6 +17,7 @@
 #include "TestFiles.h"
 #include "WindowProbe.h"
 #include "controls/Dialogs.h"
+#include "controls/Popup.h"
 #include "ui/Unit1.h"
 #include "ui_Unit1.h"
 
@@ -67,6 +68,12 @@ class WindowTest : public ::testing::Test {
     // result; unset, the dialog is cancelled.
     std::function<int(QDialog& dialog)> workDialog;
     QStringList modalTitles;  // the title of each dialog run modally
+
+    // Picks from each popup menu as chooser does, instead of opening it, until the test ends;
+    // an empty chooser opens the real menu again.
+    void ChoosePopupItems(controls::PopupChooser chooser) {
+        seams_.Set(&controls::SetPopupChooser, std::move(chooser));
+    }
 
   private:
     tarnel::test::SeamGuard seams_;  // every seam the window's tests set, put back at the end
