@@ -174,16 +174,12 @@ void Edit::keyPressEvent(QKeyEvent* event) {
 }
 
 void Edit::inputMethodEvent(QInputMethodEvent* event) {
-    const QString commit = event->commitString();
-    const QString storable = Storable(commit);
-    if (isReadOnly() || (storable == commit && commit.size() <= Room())) {
-        QLineEdit::inputMethodEvent(event);
-        return;
-    }
-    QInputMethodEvent fitted(event->preeditString(), event->attributes());
-    fitted.setCommitString(CutToFit(storable, Room()), event->replacementStart(),
-                           event->replacementLength());
-    QLineEdit::inputMethodEvent(&fitted);
+    const auto length = [](const QString& text) { return static_cast<int>(text.size()); };
+    const std::unique_ptr<QInputMethodEvent> fitted =
+        isReadOnly()
+            ? nullptr
+            : FittedInputMethodEvent(*event, event->commitString(), Room(), length, CutToFit);
+    QLineEdit::inputMethodEvent(fitted ? fitted.get() : event);
 }
 
 void Edit::mouseReleaseEvent(QMouseEvent* event) {

@@ -241,16 +241,11 @@ void Memo::keyPressEvent(QKeyEvent* event) {
 }
 
 void Memo::inputMethodEvent(QInputMethodEvent* event) {
-    const QString commit = NormalizeLineBreaks(event->commitString());
-    const QString storable = Storable(commit);
-    if (isReadOnly() || (storable == commit && StoredLength(commit) <= Room())) {
-        QPlainTextEdit::inputMethodEvent(event);
-        return;
-    }
-    QInputMethodEvent fitted(event->preeditString(), event->attributes());
-    fitted.setCommitString(CutToFitStored(storable, Room()), event->replacementStart(),
-                           event->replacementLength());
-    QPlainTextEdit::inputMethodEvent(&fitted);
+    const std::unique_ptr<QInputMethodEvent> fitted =
+        isReadOnly() ? nullptr
+                     : FittedInputMethodEvent(*event, NormalizeLineBreaks(event->commitString()),
+                                              Room(), StoredLength, CutToFitStored);
+    QPlainTextEdit::inputMethodEvent(fitted ? fitted.get() : event);
 }
 
 void Memo::insertFromMimeData(const QMimeData* source) {

@@ -1,6 +1,9 @@
 #include "controls/TypedText.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+
+#include "controls/TextLimit.h"
 
 namespace tarnel::controls {
 
@@ -18,6 +21,20 @@ bool IsTypedText(const QKeyEvent& event) {
     const QChar first = text.front();
     return first.isPrint() || first.isSurrogate() || first.category() == QChar::Other_Format ||
            first.category() == QChar::Other_PrivateUse;
+}
+
+std::unique_ptr<QInputMethodEvent> FittedInputMethodEvent(const QInputMethodEvent& event,
+                                                          const QString& commit, int room,
+                                                          int (*length)(const QString&),
+                                                          QString (*cut)(const QString&, int)) {
+    const QString storable = Storable(commit);
+    if (storable == commit && length(commit) <= room) {
+        return nullptr;
+    }
+    auto fitted = std::make_unique<QInputMethodEvent>(event.preeditString(), event.attributes());
+    fitted->setCommitString(cut(storable, room), event.replacementStart(),
+                            event.replacementLength());
+    return fitted;
 }
 
 }  // namespace tarnel::controls
