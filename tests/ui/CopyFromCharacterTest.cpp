@@ -53,19 +53,6 @@ struct CopyBoxControls {
     QPushButton* cancel;
 };
 
-// Presses each key at the control that has the focus, as a player would, and lets a button
-// that an accelerator pressed finish its click.
-void Press(const std::vector<QKeyCombination>& keys) {
-    for (const QKeyCombination key : keys) {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QTest::keyClick(focus, key.key(), key.keyboardModifiers());
-        if (key.keyboardModifiers() & Qt::AltModifier) {
-            QTest::qWait(150);  // an accelerator's click is animated
-        }
-    }
-}
-
 class CopyFromCharacterTest : public WindowTest {
   protected:
     // Opens Bob and runs File > Copy from Character, where work does what the player does in
@@ -113,11 +100,11 @@ TEST_F(CopyFromCharacterTest, TheDialogListsTheOtherCharactersAsFileOpenDoes) {
         EXPECT_EQ(c.list->currentRow(), 0) << "the first is chosen";
         EXPECT_TRUE(c.list->currentItem()->isSelected());
         EXPECT_TRUE(c.ok->isEnabled());
-        Press({Qt::Key_Down});
+        PressAtFocus({Qt::Key_Down});
         EXPECT_EQ(c.list->selectedItems(), QList{c.list->item(1)});
-        Press({Qt::ALT | Qt::Key_M, Qt::ALT | Qt::Key_H});
+        PressAtFocus({Qt::ALT | Qt::Key_M, Qt::ALT | Qt::Key_H});
         EXPECT_FALSE(c.ok->isEnabled()) << "no part checked";
-        Press({Qt::ALT | Qt::Key_H, Qt::Key_Escape});
+        PressAtFocus({Qt::ALT | Qt::Key_H, Qt::Key_Escape});
     });
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed,
@@ -156,10 +143,10 @@ TEST_F(CopyFromCharacterTest, CopiedHotKeysAreSavedAsTheSourcesAndNothingElseCha
     ASSERT_NE(HotKeyTexts(), aliceHotKeys);
 
     CopyWith([](QDialog&, CopyBoxControls& c) {
-        Press({Qt::ALT | Qt::Key_M});
+        PressAtFocus({Qt::ALT | Qt::Key_M});
         EXPECT_FALSE(c.macros->isChecked());
         EXPECT_TRUE(c.hotKeys->isChecked());
-        Press({Qt::Key_Return});
+        PressAtFocus({Qt::Key_Return});
     });
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     EXPECT_EQ(HotKeyTexts(), aliceHotKeys);
@@ -197,9 +184,9 @@ TEST_F(CopyFromCharacterTest, MacrosComeBackFromABackup) {
     const QString backup = QString::fromStdString(game.File("Bob_alpha.bak"));
     dialogAnswer = backup;
     CopyWith([&backup](QDialog&, CopyBoxControls& c) {
-        Press({Qt::ALT | Qt::Key_B});
+        PressAtFocus({Qt::ALT | Qt::Key_B});
         EXPECT_EQ(c.list->currentItem()->text(), QDir::toNativeSeparators(backup));
-        Press({Qt::ALT | Qt::Key_H, Qt::Key_Return});
+        PressAtFocus({Qt::ALT | Qt::Key_H, Qt::Key_Return});
     });
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].Filter, "Character Option File or Backup|*.opt;*.bak");
@@ -233,9 +220,9 @@ TEST_F(CopyFromCharacterTest, CopiedInspectionKeepsEveryByteOfTheField) {
     const Bytes before = Probe().Image();
 
     CopyWith([](QDialog&, CopyBoxControls& c) {
-        Press({Qt::ALT | Qt::Key_M, Qt::ALT | Qt::Key_H, Qt::ALT | Qt::Key_I});
+        PressAtFocus({Qt::ALT | Qt::Key_M, Qt::ALT | Qt::Key_H, Qt::ALT | Qt::Key_I});
         EXPECT_TRUE(c.inspection->isChecked());
-        Press({Qt::Key_Return});
+        PressAtFocus({Qt::Key_Return});
     });
     EXPECT_EQ(Probe().Image(), WithItemsFrom(before, alice, {kInspection}));
     EXPECT_EQ(Form().Memo1->Text(), "Hi");
@@ -254,7 +241,7 @@ TEST_F(CopyFromCharacterTest, ASourceThatNoLongerLoadsIsShownAndChangesNothing) 
     const Bytes before = Probe().Image();
 
     CopyWith([&](QDialog&, CopyBoxControls& c) {
-        Press({Qt::ALT | Qt::Key_S, Qt::ALT | Qt::Key_I});
+        PressAtFocus({Qt::ALT | Qt::Key_S, Qt::ALT | Qt::Key_I});
         // The game rewrites the file meanwhile, or it is cut short.
         std::filesystem::resize_file(alice, 100);
         c.ok->click();
@@ -273,7 +260,7 @@ TEST_F(CopyFromCharacterTest, EveryControlOfTheDialogIsReachedFromTheKeyboard) {
                                    c.inspection, c.ok,     c.cancel, c.list};
     for (int i = 0; i + 1 < order.size(); ++i) {
         EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
-        Press({Qt::Key_Tab});
+        PressAtFocus({Qt::Key_Tab});
     }
     EXPECT_EQ(QApplication::focusWidget(), order.back());
 
@@ -290,7 +277,7 @@ TEST_F(CopyFromCharacterTest, EveryControlOfTheDialogIsReachedFromTheKeyboard) {
     }
     // The label's letter leads to the list.
     c.macros->setFocus();
-    Press({Qt::ALT | Qt::Key_C});
+    PressAtFocus({Qt::ALT | Qt::Key_C});
     EXPECT_EQ(QApplication::focusWidget(), c.list);
 }
 

@@ -63,17 +63,6 @@ Bytes Character() {
     return image;
 }
 
-void Press(const std::vector<QKeyCombination>& keys) {
-    for (const QKeyCombination key : keys) {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QTest::keyClick(focus, key.key(), key.keyboardModifiers());
-        if (key.keyboardModifiers() & Qt::AltModifier) {
-            QTest::qWait(150);  // an accelerator's click is animated
-        }
-    }
-}
-
 // Shows a window and waits until it has the keyboard. Qt counts a window whose owner is active
 // as active itself, so waiting for that (as ShowActive does) would not wait for a dialog.
 bool Activate(QWidget& window) {
@@ -129,7 +118,7 @@ class OrganizeMacrosTest : public WindowTest {
             if (dialog.windowTitle() == "Swap with") {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
                 QTest::keyClicks(QApplication::focusWidget(), swapWith);
-                Press({Qt::Key_Return});
+                PressAtFocus({Qt::Key_Return});
             } else {
                 OrganizeControls controls(dialog);
                 work(dialog, controls);
@@ -140,7 +129,7 @@ class OrganizeMacrosTest : public WindowTest {
             }
             return dialog.result();
         };
-        Press({Qt::CTRL | Qt::Key_M});
+        PressAtFocus({Qt::CTRL | Qt::Key_M});
         workDialog = {};
     }
     QString Status() { return Form().StatusBar1->currentMessage(); }
@@ -185,7 +174,7 @@ TEST_F(OrganizeMacrosTest, TheListShowsEveryMacroWhereTheGameShowsIt) {
         box.resize(box.size() + QSize(200, 150));
         QCoreApplication::processEvents();
         EXPECT_EQ(c.list->size(), listSize + QSize(200, 150));
-        Press({Qt::Key_Escape});
+        PressAtFocus({Qt::Key_Escape});
     });
     EXPECT_EQ(modalTitles, QStringList{"Organize Macros"});
     EXPECT_EQ(Probe().Image(), before);
@@ -196,14 +185,14 @@ TEST_F(OrganizeMacrosTest, TheListShowsEveryMacroWhereTheGameShowsIt) {
 // started them, compared over every byte of the record.
 TEST_F(OrganizeMacrosTest, TwoMacrosSwappedFromTheKeyboardAreSavedWithTheirHotkeys) {
     Organize([](QDialog&, OrganizeControls& c) {
-        Press({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down});
+        PressAtFocus({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down});
         EXPECT_EQ(c.Current(), 4);
-        Press({Qt::ALT | Qt::Key_Down});
+        PressAtFocus({Qt::ALT | Qt::Key_Down});
         EXPECT_EQ(c.Current(), 5) << "the selection goes with the macro";
         EXPECT_EQ(c.Row(4)->text(1), "M5.1");
         EXPECT_EQ(c.Row(5)->text(1), "M4.1");
         EXPECT_EQ(c.Row(5)->text(2), "2") << "its hotkeys go with it";
-        Press({Qt::Key_Return});
+        PressAtFocus({Qt::Key_Return});
     });
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     EXPECT_EQ(Status(), "Moved 2 macros; 3 hotkeys follow");
@@ -215,7 +204,7 @@ TEST_F(OrganizeMacrosTest, TwoMacrosSwappedFromTheKeyboardAreSavedWithTheirHotke
     EXPECT_EQ(Form().SpinEdit1->Value(), 1) << "macro 1 did not move";
     EXPECT_EQ(Form().Edit6->text(), "M0.1");
 
-    Press({Qt::CTRL | Qt::Key_S});
+    PressAtFocus({Qt::CTRL | Qt::Key_S});
     EXPECT_EQ(ReadBytes(game.File("Bob_alpha.bak")), before);
     Bytes expected = Swapped(before, 4, 5);
     PutCode(expected, 0, StartsMacro(5));
@@ -231,12 +220,12 @@ TEST_F(OrganizeMacrosTest, TwoMacrosSwappedFromTheKeyboardAreSavedWithTheirHotke
 TEST_F(OrganizeMacrosTest, SwapWithTakesAMacroNumberOrAPageNumber) {
     Organize([this](QDialog&, OrganizeControls& c) {
         swapWith = "120";
-        Press({Qt::ALT | Qt::Key_S});
+        PressAtFocus({Qt::ALT | Qt::Key_S});
         EXPECT_EQ(c.Current(), 119);
         EXPECT_EQ(c.Row(0)->text(1), "M119.1");
         c.list->setCurrentItem(c.Page(0));
         swapWith = "3";
-        Press({Qt::ALT | Qt::Key_S});
+        PressAtFocus({Qt::ALT | Qt::Key_S});
         EXPECT_EQ(c.list->currentItem(), c.Page(2));
         EXPECT_EQ(c.Row(24)->text(1), "M119.1");
         EXPECT_EQ(c.Row(25)->text(1), "M1.1");
@@ -269,7 +258,7 @@ TEST_F(OrganizeMacrosTest, FindShowsOnlyTheMacrosHoldingTheTextWhateverItsCase) 
         {"", {}},
     };
     Organize([&cases](QDialog& box, OrganizeControls& c) {
-        Press({Qt::ALT | Qt::Key_F});
+        PressAtFocus({Qt::ALT | Qt::Key_F});
         EXPECT_EQ(QApplication::focusWidget(), c.find);
         for (const auto& one : cases) {
             SCOPED_TRACE(one.text);
@@ -294,11 +283,11 @@ TEST_F(OrganizeMacrosTest, FindShowsOnlyTheMacrosHoldingTheTextWhateverItsCase) 
             }
         }
         QTest::keyClicks(c.find, "m11");
-        Press({Qt::Key_Escape});
+        PressAtFocus({Qt::Key_Escape});
         EXPECT_EQ(c.find->text(), "") << "Escape clears the text";
         EXPECT_EQ(c.Shown().size(), 120u);
         EXPECT_TRUE(box.isVisible()) << "and closes nothing";
-        Press({Qt::Key_Escape});
+        PressAtFocus({Qt::Key_Escape});
         EXPECT_FALSE(box.isVisible());
     });
     EXPECT_EQ(Probe().Image(), before);
@@ -307,11 +296,11 @@ TEST_F(OrganizeMacrosTest, FindShowsOnlyTheMacrosHoldingTheTextWhateverItsCase) 
 TEST_F(OrganizeMacrosTest, CancelLeavesTheCharacterAsItWas) {
     const QString status = Status();
     Organize([this](QDialog&, OrganizeControls& c) {
-        Press({Qt::ALT | Qt::Key_Down, Qt::ALT | Qt::Key_Down});
+        PressAtFocus({Qt::ALT | Qt::Key_Down, Qt::ALT | Qt::Key_Down});
         swapWith = "77";
-        Press({Qt::ALT | Qt::Key_S});
+        PressAtFocus({Qt::ALT | Qt::Key_S});
         c.list->setCurrentItem(c.Page(4));
-        Press({Qt::ALT | Qt::Key_Up});
+        PressAtFocus({Qt::ALT | Qt::Key_Up});
         EXPECT_EQ(c.Row(36)->text(1), "M48.1");
         c.cancel->click();
     });
@@ -325,9 +314,9 @@ TEST_F(OrganizeMacrosTest, CancelLeavesTheCharacterAsItWas) {
 // With no move pending, Return or a double-click on a macro shows it in the editor.
 TEST_F(OrganizeMacrosTest, ChoosingAMacroWithNoMovePendingShowsIt) {
     Organize([](QDialog&, OrganizeControls&) {
-        Press({Qt::ALT | Qt::Key_F});
+        PressAtFocus({Qt::ALT | Qt::Key_F});
         QTest::keyClicks(QApplication::focusWidget(), "line 2 of 28.");
-        Press({Qt::Key_Return, Qt::Key_Return});
+        PressAtFocus({Qt::Key_Return, Qt::Key_Return});
     });
     EXPECT_EQ(Form().SpinEdit1->Value(), 29);
     EXPECT_EQ(Form().Edit6->text(), "M28.1");
@@ -349,7 +338,7 @@ TEST_F(OrganizeMacrosTest, ChoosingAMacroWithNoMovePendingShowsIt) {
 
     // With a move pending, Return is OK.
     Organize([](QDialog&, OrganizeControls& c) {
-        Press({Qt::ALT | Qt::Key_Up, Qt::Key_Return});
+        PressAtFocus({Qt::ALT | Qt::Key_Up, Qt::Key_Return});
         EXPECT_EQ(c.Current(), 99);
     });
     EXPECT_EQ(Status(), "Moved 2 macros; no hotkeys follow");
@@ -366,7 +355,7 @@ TEST_F(OrganizeMacrosTest, UnkeptEditsGoWithTheirMacro) {
     Form().Edit2->setText("/say typed");
     Organize([](QDialog&, OrganizeControls& c) {
         EXPECT_EQ(c.Current(), 4);
-        Press({Qt::ALT | Qt::Key_Down, Qt::Key_Return});
+        PressAtFocus({Qt::ALT | Qt::Key_Down, Qt::Key_Return});
     });
     EXPECT_EQ(Probe().Image(), [this] {
         Bytes expected = Swapped(before, 4, 5);

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include "controls/Dialogs.h"
@@ -91,6 +92,17 @@ bool ShowActive(QWidget& window) {
     window.show();
     window.activateWindow();
     return QTest::qWaitForWindowActive(&window);
+}
+
+void PressAtFocus(const std::vector<QKeyCombination>& keys) {
+    for (const QKeyCombination key : keys) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key.key(), key.keyboardModifiers());
+        if (key.keyboardModifiers() & Qt::AltModifier) {
+            QTest::qWait(150);  // an accelerator's click is animated
+        }
+    }
 }
 
 }  // namespace tarnel::ui::test

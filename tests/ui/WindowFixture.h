@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "SeamGuard.h"
 #include "TestFiles.h"
@@ -83,6 +84,10 @@ class WindowTest : public ::testing::Test {
 // Shows a window or dialog and waits until it is active, as the player has it, so that focus,
 // keys and shortcuts reach it; false when it never became active.
 [[nodiscard]] bool ShowActive(QWidget& window);
+
+// Presses each key at the control that has the focus, as a player would, and lets a button
+// that an accelerator pressed finish its click.
+void PressAtFocus(const std::vector<QKeyCombination>& keys);
 
 // A record with recognisable content everywhere.
 Bytes SampleImage();
