@@ -291,9 +291,6 @@ IniFile::Section& IniFile::SectionForWrite(std::string_view section) {
     sections_.push_back(
         Section{std::string(Trim(stored)), Line{"[" + std::string(stored) + "]", kCrLf}, {}, {}});
     lastSection_ = sections_.size() - 1;
-    // A new section is written key after key: room for a few keys saves regrowing its list
-    // for each of them.
-    sections_.back().lines.reserve(8);
     return sections_.back();
 }
 
