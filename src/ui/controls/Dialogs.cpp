@@ -134,16 +134,8 @@ class QtDialogStateKept {
         return false;
     }
 
+    static bool StoreExists() { return QtFileDialogStoreExists(); }
 #ifdef Q_OS_WIN
-    static bool StoreExists() {
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\QtProject", 0, KEY_READ, &key) !=
-            ERROR_SUCCESS) {
-            return false;
-        }
-        RegCloseKey(key);
-        return true;
-    }
     // The whole key, made by the dialog just now: nothing else was in it.
     static void RemoveStore() {
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\QtProject");
@@ -151,9 +143,6 @@ class QtDialogStateKept {
 #else
     static QString StoreFile() {
         return QSettings(QSettings::UserScope, kQtOrganization).fileName();
-    }
-    static bool StoreExists() {
-        return QFileInfo::exists(StoreFile());
     }
     static void RemoveStore() {
         QFile::remove(StoreFile());
@@ -209,6 +198,20 @@ class FixedSizeWhenQtsOwn : public QObject {
 };
 
 }  // namespace
+
+bool QtFileDialogStoreExists() {
+#ifdef Q_OS_WIN
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\QtProject", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS) {
+        return false;
+    }
+    RegCloseKey(key);
+    return true;
+#else
+    return QFileInfo::exists(QSettings(QSettings::UserScope, "QtProject").fileName());
+#endif
+}
 
 QString MessageLines(const QString& text) {
     constexpr QChar kBreakHere(0x200B);    // zero width space

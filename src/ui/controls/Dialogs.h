@@ -41,6 +41,10 @@ using FileDialogAnswer = std::function<std::optional<QString>(const FileDialog& 
 // Replaces the answer and returns the one before; an empty answer shows the dialog again.
 FileDialogAnswer SetFileDialogAnswer(FileDialogAnswer answer);
 
+// Whether the store where Qt's file dialog keeps its state (the settings of the organisation
+// "QtProject") exists; a file dialog that runs puts it back as it found it.
+bool QtFileDialogStoreExists();
+
 // A message's text as its box shows it: a path in it breaks across lines only after a separator,
 // never after a drive's colon or at a blank inside quotes (invisible marks say so), where Qt
 // would otherwise break a line.

@@ -54,14 +54,22 @@ TEST(QtNameFiltersTest, TranslatesDescriptionBarPatternPairs) {
 }
 
 FileDialog ExportDialog() {
-    return {"Save Macros to File",
-            "Tarnel Character Macro File|*.tnm",
-            "tnm",
-            {},
-            {},
-            true,
-            false,
-            true};
+    return {.Title = "Save Macros to File",
+            .Filter = "Tarnel Character Macro File|*.tnm",
+            .DefaultExt = "tnm",
+            .ForSave = true,
+            .MustExist = false,
+            .Resizable = true};
+}
+
+FileDialog ImportDialog(const QString& folder) {
+    return {.Title = "Load Macros to File",
+            .Filter = "Tarnel Character Macro File|*.tnm",
+            .DefaultExt = "tnm",
+            .InitialDir = folder,
+            .ForSave = false,
+            .MustExist = true,
+            .Resizable = false};
 }
 
 TEST(FileDialogTest, TheAnswerSeesTheDialogAndItsChoiceBecomesTheFileName) {
@@ -173,14 +181,7 @@ TEST(FileDialogTest, TheShownDialogTakesEverySetting) {
     EXPECT_EQ(seen->folder, QDir(folder.path()).canonicalPath());
     EXPECT_EQ(seen->typed, "tarnel-macros.tnm");
 
-    FileDialog open = {"Load Macros to File",
-                       "Tarnel Character Macro File|*.tnm",
-                       "tnm",
-                       folder.path(),
-                       {},
-                       false,
-                       true,
-                       false};
+    FileDialog open = ImportDialog(folder.path());
     seen.reset();
     WhenDialogShows([&](QFileDialog& dialog) {
         record(dialog);
@@ -196,21 +197,6 @@ TEST(FileDialogTest, TheShownDialogTakesEverySetting) {
     EXPECT_FALSE(seen->resizable) << "the import dialog keeps its size";
     EXPECT_EQ(QFileInfo(open.FileName).canonicalFilePath(),
               QFileInfo(existing).canonicalFilePath());
-}
-
-// Where Qt's file dialog keeps its state: the settings of the organisation "QtProject".
-bool QtStoreExists() {
-#ifdef Q_OS_WIN
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\QtProject", 0, KEY_READ, &key) !=
-        ERROR_SUCCESS) {
-        return false;
-    }
-    RegCloseKey(key);
-    return true;
-#else
-    return QFileInfo::exists(QSettings(QSettings::UserScope, "QtProject").fileName());
-#endif
 }
 
 void RemoveQtStore() {
@@ -266,17 +252,10 @@ TEST(FileDialogTest, QtsDialogStoreIsLeftAsItWas) {
                 settings.setValue(it.key(), it.value());
             }
         }
-        ASSERT_EQ(QtStoreExists(), !c.before.isEmpty());
+        ASSERT_EQ(QtFileDialogStoreExists(), !c.before.isEmpty());
         // Read only where it exists: on Windows, opening the store to read makes its key.
         const QStringList before = c.before.isEmpty() ? QStringList() : QtStoreValues();
-        FileDialog open = {"Load Macros to File",
-                           "Tarnel Character Macro File|*.tnm",
-                           "tnm",
-                           folder.path(),
-                           {},
-                           false,
-                           true,
-                           false};
+        FileDialog open = ImportDialog(folder.path());
         bool shown = false;
         WhenDialogShows([&](QFileDialog& dialog) {
             shown = true;
@@ -287,7 +266,7 @@ TEST(FileDialogTest, QtsDialogStoreIsLeftAsItWas) {
         });
         EXPECT_EQ(open.Execute(nullptr), c.choose);
         EXPECT_TRUE(shown);
-        ASSERT_EQ(QtStoreExists(), !c.before.isEmpty());
+        ASSERT_EQ(QtFileDialogStoreExists(), !c.before.isEmpty());
         if (!c.before.isEmpty()) {
             EXPECT_EQ(QtStoreValues(), before);
         }
