@@ -49,6 +49,10 @@ set(tarnel_nsis_defines [=[
   Function un.onUninstSuccess
     DeleteRegKey /ifempty SHCTX \"Software\\@vendor@\"
   FunctionEnd
+  !include WinMessages.nsh
+  Function un.TarnelTitle
+    SendMessage $HWNDPARENT \${WM_SETTEXT} 0 \"STR:$(^UninstallCaption)\"
+  FunctionEnd
 ]=])
 string(REPLACE "@vendor@" "${CPACK_PACKAGE_VENDOR}" tarnel_nsis_defines "${tarnel_nsis_defines}")
 string(REPLACE "@version@" "${PROJECT_VERSION}" CPACK_NSIS_DEFINES "${tarnel_nsis_defines}")
@@ -81,4 +85,21 @@ if(TARNEL_MAKENSIS AND CMAKE_HOST_UNIX)
                    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     set(CPACK_NSIS_EXECUTABLE "${tarnel_makensis}")
 endif()
+# The uninstaller's title is its caption followed by each page's, which the Modern UI pages set
+# to a blank: "Tarnel Uninstall ". CPack's script, as this CMake ships it, gets one change: each
+# uninstaller page puts the caption alone back in the title as it shows (un.TarnelTitle above).
+set(tarnel_nsis_template "${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in")
+file(READ "${tarnel_nsis_template}" tarnel_nsis_script)
+set(tarnel_nsis_uninstall_pages
+    "  !insertmacro MUI_UNPAGE_CONFIRM\n  !insertmacro MUI_UNPAGE_INSTFILES\n")
+string(FIND "${tarnel_nsis_script}" "${tarnel_nsis_uninstall_pages}" tarnel_nsis_at)
+if(tarnel_nsis_at EQUAL -1)
+    message(FATAL_ERROR "${tarnel_nsis_template} has no uninstaller pages where expected")
+endif()
+string(REPLACE "${tarnel_nsis_uninstall_pages}"
+       "  UninstallSubCaption 2 \": Completed\"\n  !define MUI_PAGE_CUSTOMFUNCTION_SHOW un.TarnelTitle\n  !insertmacro MUI_UNPAGE_CONFIRM\n  !define MUI_PAGE_CUSTOMFUNCTION_SHOW un.TarnelTitle\n  !insertmacro MUI_UNPAGE_INSTFILES\n"
+       tarnel_nsis_script "${tarnel_nsis_script}")
+file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/package/templates/NSIS.template.in"
+     "${tarnel_nsis_script}")
+list(PREPEND CPACK_MODULE_PATH "${CMAKE_CURRENT_BINARY_DIR}/package/templates")
 include(CPack)
