@@ -152,71 +152,80 @@ TEST_F(MacroOrderTest, SwappingExchangesTheTwoMacrosAndTheHotkeysThatStartThem) 
 // shown-text rule of the save would keep those bytes from the file, where they belong to the
 // macro that was there before. A moved macro is saved whole, whatever the file holds now.
 TEST_F(MacroOrderTest, ASavedSwapWritesBothMacrosWholeOverTheFileAsItIsNow) {
-    Bytes read = test::PatternImage();
-    for (const std::size_t index : {2u, 9u}) {
-        PutText(read, Label(index), "Same");
-        read[Label(index).offset + 6] = static_cast<std::uint8_t>(0xA0 + index);
-        PutText(read, Line(index, 3), "");
-        read[Line(index, 3).offset + 40] = static_cast<std::uint8_t>(0xB0 + index);
-    }
-    PutCode(read, 7, StartsMacro(9));
-    // What the game writes meanwhile: a byte of macro 2's colour and of the inspection text.
-    Bytes rewritten = read;
-    rewritten[Colour(2).offset] ^= 0xFF;
-    rewritten[kInspection.offset + 100] ^= 0xFF;
-
-    const struct {
-        const char* name;
-        std::vector<std::pair<int, int>> swaps;
-        bool gameWrote;
-        Bytes expected;
-    } cases[] = {
-        {"swapped",
-         {{2, 9}},
-         false,
-         [&] {
-             Bytes e = read;
-             SwapItems(e, Macro(2), Macro(9));
-             PutCode(e, 7, StartsMacro(2));
-             return e;
-         }()},
-        {"swapped while the game wrote",
-         {{2, 9}},
-         true,
-         [&] {
-             Bytes e = rewritten;
-             SwapItems(e, Macro(2), Macro(9));
-             // Macro 9 as read, now at 2, over what the game wrote into macro 2.
-             std::copy_n(read.begin() + static_cast<std::ptrdiff_t>(Macro(9).offset), 310,
-                         e.begin() + static_cast<std::ptrdiff_t>(Macro(2).offset));
-             std::copy_n(read.begin() + static_cast<std::ptrdiff_t>(Macro(2).offset), 310,
-                         e.begin() + static_cast<std::ptrdiff_t>(Macro(9).offset));
-             PutCode(e, 7, StartsMacro(2));
-             return e;
-         }()},
-        {"swapped back while the game wrote", {{2, 9}, {9, 2}}, true, rewritten},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto opts = Load(read);
-        for (const auto& [a, b] : c.swaps) {
-            opts->SwapMacros(a, b);
+    // Two in the middle, and the first with the last.
+    using Pair = std::pair<std::uint8_t, std::uint8_t>;
+    for (const auto& [first, second] : {Pair{2, 9}, Pair{0, 119}}) {
+        SCOPED_TRACE("macros " + std::to_string(first) + " and " + std::to_string(second));
+        Bytes read = test::PatternImage();
+        for (const std::uint8_t index : {first, second}) {
+            PutText(read, Label(index), "Same");
+            read[Label(index).offset + 6] = static_cast<std::uint8_t>(0xA0 + index);
+            PutText(read, Line(index, 3), "");
+            read[Line(index, 3).offset + 40] = static_cast<std::uint8_t>(0xB0 + index);
         }
-        if (c.gameWrote) {
-            test::WriteBytes(dir.File("Bob_alpha.opt"), rewritten);
-        }
-        opts->Save();
-        const Bytes saved = test::ReadBytes(dir.File("Bob_alpha.opt"));
-        EXPECT_EQ(saved, c.expected)
-            << "differs at " << ::testing::PrintToString(ChangedOffsets(saved, c.expected));
-        EXPECT_EQ(ToBytes(opts->Data), saved);
+        PutCode(read, 7, StartsMacro(second));
+        // What the game writes meanwhile: a byte of the first macro's colour and of the inspection
+        // text.
+        Bytes rewritten = read;
+        rewritten[Colour(first).offset] ^= 0xFF;
+        rewritten[kInspection.offset + 100] ^= 0xFF;
 
-        // Saved, the macros are the file's again: the next save keeps what the game writes.
-        Bytes later = saved;
-        later[Line(2, 3).offset + 41] ^= 0xFF;
-        test::WriteBytes(dir.File("Bob_alpha.opt"), later);
-        opts->Save();
-        EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), later);
+        const struct {
+            const char* name;
+            std::vector<std::pair<int, int>> swaps;
+            bool gameWrote;
+            Bytes expected;
+        } cases[] = {
+            {"swapped",
+             {{first, second}},
+             false,
+             [&] {
+                 Bytes e = read;
+                 SwapItems(e, Macro(first), Macro(second));
+                 PutCode(e, 7, StartsMacro(first));
+                 return e;
+             }()},
+            {"swapped while the game wrote",
+             {{first, second}},
+             true,
+             [&] {
+                 Bytes e = rewritten;
+                 SwapItems(e, Macro(first), Macro(second));
+                 // The second macro as read, now first, over what the game wrote into the first.
+                 std::copy_n(read.begin() + static_cast<std::ptrdiff_t>(Macro(second).offset), 310,
+                             e.begin() + static_cast<std::ptrdiff_t>(Macro(first).offset));
+                 std::copy_n(read.begin() + static_cast<std::ptrdiff_t>(Macro(first).offset), 310,
+                             e.begin() + static_cast<std::ptrdiff_t>(Macro(second).offset));
+                 PutCode(e, 7, StartsMacro(first));
+                 return e;
+             }()},
+            {"swapped back while the game wrote",
+             {{first, second}, {second, first}},
+             true,
+             rewritten},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            auto opts = Load(read);
+            for (const auto& [a, b] : c.swaps) {
+                opts->SwapMacros(a, b);
+            }
+            if (c.gameWrote) {
+                test::WriteBytes(dir.File("Bob_alpha.opt"), rewritten);
+            }
+            opts->Save();
+            const Bytes saved = test::ReadBytes(dir.File("Bob_alpha.opt"));
+            EXPECT_EQ(saved, c.expected)
+                << "differs at " << ::testing::PrintToString(ChangedOffsets(saved, c.expected));
+            EXPECT_EQ(ToBytes(opts->Data), saved);
+
+            // Saved, the macros are the file's again: the next save keeps what the game writes.
+            Bytes later = saved;
+            later[Line(first, 3).offset + 41] ^= 0xFF;
+            test::WriteBytes(dir.File("Bob_alpha.opt"), later);
+            opts->Save();
+            EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), later);
+        }
     }
 }
 
