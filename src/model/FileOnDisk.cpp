@@ -35,21 +35,6 @@ void LayEditsOver(const FileOnDisk::Record& read, const FileOnDisk::Record& edit
     });
 }
 
-// Copies each moved macro that differs from the one read over the same macro of record, whole:
-// the player put all of it there. One moved and moved back is as read and left to the rule
-// of each item.
-void LayMovedOver(const FileOnDisk::Record& read, const FileOnDisk::Record& edited,
-                  const std::array<bool, layout::kMacros.Count>& moved, std::uint8_t* record) {
-    for (int index = 0; index < layout::kMacros.Count; ++index) {
-        const auto mine = layout::ItemBytes(edited, layout::kMacros, index);
-        const auto before = layout::ItemBytes(read, layout::kMacros, index);
-        if (moved[static_cast<std::size_t>(index)] &&
-            !std::equal(mine.begin(), mine.end(), before.begin())) {
-            std::copy(mine.begin(), mine.end(), record + layout::kMacros.At(index));
-        }
-    }
-}
-
 }  // namespace
 
 FileOnDisk::FileOnDisk(std::string path)
@@ -102,12 +87,18 @@ std::vector<std::uint8_t> FileOnDisk::MergedWith(const Record& edited) const {
     // keeps what the other program put beyond the record.
     const auto compared = static_cast<std::ptrdiff_t>(std::min(now.size(), kRecordSize + 1));
     if (std::equal(now.begin(), now.begin() + compared, onDisk_.begin(), onDisk_.end())) {
-        now.resize(kRecordSize);
+        // No other program wrote it: the record read is the one to move and lay the edits
+        // over, also where a failed save left some of its own bytes (already moved) on disk.
+        now.assign(read_.begin(), read_.end());
     } else if (now.size() > TTarnels::kMostKeptFileSize) {
         ThrowInOutError(kFileAccessDenied, files::kFileTooLarge);
     }
-    LayMovedOver(read_, edited, moved_, now.data());
-    LayEditsOver(read_, edited, now.data());
+    Record read = read_;
+    moved_.ForEachSwap([&](int a, int b) {
+        TTarnels::SwapMacrosIn(read, a, b);
+        TTarnels::SwapMacrosIn(now, a, b);
+    });
+    LayEditsOver(read, edited, now.data());
     return now;
 }
 

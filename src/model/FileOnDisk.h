@@ -1,10 +1,10 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "model/MacroOrder.h"
 #include "model/RecordLayout.h"
 #include "platform/FileIdentity.h"
 
@@ -26,11 +26,12 @@ class FileOnDisk {
     // these is one the player changed.
     const Record& LastRead() const { return read_; }
 
-    // Macro index of the edited record was moved (TTarnels::SwapMacros): until a save
-    // succeeds, one lays it over the file whole, every byte, where it differs from the record
-    // read. The shown-text rule would keep the file's bytes after a text's end, which belong
-    // to the macro that was there before.
-    void MarkMoved(int index) { moved_.at(static_cast<std::size_t>(index)) = true; }
+    // Macros a and b of the edited record were exchanged (TTarnels::SwapMacros). A move is the
+    // player's change of where macros stand, not of what they hold: a save makes the same
+    // moves in the file as it is then, and in the record read, before it compares and lays the
+    // player's edits item by item. So what another program wrote into a moved macro, or into a
+    // hotkey slot that starts one, moves with it.
+    void Swapped(int a, int b) { moved_.Swap(a, b); }
 
     // TTarnels::Save for the edited record; afterwards LastRead holds the record written.
     void Save(const Record& edited);
@@ -48,7 +49,7 @@ class FileOnDisk {
 
     std::string path_;
     Record read_{};
-    std::array<bool, layout::kMacros.Count> moved_{};  // by macro index, since the last save
+    TMacroOrder moved_;  // the macros' moves since the record was last read or saved
     // The file's bytes as Changed compares them: the record, and one byte more when the file
     // was longer, as last read or saved (or left by a failed save).
     std::vector<std::uint8_t> onDisk_;

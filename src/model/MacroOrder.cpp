@@ -69,12 +69,16 @@ int TMacroOrder::HotKeysFollowing(const TTarnels& opts) const {
 }
 
 void TMacroOrder::ApplyTo(TTarnels& opts) const {
-    // held[i] is the macro (by its index before) that index i of opts holds so far.
+    ForEachSwap([&opts](int a, int b) { opts.SwapMacros(a, b); });
+}
+
+void TMacroOrder::ForEachSwap(const std::function<void(int, int)>& swap) const {
+    // held[i] is the macro (by its index before) that index i holds so far.
     TMacroOrder held;
     for (int index = 0; index < kCount; ++index) {
         const int from = held.IndexOf(macros_[index]);
         if (from != index) {
-            opts.SwapMacros(index, from);
+            swap(index, from);
             held.Swap(index, from);
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "model/Tarnels.h"
 
@@ -39,6 +40,9 @@ class TMacroOrder {
     // Rearranges opts' macros so that each index holds what At gives, by swaps, so that every
     // hotkey follows its macro. Applied to the record it was made for, once.
     void ApplyTo(TTarnels& opts) const;
+    // Calls swap(a, b) for each exchange, in order, that rearranges macros at their own
+    // numbers into this order: at most one for each index.
+    void ForEachSwap(const std::function<void(int, int)>& swap) const;
 
   private:
     std::array<int, kCount> macros_{};

@@ -167,21 +167,24 @@ void TTarnels::SwapMacros(int a, int b) {
     if (a == b) {
         return;
     }
-    const Bytes first = ItemBytes(Data, layout::kMacros, a);
-    const Bytes second = ItemBytes(Data, layout::kMacros, b);
+    SwapMacrosIn(Data, a, b);
+    disk_->Swapped(a, b);
+}
+
+void TTarnels::SwapMacrosIn(std::span<std::uint8_t> record, int a, int b) {
+    const Bytes first = ItemBytes(record, layout::kMacros, a);
+    const Bytes second = ItemBytes(record, layout::kMacros, b);
     std::swap_ranges(first.begin(), first.end(), second.begin());
     // Compared as whole codes: a code of the macro category with any other bit set is no
     // macro's, whatever its item byte says, and stays as it is.
     for (int slot = 0; slot < kHotKeyCount; ++slot) {
-        const Bytes code = ItemBytes(Data, layout::kHotKeys, slot);
+        const Bytes code = ItemBytes(record, layout::kHotKeys, slot);
         if (CodeOf(code) == MacroHotKey(a)) {
             StoreCode(code, MacroHotKey(b));
         } else if (CodeOf(code) == MacroHotKey(b)) {
             StoreCode(code, MacroHotKey(a));
         }
     }
-    disk_->MarkMoved(a);
-    disk_->MarkMoved(b);
 }
 
 std::string TTarnels::GetInspection() const {

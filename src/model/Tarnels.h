@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -116,9 +117,12 @@ class TTarnels {
     // each, and every hotkey slot that starts one of them is set to start the other, so that
     // each hotkey still starts the same commands. Nothing else changes; a macro swapped with
     // itself changes nothing, and a move onto an empty macro is such a swap. The next save
-    // writes each of the two whole, as moved here, rather than by the rule of each of its
-    // items. Throws EIndexOutOfRange, changing nothing.
+    // makes the same moves in the file as it is then, the other program's changes to the moved
+    // macros and its hotkeys that start them included, before it lays the player's edits over
+    // it. Throws EIndexOutOfRange, changing nothing.
     void SwapMacros(int a, int b);
+    // SwapMacros' exchange in record, which holds at least one record, for indexes in range.
+    static void SwapMacrosIn(std::span<std::uint8_t> record, int a, int b);
     std::string GetInspection() const;
     // Stores at most kInspectionCapacity characters, stopping at a NUL.
     void SetInspection(const std::string& text);

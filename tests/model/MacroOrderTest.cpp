@@ -148,14 +148,17 @@ TEST_F(MacroOrderTest, SwappingExchangesTheTwoMacrosAndTheHotkeysThatStartThem) 
     }
 }
 
-// Two macros whose texts read the same but whose bytes after each text's end differ: the
-// shown-text rule of the save would keep those bytes from the file, where they belong to the
-// macro that was there before. A moved macro is saved whole, whatever the file holds now.
-TEST_F(MacroOrderTest, ASavedSwapWritesBothMacrosWholeOverTheFileAsItIsNow) {
+// Two macros whose texts read the same but whose bytes after each text's end differ, so that
+// a macro saved with bytes of the one that stood there before shows. A move is the player's
+// change of where macros stand: saved over a file the game wrote meanwhile, the game's version
+// of each moved macro moves with it, every hotkey the game bound to one follows it, and only
+// the player's own edits are laid over that, item by item.
+TEST_F(MacroOrderTest, ASavedMoveMovesTheFileAsItIsNowAndLaysOnlyThePlayersEditsOverIt) {
     // Two in the middle, and the first with the last.
     using Pair = std::pair<std::uint8_t, std::uint8_t>;
     for (const auto& [first, second] : {Pair{2, 9}, Pair{0, 119}}) {
         SCOPED_TRACE("macros " + std::to_string(first) + " and " + std::to_string(second));
+        const std::uint8_t third = 50;
         Bytes read = test::PatternImage();
         for (const std::uint8_t index : {first, second}) {
             PutText(read, Label(index), "Same");
@@ -164,51 +167,72 @@ TEST_F(MacroOrderTest, ASavedSwapWritesBothMacrosWholeOverTheFileAsItIsNow) {
             read[Line(index, 3).offset + 40] = static_cast<std::uint8_t>(0xB0 + index);
         }
         PutCode(read, 7, StartsMacro(second));
-        // What the game writes meanwhile: a byte of the first macro's colour and of the inspection
-        // text.
+        // What the game writes meanwhile: the first macro's colour and a line of it, a new
+        // hotkey that starts it, and a byte of the inspection text.
         Bytes rewritten = read;
         rewritten[Colour(first).offset] ^= 0xFF;
+        PutText(rewritten, Line(first, 2), "/say the game's");
+        PutCode(rewritten, 8, StartsMacro(first));
         rewritten[kInspection.offset + 100] ^= 0xFF;
+
+        // The file with the macros of each swap exchanged and every hotkey that starts one of
+        // them following it, written out from the tests' own layout.
+        const auto moved = [](Bytes file, const std::vector<std::pair<int, int>>& swaps) {
+            for (const auto& [a, b] : swaps) {
+                SwapItems(file, Macro(static_cast<std::size_t>(a)),
+                          Macro(static_cast<std::size_t>(b)));
+                for (std::size_t slot = 0; slot < 100; ++slot) {
+                    const Item h = HotKey(slot);
+                    const std::uint32_t code = std::uint32_t{file[h.offset]} << 24 |
+                                               std::uint32_t{file[h.offset + 1]} << 16 |
+                                               std::uint32_t{file[h.offset + 2]} << 8 |
+                                               file[h.offset + 3];
+                    if (code == StartsMacro(static_cast<std::uint8_t>(a))) {
+                        PutCode(file, slot, StartsMacro(static_cast<std::uint8_t>(b)));
+                    } else if (code == StartsMacro(static_cast<std::uint8_t>(b))) {
+                        PutCode(file, slot, StartsMacro(static_cast<std::uint8_t>(a)));
+                    }
+                }
+            }
+            return file;
+        };
+        const std::vector<std::pair<int, int>> swap{{first, second}};
+        // first -> third -> second -> first: a move of three places, no plain exchange.
+        const std::vector<std::pair<int, int>> cycle{{first, second}, {second, third}};
 
         const struct {
             const char* name;
             std::vector<std::pair<int, int>> swaps;
             bool gameWrote;
+            bool playerEdited;  // line 0 of what stands at second after the moves
             Bytes expected;
         } cases[] = {
-            {"swapped",
-             {{first, second}},
-             false,
-             [&] {
-                 Bytes e = read;
-                 SwapItems(e, Macro(first), Macro(second));
-                 PutCode(e, 7, StartsMacro(first));
-                 return e;
-             }()},
-            {"swapped while the game wrote",
-             {{first, second}},
-             true,
-             [&] {
-                 Bytes e = rewritten;
-                 SwapItems(e, Macro(first), Macro(second));
-                 // The second macro as read, now first, over what the game wrote into the first.
-                 std::copy_n(read.begin() + static_cast<std::ptrdiff_t>(Macro(second).offset), 310,
-                             e.begin() + static_cast<std::ptrdiff_t>(Macro(first).offset));
-                 std::copy_n(read.begin() + static_cast<std::ptrdiff_t>(Macro(first).offset), 310,
-                             e.begin() + static_cast<std::ptrdiff_t>(Macro(second).offset));
-                 PutCode(e, 7, StartsMacro(first));
-                 return e;
-             }()},
+            {"swapped", swap, false, false, moved(read, swap)},
+            {"swapped while the game wrote", swap, true, false, moved(rewritten, swap)},
             {"swapped back while the game wrote",
              {{first, second}, {second, first}},
              true,
+             false,
              rewritten},
+            {"moved three places while the game wrote", cycle, true, false,
+             moved(rewritten, cycle)},
+            {"swapped and edited while the game wrote", swap, true, true,
+             [&] {
+                 Bytes e = moved(rewritten, swap);
+                 PutText(e, Line(second, 0), "/say mine");
+                 return e;
+             }()},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             auto opts = Load(read);
             for (const auto& [a, b] : c.swaps) {
                 opts->SwapMacros(a, b);
+            }
+            if (c.playerEdited) {
+                TMacro macro = opts->GetMacro(second);
+                macro.Lines[0] = "/say mine";
+                opts->SetMacro(second, macro);
             }
             if (c.gameWrote) {
                 test::WriteBytes(dir.File("Bob_alpha.opt"), rewritten);
@@ -219,12 +243,19 @@ TEST_F(MacroOrderTest, ASavedSwapWritesBothMacrosWholeOverTheFileAsItIsNow) {
                 << "differs at " << ::testing::PrintToString(ChangedOffsets(saved, c.expected));
             EXPECT_EQ(ToBytes(opts->Data), saved);
 
-            // Saved, the macros are the file's again: the next save keeps what the game writes.
+            // Saved, the moves are done: an edit after the save, saved over what the game
+            // wrote since, keeps the game's change and lays the edit, and moves nothing again.
+            TMacro macro = opts->GetMacro(first);
+            macro.Label = "Mine";
+            opts->SetMacro(first, macro);
             Bytes later = saved;
             later[Line(first, 3).offset + 41] ^= 0xFF;
+            PutText(later, Line(second, 4), "/say later");
             test::WriteBytes(dir.File("Bob_alpha.opt"), later);
             opts->Save();
-            EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), later);
+            Bytes expected = later;
+            PutText(expected, Label(first), "Mine");
+            EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), expected);
         }
     }
 }

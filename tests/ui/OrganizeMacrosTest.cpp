@@ -215,6 +215,32 @@ TEST_F(OrganizeMacrosTest, TwoMacrosSwappedFromTheKeyboardAreSavedWithTheirHotke
         tarnel::test::ChangedOffsets(saved, expected));
 }
 
+// Moved, then saved over a file the game wrote meanwhile: Save anyway makes the move in the
+// file as the game left it, so the game's new line of a moved macro moves with it and the
+// game's new hotkey that starts it follows it, as for the hotkeys the player saw.
+TEST_F(OrganizeMacrosTest, AMoveSavedAnywayTakesTheGamesChangesToTheMovedMacrosAlong) {
+    Organize([](QDialog&, OrganizeControls&) {
+        PressAtFocus({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down});
+        PressAtFocus({Qt::ALT | Qt::Key_Down, Qt::Key_Return});
+    });
+    Bytes theirs = before;
+    PutText(theirs, Line(4, 2), "/say the game's");
+    PutCode(theirs, 30, StartsMacro(4));
+    tarnel::test::WriteBytes(path, theirs);
+
+    PressAtFocus({Qt::CTRL | Qt::Key_S});
+    EXPECT_EQ(questions.size(), 1) << "asked before writing over the game's changes";
+    Bytes expected = Swapped(theirs, 4, 5);
+    PutCode(expected, 0, StartsMacro(5));
+    PutCode(expected, 13, StartsMacro(4));
+    PutCode(expected, 14, StartsMacro(5));
+    PutCode(expected, 30, StartsMacro(5));
+    const Bytes saved = ReadBytes(path);
+    EXPECT_EQ(saved, expected) << ::testing::PrintToString(
+        tarnel::test::ChangedOffsets(saved, expected));
+    EXPECT_EQ(Probe().Image(), saved);
+}
+
 // A macro onto another by number, then a page onto another page as a block: one step, twelve
 // swaps, each macro on the same button of the other page.
 TEST_F(OrganizeMacrosTest, SwapWithTakesAMacroNumberOrAPageNumber) {
