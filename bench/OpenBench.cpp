@@ -127,7 +127,7 @@ void BM_PickSkill(benchmark::State& state) {
     auto* button = scene.Control<QAbstractButton>("SpeedButton12");
     const char* const items[] = {"Hide1", "Forage1"};
     int next = 0;
-    controls::SetPopupChooser([&](QMenu& menu, const QPoint&) -> QAction* {
+    scene.Set(controls::SetPopupChooser, [&](QMenu& menu, const QPoint&) -> QAction* {
         return menu.findChild<QAction*>(items[next]);
     });
     for (auto _ : state) {
@@ -137,7 +137,6 @@ void BM_PickSkill(benchmark::State& state) {
         Scene::Settle();
         state.ResumeTiming();
     }
-    controls::SetPopupChooser({});
     scene.Check(state);
 }
 BENCHMARK(BM_PickSkill)->UseRealTime()->Unit(benchmark::kMicrosecond);

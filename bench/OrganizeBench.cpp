@@ -30,14 +30,13 @@ void BM_OrganizeMacros(benchmark::State& state) {
     scene.Start();
     scene.Entry(0)->trigger();
     QAction* organize = scene.Action("OrganizeMacros1");
-    const controls::ModalRunner before = controls::SetModalRunner(ShowAndClose);
+    scene.Set(controls::SetModalRunner, ShowAndClose);
     for (auto _ : state) {
         organize->trigger();
         state.PauseTiming();
         Scene::Settle();
         state.ResumeTiming();
     }
-    controls::SetModalRunner(before);
     scene.Check(state);
 }
 BENCHMARK(BM_OrganizeMacros)->UseRealTime()->Unit(benchmark::kMicrosecond);

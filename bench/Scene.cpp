@@ -135,21 +135,20 @@ Scene::Scene(int characters, const Bytes& image) {
         tarnel::test::WriteBytes(Character(i), image);
     }
     tarnel::test::WriteText(program.File(discovery::kServerNamesFile), ServerNames(kServers));
-    oldFolder_ = std::filesystem::current_path();
+    seams_.OnRestore(
+        [folder = std::filesystem::current_path()] { std::filesystem::current_path(folder); });
     std::filesystem::current_path(game.Root());
-    files::testing::SetProgramPath(program.File("tarnel"));
-    controls::SetErrorSink([this](const QString& message, const QString&) { errors_ << message; });
-    controls::SetInformationSink([](const QString&, const QString&) {});
-    controls::SetFileDialogAnswer([this](const controls::FileDialog&) { return dialogAnswer; });
+    seams_.Set(files::testing::SetProgramPath, program.File("tarnel"));
+    seams_.Set(controls::SetErrorSink,
+               [this](const QString& message, const QString&) { errors_ << message; });
+    seams_.Set(controls::SetInformationSink, [](const QString&, const QString&) {});
+    seams_.Set(controls::SetFileDialogAnswer,
+               [this](const controls::FileDialog&) { return dialogAnswer; });
 }
 
 Scene::~Scene() {
     Stop();
-    controls::SetErrorSink({});
-    controls::SetInformationSink({});
-    controls::SetFileDialogAnswer({});
-    files::testing::SetProgramPath({});
-    std::filesystem::current_path(oldFolder_);
+    seams_.Restore();
 }
 
 ui::TForm1& Scene::Start() {

@@ -8,7 +8,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "SeamGuard.h"
 #include "TestFiles.h"
 #include "ui/Unit1.h"
 
@@ -66,6 +68,11 @@ class Scene {
     static void Settle();
     // Fails the benchmark when a handler reported an error along the way.
     void Check(benchmark::State& state) const;
+    // Sets a seam until the scene goes, as the tests do.
+    template <typename Value, typename Given>
+    void Set(Value (*set)(Value), Given&& value) {
+        seams_.Set(set, std::forward<Given>(value));
+    }
 
     TempDir game;
     TempDir program;
@@ -82,8 +89,8 @@ class Scene {
     }
     [[noreturn]] static void NoSuchObject(const char* name);
 
-    std::filesystem::path oldFolder_;
     QStringList errors_;
+    tarnel::test::SeamGuard seams_;
     std::unique_ptr<ui::TForm1> window_;
 };
 
