@@ -212,6 +212,15 @@ TEST_F(OpenGivenFileTest, NoRegularFileOpensFromTheCommandLineADropOrTheDialog) 
 }
 #endif
 
+#ifndef _WIN32
+// A file URL of another host, as a file manager over a remote display sends it.
+QUrl OnHost(const char* host, const std::string& path) {
+    QUrl url = FileUrl(path);
+    url.setHost(QString::fromLatin1(host));
+    return url;
+}
+#endif
+
 TEST_F(FileDropTest, ACharacterOpensAMacroFileImportsAndAnythingElseIsRefused) {
     WriteCharacter("Bob_alpha.opt", ImageSaying("listed"));
     TempDir elsewhere;
@@ -307,6 +316,39 @@ TEST_F(FileDropTest, ACharacterOpensAMacroFileImportsAndAnythingElseIsRefused) {
          "Typed",
          "Drop one file at a time",
          ""},
+#ifndef _WIN32
+        // The path names a file here too, which is not the one dropped. (On Windows the host
+        // names a share.)
+        {"a character of another computer",
+         true,
+         {OnHost("otherhost", elsewhere.File("Ann_beta.OPT"))},
+         false,
+         "Tarnel - Bob ",
+         "listed",
+         "Typed",
+         "Not a file on this computer: file://otherhost" +
+             QString::fromStdString(elsewhere.File("Ann_beta.OPT")),
+         ""},
+        {"macros of another computer",
+         true,
+         {OnHost("otherhost", elsewhere.File("heal.tnm"))},
+         false,
+         "Tarnel - Bob ",
+         "listed",
+         "Typed",
+         "Not a file on this computer: file://otherhost" +
+             QString::fromStdString(elsewhere.File("heal.tnm")),
+         ""},
+        {"a character of localhost",
+         false,
+         {OnHost("localhost", elsewhere.File("Ann_beta.OPT"))},
+         true,
+         "Tarnel - Ann ",
+         "dropped",
+         nullptr,
+         "",
+         ""},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
