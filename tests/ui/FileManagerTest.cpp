@@ -287,7 +287,8 @@ TEST_F(FileDropTest, ACharacterOpensAMacroFileImportsAndAnythingElseIsRefused) {
          "Tarnel - Bob ",
          "listed",
          "Heal",
-         "Imported 120 macros from " + FromFullPath(elsewhere.File("heal.tnm")),
+         "Imported 1 macro from " + FromFullPath(elsewhere.File("heal.tnm")) +
+             "; the other 119 are now empty",
          ""},
         {"macros, nothing open",
          false,
