@@ -53,6 +53,9 @@ std::vector<std::uint8_t> FileOnDisk::ReadHead() const {
     std::vector<std::uint8_t> bytes(kRecordSize + 1);
     const files::HeadResult head = files::ReadFileHead(path_, bytes, kForSaving);
     if (head.failure) {
+        if (!head.reason.empty()) {
+            ThrowInOutError(head.failure->ErrorCode, head.reason);
+        }
         throw *head.failure;
     }
     bytes.resize(head.size);

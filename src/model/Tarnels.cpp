@@ -209,14 +209,18 @@ void TTarnels::ExportMacros(const std::string& path) const {
     ini.UpdateFile();
 }
 
-void TTarnels::ImportMacros(const std::string& path) {
+int TTarnels::ImportMacros(const std::string& path) {
     const IniFile ini(path);
     // A file that can't be read must not pass for one that names no macro.
     if (const auto& failure = ini.ReadFailure()) {
         throw EIniFileException("Unable to read " + path + ": " + failure->reason);
     }
+    int held = 0;
     for (int i = 0; i < kMacroCount; ++i) {
         const std::string section = SectionName(i);
+        if (ini.SectionExists(section)) {
+            ++held;
+        }
         TMacro macro;
         macro.Label = ini.ReadString(section, "Label", "");
         // Keeps the low 8 bits, as the stored byte does: 256 gives 0 and -1 gives 255.
@@ -227,6 +231,7 @@ void TTarnels::ImportMacros(const std::string& path) {
         // The fields take only what fits.
         SetMacro(i, macro);
     }
+    return held;
 }
 
 }  // namespace tarnel

@@ -129,10 +129,11 @@ class TTarnels {
 
     // The macro exchange file: all 120 macros as INI sections Macro0 to Macro119. Export keeps
     // the file's other sections and keys; it throws EIniFileException "Unable to write to
-    // <path>". Import replaces all 120 macros, or throws EIniFileException naming the file and
-    // the reason when the file can't be read, leaving every macro as it was.
+    // <path>". Import replaces all 120 macros, a section the file lacks with an empty macro, and
+    // returns how many of the 120 sections the file held; it throws EIniFileException naming
+    // the file and the reason when the file can't be read, leaving every macro as it was.
     void ExportMacros(const std::string& path) const;
-    void ImportMacros(const std::string& path);
+    int ImportMacros(const std::string& path);
 
     std::string FileName;
     Record Data{};

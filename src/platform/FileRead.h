@@ -15,6 +15,7 @@ namespace tarnel::files {
 struct HeadResult {
     std::size_t size = 0;
     std::optional<EInOutError> failure;
+    std::string reason;  // with failure, why in words of our own; empty for the system's error
 };
 
 // How a read opens its file. A file the editor only takes bytes from need not be writable (a
@@ -22,7 +23,8 @@ struct HeadResult {
 // so that a file it could not save over fails when it is read.
 enum class OpenFor { ReadOnly, ReadWrite };
 
-// Reads at most buffer.size() bytes from the start of an existing file.
+// Reads at most buffer.size() bytes from the start of an existing regular file. A folder, pipe
+// or device is refused as ReadStableFile refuses it ("File access denied", kNotRegularFile).
 HeadResult ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer,
                         OpenFor access = OpenFor::ReadOnly);
 

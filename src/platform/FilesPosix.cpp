@@ -415,8 +415,21 @@ HeadResult ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer,
     // Non-blocking so that a named pipe can't hang the open or the read.
     const int mode = access == OpenFor::ReadOnly ? O_RDONLY : O_RDWR;
     const int fd = OpenRetrying(path.c_str(), mode | O_NONBLOCK | O_NOCTTY);
+    const HeadResult notRegular{0, EInOutError(kFileAccessDenied), kNotRegularFile};
     if (fd < 0) {
-        return {0, EInOutError::FromErrno(errno)};
+        // A folder refuses to be opened for writing.
+        return errno == EISDIR ? notRegular : HeadResult{0, EInOutError::FromErrno(errno), {}};
+    }
+    // A device reads as a file of any length (zeros, say): no file the game made.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return {0, EInOutError::FromErrno(err), {}};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return notRegular;
     }
     std::size_t total = 0;
     int err = 0;
@@ -436,9 +449,9 @@ HeadResult ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer,
     }
     ::close(fd);
     if (err != 0 && err != EAGAIN) {
-        return {0, EInOutError::FromErrno(err)};
+        return {0, EInOutError::FromErrno(err), {}};
     }
-    return {total, std::nullopt};
+    return {total, std::nullopt, {}};
 }
 
 ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize) {

@@ -428,25 +428,34 @@ std::vector<std::string> FindFiles(const std::string& folder, const std::string&
 }
 
 HeadResult ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer, OpenFor access) {
+    const HeadResult notRegular{0, EInOutError(kFileAccessDenied), kNotRegularFile};
+    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return notRegular;
+    }
     const DWORD rights = access == OpenFor::ReadOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
     Handle file(CreateFileW(Widen(path).c_str(), rights, kShareAll, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
-        return {0, EInOutError(static_cast<int>(GetLastError()))};
+        return {0, EInOutError(static_cast<int>(GetLastError())), {}};
+    }
+    // Pipes, consoles and devices such as "NUL" are no files the game made.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+        return notRegular;
     }
     std::size_t total = 0;
     while (total < buffer.size()) {
         DWORD got = 0;
         if (!ReadFile(file.get(), buffer.data() + total, static_cast<DWORD>(buffer.size() - total),
                       &got, nullptr)) {
-            return {0, EInOutError(static_cast<int>(GetLastError()))};
+            return {0, EInOutError(static_cast<int>(GetLastError())), {}};
         }
         if (got == 0) {
             break;
         }
         total += got;
     }
-    return {total, std::nullopt};
+    return {total, std::nullopt, {}};
 }
 
 ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize) {

@@ -239,6 +239,11 @@ const IniFile::Line* IniFile::Find(std::string_view section, std::string_view ke
     return at == std::string::npos ? nullptr : &found->lines[at];
 }
 
+bool IniFile::SectionExists(std::string_view section) const {
+    std::string buffer;
+    return FindSection(Stored(section, buffer)) != nullptr;
+}
+
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view def) const {
     if (const Line* line = Find(section, key)) {

@@ -44,6 +44,9 @@ class IniFile {
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view def) const;
 
+    // Whether the file holds a section of that name, keys or none.
+    bool SectionExists(std::string_view section) const;
+
     // The value as a decimal integer with an optional sign; def when absent or not a number.
     int ReadInteger(std::string_view section, std::string_view key, int def) const;
 

@@ -3,6 +3,8 @@
 #include <QStatusBar>
 #include <QStringList>
 
+#include <algorithm>
+
 #include "controls/ExceptionGuard.h"
 #include "controls/Modal.h"
 #include "discovery/Discovery.h"
@@ -63,10 +65,18 @@ void TForm1::CopyfromCharacter1Click() {
     }
     const TCopySource source = *box.Source();
     const TCopyParts parts = box.Parts();
+    const TTarnels::Record before = Opts->Data;
     CopyParts(*Opts, source.Path, parts);
 
-    // Every editor shows what the model now holds, macro 1 as after an import.
-    ShowModel({.Index = 0});
+    // Every editor shows what the model now holds. The macro editor stays at its number: it
+    // shows the copied macro afresh, or, when the macros were not copied, keeps what the player
+    // typed and has not kept.
+    const int shown = ui_->SpinEdit1->Value() - 1;
+    if (parts.Macros) {
+        ShowModel({.Index = std::clamp(shown, 0, TTarnels::kMacroCount - 1)});
+    } else {
+        ShowModel({.Index = shown, .Before = &before});
+    }
     ShowStatus("Copied " + PartsText(parts) + " from " + source.Caption);
 }
 

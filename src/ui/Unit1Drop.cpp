@@ -28,6 +28,10 @@ DroppedFile Classify(const QList<QUrl>& files, bool characterOpen) {
         return {DropKind::Refused, {}, "Drop one file at a time"};
     }
     const QUrl& file = files.front();
+    if (file.isLocalFile() && !controls::OnThisComputer(file)) {
+        // Its path would name a file of this computer, which is not the one dropped.
+        return {DropKind::Refused, {}, "Not a file on this computer: " + file.toDisplayString()};
+    }
     const QString suffix = QFileInfo(file.fileName()).suffix();
     const auto is = [&suffix](const char* ending) {
         return suffix.compare(QLatin1String(ending), Qt::CaseInsensitive) == 0;

@@ -126,6 +126,8 @@ void TForm1::KeepMacroClick() {
     Opts->SetMacro(index, macro);
     MacroItems[index]->setText(MacroCaption(macro.Label));
     MacroItems[TTarnels::kMacroCount + index]->setText(MacroCaption(macro.Label));
+    // A hotkey shown starting this macro names it by the caption just set.
+    SpinEdit3Change();
     ShowStatus(QString("Macro %1 kept").arg(index + 1));
 }
 

@@ -61,10 +61,27 @@ void TForm1::AllMacros2Click() {
 }
 
 void TForm1::ImportMacroFile(const std::string& path) {
-    Opts->ImportMacros(path);
+    const int held = Opts->ImportMacros(path);
     ShowModel({.Index = 0});
-    ShowStatus(
-        QString("Imported %1 macros from %2").arg(TTarnels::kMacroCount).arg(FromFullPath(path)));
+    const QString file = FromFullPath(path);
+    if (held == TTarnels::kMacroCount) {
+        ShowStatus(QString("Imported %1 macros from %2").arg(held).arg(file));
+        return;
+    }
+    // Every macro was replaced, but a file of a few is easily taken for one that added them:
+    // the player is told what became of the rest.
+    const int emptied = TTarnels::kMacroCount - held;
+    if (held == 0) {
+        ShowStatus(
+            QString("Imported no macros from %1; all %2 are now empty").arg(file).arg(emptied));
+        return;
+    }
+    ShowStatus(QString("Imported %1 %2 from %3; the other %4 %5 now empty")
+                   .arg(held)
+                   .arg(held == 1 ? "macro" : "macros")
+                   .arg(file)
+                   .arg(emptied)
+                   .arg(emptied == 1 ? "is" : "are"));
 }
 
 void TForm1::RenameMacroItems() {

@@ -54,6 +54,7 @@ TEST(CommandLineTest, HelpAndVersionPrintAndEndAndAnErrorShowsTheUsage) {
         {{"-v"}, 0, "Tarnel " TARNEL_VERSION "\n", "", false},
         {{"--help"}, 0, usage, "", false},
         {{"-h"}, 0, usage, ""},
+        {{"-h"}, 0, usage, "", false},
         {{"--frobnicate", "Bob_alpha.opt"}, 1, "", "Unknown option 'frobnicate'.\n\n" + usage},
         {{"--frobnicate", "--version"}, 1, "", "Unknown option 'frobnicate'.\n\n" + usage, false},
         {{"Bob_alpha.opt", "Ann_beta.opt"},
@@ -81,6 +82,17 @@ TEST(CommandLineTest, HelpAndVersionPrintAndEndAndAnErrorShowsTheUsage) {
         }
     }
 }
+
+#ifndef _WIN32
+// After "--" an option's name is a file's: the program starts its window to open it, which
+// without a display it cannot, rather than print its version.
+TEST(CommandLineTest, AfterTwoDashesAnOptionNamesAFileToOpen) {
+    const Outcome run = Tarnel({"--", "-v"}, false);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.out.toStdString(), "");
+    EXPECT_FALSE(run.err.contains("Tarnel " TARNEL_VERSION)) << run.err.toStdString();
+}
+#endif
 
 }  // namespace
 

@@ -60,7 +60,7 @@ TEST_F(ExchangeTest, ExportThenImportGivesAnotherCharacterTheSameMacros) {
     EXPECT_EQ(test::ToBytes(bob->Data), bobBefore);
 
     auto alice = NewCharacter("Alice_alpha.opt", 0x55);
-    alice->ImportMacros(dir.File("m.tnm"));
+    EXPECT_EQ(alice->ImportMacros(dir.File("m.tnm")), 120) << "every section read";
     for (int i = 0; i < 120; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(alice->GetMacro(i), TrickyMacro(i));
@@ -109,6 +109,8 @@ TEST_F(ExchangeTest, ExportIntoAnExistingFileKeepsWhatItDoesNotWrite) {
     EXPECT_EQ(alice->GetMacro(3).Label, "New");
 }
 
+// Each macro is replaced, an absent section's with an empty one; the import tells how many of
+// the 120 sections the file held.
 TEST_F(ExchangeTest, ImportOverwritesEveryMacro) {
     const std::string path = dir.File("in.tnm");
     const struct {
@@ -116,24 +118,31 @@ TEST_F(ExchangeTest, ImportOverwritesEveryMacro) {
         std::string file;
         int index;
         TMacro expected;
+        int held;  // sections Macro0 to Macro119 in the file
     } cases[] = {
-        {"empty file empties all", "", 57, TMacro{}},
-        {"label only", "[Macro4]\r\nLabel=Solo\r\n", 4, TMacro{"Solo", {}, 0}},
+        {"empty file empties all", "", 57, TMacro{}, 0},
+        {"label only", "[Macro4]\r\nLabel=Solo\r\n", 4, TMacro{"Solo", {}, 0}, 1},
         {"long texts are cut", "[Macro0]\nLabel=0123456789\nLine1=" + std::string(80, 'z') + "\n",
-         0, TMacro{"0123456", {"", std::string(59, 'z'), "", "", ""}, 0}},
-        {"colour 19", "[Macro1]\nColor=19\n", 1, TMacro{"", {}, 19}},
-        {"colour 256 keeps low bits", "[Macro1]\nColor=256\n", 1, TMacro{"", {}, 0}},
-        {"colour 300", "[Macro1]\nColor=300\n", 1, TMacro{"", {}, 44}},
-        {"colour -1", "[Macro1]\nColor=-1\n", 1, TMacro{"", {}, 255}},
-        {"colour not a number", "[Macro1]\nColor=red\n", 1, TMacro{"", {}, 0}},
+         0, TMacro{"0123456", {"", std::string(59, 'z'), "", "", ""}, 0}, 1},
+        {"colour 19", "[Macro1]\nColor=19\n", 1, TMacro{"", {}, 19}, 1},
+        {"colour 256 keeps low bits", "[Macro1]\nColor=256\n", 1, TMacro{"", {}, 0}, 1},
+        {"colour 300", "[Macro1]\nColor=300\n", 1, TMacro{"", {}, 44}, 1},
+        {"colour -1", "[Macro1]\nColor=-1\n", 1, TMacro{"", {}, 255}, 1},
+        {"colour not a number", "[Macro1]\nColor=red\n", 1, TMacro{"", {}, 0}, 1},
         {"no line end at the end", "[Macro119]\r\nLine4=last", 119,
-         TMacro{"", {"", "", "", "", "last"}, 0}},
+         TMacro{"", {"", "", "", "", "last"}, 0}, 1},
+        // A section without keys is held, empty; one of another case is the same section, read
+        // once; names beyond the 120 are none of them.
+        {"which sections count",
+         "[Macro2]\n[ macro7 ]\nLabel=Seven\n[Macro7]\nLabel=Again\n[Macro120]\n[Macro-1]\n"
+         "[Macro007]\n[Other]\n",
+         7, TMacro{"Seven", {}, 0}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto opts = NewCharacter("Bob_alpha.opt", 'q');
         test::WriteText(path, c.file);
-        opts->ImportMacros(path);
+        EXPECT_EQ(opts->ImportMacros(path), c.held);
         EXPECT_EQ(opts->GetMacro(c.index), c.expected);
         EXPECT_EQ(opts->GetMacro(c.index == 0 ? 1 : 0), TMacro{}) << "other macros emptied";
     }

@@ -222,16 +222,35 @@ TEST(FilesTest, ReadFileHeadReadsNoMoreThanAskedOrSaysWhyNot) {
     EXPECT_STREQ(missing.failure->what(), "File not found");
 }
 
-#ifndef _WIN32
-TEST(FilesTest, ReadFileHeadDoesNotHangOnAPipe) {
+// Refused as ReadStableFile refuses it: a device would give bytes of a file that is none, and
+// a pipe must not hang the read.
+TEST(FilesTest, ReadFileHeadRefusesWhatIsNoRegularFile) {
     TempDir dir;
+    std::filesystem::create_directory(dir.File("folder"));
+    std::vector<std::string> paths = {dir.File("folder")};
+#ifndef _WIN32
     ASSERT_EQ(mkfifo(dir.File("pipe_a.opt").c_str(), 0600), 0);
-    std::vector<std::uint8_t> buffer(10);
-    const HeadResult head = ReadFileHead(dir.File("pipe_a.opt"), buffer);
-    EXPECT_EQ(head.size, 0u);
-    EXPECT_FALSE(head.failure);
-}
+    paths.push_back(dir.File("pipe_a.opt"));
+    paths.push_back("/dev/zero");
+#else
+    paths.push_back("NUL");
 #endif
+    for (const std::string& path : paths) {
+        for (const OpenFor access : {OpenFor::ReadOnly, OpenFor::ReadWrite}) {
+            SCOPED_TRACE(path + (access == OpenFor::ReadOnly ? ", read only" : ", read-write"));
+            std::vector<std::uint8_t> buffer(10, 1);
+            const HeadResult head = ReadFileHead(path, buffer, access);
+            EXPECT_EQ(head.size, 0u);
+            ASSERT_TRUE(head.failure);
+            EXPECT_EQ(head.failure->ErrorCode, kFileAccessDenied);
+            EXPECT_EQ(head.reason, kNotRegularFile);
+            const StableReadResult stable = ReadStableFile(path, 1 << 20);
+            ASSERT_TRUE(stable.failure);
+            EXPECT_EQ(stable.failure->ErrorCode, head.failure->ErrorCode);
+            EXPECT_EQ(stable.reason, head.reason);
+        }
+    }
+}
 
 TEST(FilesTest, ReadWholeFileGivesTheBytesOrWhyNot) {
     TempDir dir;

@@ -484,6 +484,14 @@ TEST_F(IniFileTest, UnreadableOrUnrepeatableFilesAreNeverWritten) {
          IniFile::kUtf16WithoutMark},
         {"UTF-16BE without a mark, CJK", test::Utf16(u"[Macro0]\nLabel=\u4E00\u65E5\n", true), 0,
          IniFile::kUtf16WithoutMark},
+        // The NUL of an ASCII unit and that of the unit after it make a pair across two units,
+        // which is no U+0000.
+        {"UTF-16LE without a mark, A and CJK", test::Utf16(u"[Macro0]\nLabel=A\u4E00\n"), 0,
+         IniFile::kUtf16WithoutMark},
+        {"UTF-16LE without a mark, U+0100", test::Utf16(u"[Macro0]\nLabel=\u0100\n"), 0,
+         IniFile::kUtf16WithoutMark},
+        {"UTF-16BE without a mark, U+0100 and A", test::Utf16(u"[Macro0]\nLabel=\u0100A\n", true),
+         0, IniFile::kUtf16WithoutMark},
         {"8-bit text with a NUL", std::string("[Macro0]\nLabel=a\0\0b\n", 20), 0,
          IniFile::kNulBytes},
     };

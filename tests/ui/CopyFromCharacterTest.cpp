@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <vector>
 
 #include "WindowFixture.h"
 #include "ui/CopyUnit.h"
@@ -165,6 +166,7 @@ TEST_F(CopyFromCharacterTest, MacrosComeBackFromABackup) {
     {
         TTarnels bob(bobPath);
         bob.SetMacro(0, {"Old", {"/say old"}, 3});
+        bob.SetMacro(4, {"Five", {"/say five"}, 2});
         bob.Save();
     }
     const Bytes original = ReadBytes(bobPath);
@@ -177,7 +179,7 @@ TEST_F(CopyFromCharacterTest, MacrosComeBackFromABackup) {
     Form().Save1->trigger();
     const Bytes saved = ReadBytes(bobPath);
     ASSERT_EQ(ReadBytes(game.File("Bob_alpha.bak")), original);
-    // An edit not kept, which the copy replaces as an import would.
+    // An edit not kept, which the copy of the macros replaces.
     Form().SpinEdit1->SetValue(5);
     Form().Edit6->setText("unkept");
 
@@ -194,9 +196,9 @@ TEST_F(CopyFromCharacterTest, MacrosComeBackFromABackup) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 
     EXPECT_EQ(Probe().Image(), WithItemsFrom(saved, original, {kMacros}));
-    EXPECT_EQ(Form().SpinEdit1->Value(), 1);
-    EXPECT_EQ(Form().Edit6->text(), "Old");
-    EXPECT_EQ(Form().Edit1->text(), "/say old");
+    EXPECT_EQ(Form().SpinEdit1->Value(), 5);
+    EXPECT_EQ(Form().Edit6->text(), "Five");
+    EXPECT_EQ(Form().Edit1->text(), "/say five");
     EXPECT_EQ(Probe().MacroItem(0)->text(), "Old");
     EXPECT_EQ(Probe().MacroItem(120)->text(), "Old");
     EXPECT_EQ(Status(), "Copied macros from " + QDir::toNativeSeparators(backup));
@@ -204,6 +206,50 @@ TEST_F(CopyFromCharacterTest, MacrosComeBackFromABackup) {
     Form().Save1->trigger();
     EXPECT_EQ(ReadBytes(bobPath), WithItemsFrom(saved, original, {kMacros}));
     EXPECT_EQ(ReadBytes(game.File("Bob_alpha.bak")), original);
+}
+
+// The macro editor stays at its macro: a copy without the macros leaves it as it was, typing
+// not yet kept included, and one with them shows the copied macro of that number afresh.
+TEST_F(CopyFromCharacterTest, TheMacroEditorStaysAtItsMacro) {
+    WriteCharacter("Bob_alpha.opt", SampleImage());
+    const std::string alicePath = WriteCharacter("Alice_alpha.opt", SeededImage(2));
+    {
+        TTarnels alice(alicePath);
+        alice.SetMacro(14, {"Alice", {"/say alice"}, 4});
+        alice.Save();
+    }
+    const struct {
+        const char* what;
+        std::vector<QKeyCombination> parts;  // toggled from macros and hotkeys
+        bool macros;
+    } cases[] = {
+        {"hotkeys", {Qt::ALT | Qt::Key_M}, false},
+        {"skill buttons", {Qt::ALT | Qt::Key_M, Qt::ALT | Qt::Key_H, Qt::ALT | Qt::Key_S}, false},
+        {"inspection text", {Qt::ALT | Qt::Key_M, Qt::ALT | Qt::Key_H, Qt::ALT | Qt::Key_I}, false},
+        {"macros", {Qt::ALT | Qt::Key_H}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start();
+        Open("Bob_alpha.opt");
+        Form().SpinEdit1->SetValue(15);
+        const QString bobLine = Form().Edit1->text();
+        ASSERT_NE(bobLine, "/say alice");
+        Form().Edit6->setText("typed");
+
+        CopyWith([&c](QDialog&, CopyBoxControls&) {
+            PressAtFocus(c.parts);
+            PressAtFocus({Qt::Key_Return});
+        });
+        EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+        EXPECT_EQ(Status(), QString("Copied ") + c.what + " from Alice_alpha.opt");
+        EXPECT_EQ(Form().SpinEdit1->Value(), 15);
+        EXPECT_EQ(Form().Edit6->text(), c.macros ? "Alice" : "typed");
+        EXPECT_EQ(Form().Edit1->text(), c.macros ? "/say alice" : bobLine);
+        // What the editor shows is what Keep Macro keeps there.
+        Form().KeepMacro->trigger();
+        EXPECT_EQ(Probe().Opts()->GetMacro(14).Label, c.macros ? "Alice" : "typed");
+    }
 }
 
 // The memo shows the copied text without storing it back, which would rewrite the field and

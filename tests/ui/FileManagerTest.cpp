@@ -11,6 +11,10 @@
 #include <fstream>
 #include <iterator>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "WindowFixture.h"
 #include "ui/Codec.h"
 
@@ -40,6 +44,12 @@ const std::string kBobUmlaut =
 std::filesystem::path FsPath(const std::string& bytes) {
     return bytes;
 }
+#endif
+
+#ifdef _WIN32
+const std::string kDevice = "NUL";
+#else
+const std::string kDevice = "/dev/zero";
 #endif
 
 Bytes ReadFsBytes(const std::filesystem::path& path) {
@@ -76,27 +86,33 @@ TEST_F(OpenGivenFileTest, OpensAsFileOpenDoesAndShowsWhyNot) {
         QString title;     // empty: no file opens
         QString memo;
         QString error;
+        QString reason;      // shown below the error
         std::string backup;  // the first save's backup, where one is looked for
     } cases[] = {
-        {"listed, relative", "Bob_alpha.opt", "Tarnel - Bob  (Alpha Prime)", "listed", "",
+        {"listed, relative", "Bob_alpha.opt", "Tarnel - Bob  (Alpha Prime)", "listed", "", "",
          game.File("Bob_alpha.bak")},
         {"backup elsewhere", elsewhere.File("Ann_beta.bak"), "Tarnel - Ann  (Server:  beta)",
-         "backup", "", ""},
+         "backup", "", "", ""},
         {"beyond ASCII", elsewhere.File(kBobUmlaut),
-         QString("Tarnel - B") + QChar(0xF6) + "b  (Alpha Prime)", "umlaut", "",
+         QString("Tarnel - B") + QChar(0xF6) + "b  (Alpha Prime)", "umlaut", "", "",
          elsewhere.File(kBobUmlaut.substr(0, kBobUmlaut.size() - 3) + "bak")},
-        {"missing", elsewhere.File("Gone_alpha.opt"), "", "", "File not found", ""},
-        {"short", elsewhere.File("Short_alpha.opt"), "", "", "Read beyond end of file", ""},
-        {"folder", elsewhere.File("Dir_alpha.opt"), "", "", "File access denied", ""},
+        {"missing", elsewhere.File("Gone_alpha.opt"), "", "", "File not found", "", ""},
+        {"short", elsewhere.File("Short_alpha.opt"), "", "", "Read beyond end of file", "", ""},
+        {"folder", elsewhere.File("Dir_alpha.opt"), "", "", "File access denied",
+         "Not a regular file", ""},
+        // Read, it would give a record of zeros: a character of no name that Save can't write.
+        {"device", kDevice, "", "", "File access denied", "Not a regular file", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         errors.clear();
+        errorReasons.clear();
         information.clear();
         TForm1& window = Start();
         window.OpenFile(c.path);
         if (c.title.isEmpty()) {
             EXPECT_EQ(errors, QStringList{c.error});
+            EXPECT_EQ(errorReasons, QStringList{c.reason});
             EXPECT_EQ(Probe().Opts(), nullptr);
             EXPECT_EQ(window.windowTitle(), "Tarnel");
             EXPECT_FALSE(Form().Memo1->isEnabled());
@@ -157,6 +173,53 @@ QUrl FileUrl(const std::string& path) {
     return QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"));
 #endif
 }
+
+#ifndef _WIN32
+// What is no regular file is refused as Copy from Character refuses it, whichever way it comes
+// to be opened; a drop takes only names of character files, which a link or a pipe may have.
+TEST_F(OpenGivenFileTest, NoRegularFileOpensFromTheCommandLineADropOrTheDialog) {
+    TempDir elsewhere;
+    const std::string device = elsewhere.File("Zero_beta.opt");
+    std::filesystem::create_symlink("/dev/zero", device);
+    const std::string pipe = elsewhere.File("Pipe_beta.opt");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string folder = elsewhere.File("Dir_beta.opt");
+    std::filesystem::create_directory(folder);
+
+    for (const std::string& path : {device, pipe, folder}) {
+        for (const char* way : {"command line", "drop", "dialog"}) {
+            SCOPED_TRACE(path + ", " + way);
+            errors.clear();
+            errorReasons.clear();
+            TForm1& window = Start();
+            if (std::string(way) == "command line") {
+                window.OpenFile(path);
+            } else if (std::string(way) == "drop") {
+                EXPECT_TRUE(Drop(Form().Memo1->viewport(), {FileUrl(path)}));
+            } else {
+                dialogAnswer = QString::fromStdString(path);
+                Form().Open1->trigger();
+            }
+            // The dialog passes over a folder as it does a file that is gone.
+            const bool opened = !(path == folder && std::string(way) == "dialog");
+            EXPECT_EQ(errors, opened ? QStringList{"File access denied"} : QStringList());
+            EXPECT_EQ(errorReasons, opened ? QStringList{"Not a regular file"} : QStringList());
+            EXPECT_EQ(Probe().Opts(), nullptr);
+            EXPECT_EQ(window.windowTitle(), "Tarnel");
+            EXPECT_FALSE(Form().Save1->isEnabled());
+        }
+    }
+}
+#endif
+
+#ifndef _WIN32
+// A file URL of another host, as a file manager over a remote display sends it.
+QUrl OnHost(const char* host, const std::string& path) {
+    QUrl url = FileUrl(path);
+    url.setHost(QString::fromLatin1(host));
+    return url;
+}
+#endif
 
 TEST_F(FileDropTest, ACharacterOpensAMacroFileImportsAndAnythingElseIsRefused) {
     WriteCharacter("Bob_alpha.opt", ImageSaying("listed"));
@@ -224,7 +287,8 @@ TEST_F(FileDropTest, ACharacterOpensAMacroFileImportsAndAnythingElseIsRefused) {
          "Tarnel - Bob ",
          "listed",
          "Heal",
-         "Imported 120 macros from " + FromFullPath(elsewhere.File("heal.tnm")),
+         "Imported 1 macro from " + FromFullPath(elsewhere.File("heal.tnm")) +
+             "; the other 119 are now empty",
          ""},
         {"macros, nothing open",
          false,
@@ -253,6 +317,39 @@ TEST_F(FileDropTest, ACharacterOpensAMacroFileImportsAndAnythingElseIsRefused) {
          "Typed",
          "Drop one file at a time",
          ""},
+#ifndef _WIN32
+        // The path names a file here too, which is not the one dropped. (On Windows the host
+        // names a share.)
+        {"a character of another computer",
+         true,
+         {OnHost("otherhost", elsewhere.File("Ann_beta.OPT"))},
+         false,
+         "Tarnel - Bob ",
+         "listed",
+         "Typed",
+         "Not a file on this computer: file://otherhost" +
+             QString::fromStdString(elsewhere.File("Ann_beta.OPT")),
+         ""},
+        {"macros of another computer",
+         true,
+         {OnHost("otherhost", elsewhere.File("heal.tnm"))},
+         false,
+         "Tarnel - Bob ",
+         "listed",
+         "Typed",
+         "Not a file on this computer: file://otherhost" +
+             QString::fromStdString(elsewhere.File("heal.tnm")),
+         ""},
+        {"a character of localhost",
+         false,
+         {OnHost("localhost", elsewhere.File("Ann_beta.OPT"))},
+         true,
+         "Tarnel - Ann ",
+         "dropped",
+         nullptr,
+         "",
+         ""},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -133,11 +133,16 @@ TEST_F(HotKeyEditorTest, ASlotShowsTheCaptionOfTheFirstItemCarryingItsCodeElseIt
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
-TEST_F(HotKeyEditorTest, AMacroSlotKeepsTheOldLabelUntilThePageIsRedrawn) {
+// A label the macro no longer has is no name for it: the page shown names the kept one at once,
+// and stays the page shown.
+TEST_F(HotKeyEditorTest, AMacroSlotShowsTheKeptLabelAtOnce) {
     OpenWith([](Bytes& record) {
-        PutHotKey(record, 2, Stored(0x04000500));
+        PutHotKey(record, 12, Stored(0x04000500));
+        PutHotKey(record, 13, Stored(0x04000600));
         PutLabel(record, 5, "Heal");
+        PutLabel(record, 6, "Buff");
     });
+    Form().SpinEdit3->SetValue(2);
     ASSERT_EQ(Field(2)->text(), "Heal");
 
     struct Keep {
@@ -146,16 +151,18 @@ TEST_F(HotKeyEditorTest, AMacroSlotKeepsTheOldLabelUntilThePageIsRedrawn) {
     };
     for (const Keep& keep : {Keep{"Rest", "Rest"}, Keep{"", "[Empty]"}}) {
         SCOPED_TRACE(keep.label);
-        const QString before = Field(2)->text();
         Form().SpinEdit1->SetValue(6);
         Form().Edit6->setText(keep.label);
         Form().KeepMacro->trigger();
         EXPECT_EQ(Probe().MacroItem(120 + 5)->text(), keep.shown);
-        EXPECT_EQ(Field(2)->text(), before) << "no redraw yet";
-        Form().SpinEdit3->SetValue(2);
-        Form().SpinEdit3->SetValue(1);
+        EXPECT_EQ(Form().SpinEdit3->Value(), 2);
         EXPECT_EQ(Field(2)->text(), keep.shown);
+        EXPECT_EQ(Field(3)->text(), "Buff") << "another macro's slot";
     }
+    const std::vector<std::uint8_t> now = Probe().Image();
+    EXPECT_TRUE(std::equal(now.begin() + kHotKeyOffset, now.begin() + kMacroOffset,
+                           image.begin() + kHotKeyOffset))
+        << "showing the page writes no hotkey";
 }
 
 TEST_F(HotKeyEditorTest, TheMenuMarksTheItemCarryingTheSlotsCodeAndNothingElse) {

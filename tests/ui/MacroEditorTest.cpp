@@ -1,6 +1,10 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QStatusBar>
 #include <QTest>
+
+#include <algorithm>
+#include <numeric>
 
 #include "RecordItems.h"
 #include "WindowFixture.h"
@@ -203,6 +207,51 @@ TEST_F(MacroEditorTest, AfterAnImportAHotkeyBoundToAMacroNamesTheImportedLabel) 
 
     Form().AllMacros2->trigger();
     EXPECT_EQ(Form().Edit8->text(), "M1");
+}
+
+// Import replaces all 120 macros, a section the file lacks with an empty one; the status bar
+// tells a file of a few sections from one of all 120.
+TEST_F(MacroEditorTest, AnImportSaysHowManyMacrosTheFileHeldAndThatTheOthersAreEmpty) {
+    const auto sections = [](const std::vector<int>& numbers) {
+        std::string text = "[Other]\r\nLabel=Not a macro\r\n";
+        for (const int i : numbers) {
+            text += "[Macro" + std::to_string(i) + "]\r\nLabel=In" + std::to_string(i) + "\r\n";
+        }
+        return text;
+    };
+    std::vector<int> all(TTarnels::kMacroCount);
+    std::iota(all.begin(), all.end(), 0);
+    std::vector<int> allButOne = all;
+    allButOne.erase(allButOne.begin() + 7);
+    const struct {
+        const char* what;
+        std::vector<int> sections;
+        const char* said;  // after "Imported "
+    } cases[] = {
+        {"all", all, "120 macros from %1"},
+        {"twelve",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 119},
+         "12 macros from %1; the other 108 are now empty"},
+        {"one", {3}, "1 macro from %1; the other 119 are now empty"},
+        {"all but one", allButOne, "119 macros from %1; the other 1 is now empty"},
+        {"none", {}, "no macros from %1; all 120 are now empty"},
+    };
+    const std::string exchange = game.File("m.tnm");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tarnel::test::WriteText(exchange, sections(c.sections));
+        OpenBob();
+        dialogAnswer = QString::fromStdString(exchange);
+        Form().AllMacros2->trigger();
+        EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+        EXPECT_EQ(Form().StatusBar1->currentMessage(),
+                  QString("Imported ") + QString(c.said).arg(FromFullPath(exchange)));
+        for (int i = 0; i < TTarnels::kMacroCount; ++i) {
+            const bool held =
+                std::find(c.sections.begin(), c.sections.end(), i) != c.sections.end();
+            EXPECT_EQ(Probe().Opts()->GetMacro(i).Label, held ? "In" + std::to_string(i) : "") << i;
+        }
+    }
 }
 
 TEST_F(MacroEditorTest, CancellingImportStillReloadsMacroOne) {

@@ -114,6 +114,24 @@ TEST_F(ExchangeFolderTest, TheExchangeDialogsStartWhereThePlayerLastUsedThem) {
     EXPECT_EQ(QFileInfo(RememberedExchangeFolder()), Folder(imported));
 }
 
+// A file that would not import is no place to start the next time: the folder remembered
+// stays the one before.
+TEST_F(ExchangeFolderTest, AFailedImportIsNotRemembered) {
+    WriteCharacter("Bob_alpha.opt", SampleImage());
+    Start();
+    Open("Bob_alpha.opt");
+    tarnel::test::TempDir exported;
+    Export(exported.File("m.tnm"));
+    tarnel::test::TempDir refused;
+    tarnel::test::WriteText(refused.File("binary.tnm"), std::string("[Macro0]\0\0\0\0", 12));
+
+    Import(refused.File("binary.tnm"));
+    ASSERT_EQ(errors.size(), 1) << "the import failed";
+    EXPECT_EQ(QFileInfo(RememberedExchangeFolder()), Folder(exported));
+    Export(std::nullopt);
+    EXPECT_EQ(LastStart(), Folder(exported));
+}
+
 #ifndef _WIN32
 // With the game's folder found (here by TARNEL_GAME_FOLDER), a first export starts there; a
 // remembered folder that has gone since gives way to it.

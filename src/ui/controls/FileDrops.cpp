@@ -21,6 +21,18 @@ bool CarriesFiles(const QMimeData* data) {
 
 }  // namespace
 
+bool OnThisComputer(const QUrl& file) {
+    if (!file.isLocalFile()) {
+        return false;
+    }
+#ifdef Q_OS_WIN
+    return true;
+#else
+    const QString host = file.host();
+    return host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+#endif
+}
+
 FileDrops::FileDrops(QWidget* window, Handler handler)
     : QObject(window), window_(window), handler_(std::move(handler)) {
     window_->setAcceptDrops(true);

@@ -10,6 +10,12 @@ class QWidget;
 
 namespace tarnel::controls {
 
+// Whether a dropped file URL names a file this computer reaches by its path. On Windows a host
+// names a share (\\host\path), which the path reaches; elsewhere a file of another host
+// ("file://otherhost/path", as a file manager over a remote display sends) is none, though its
+// path may name a local file.
+bool OnThisComputer(const QUrl& file);
+
 // Files dragged onto a window from a file manager go to the window, whichever of its controls
 // they are over: Qt hands a drag to the control under the pointer, and its edit fields would take
 // a dragged file as the text of its name. Drags that carry no local file (text) stay the

@@ -105,5 +105,28 @@ TEST(FileDropsTest, FilesGoToTheWindowOverAnyControlAndTextStaysTheControls) {
     EXPECT_TRUE(window.acceptDrops());
 }
 
+TEST(FileDropsTest, AFileOfAnotherHostIsOnThisComputerOnlyAsAWindowsShare) {
+#ifdef _WIN32
+    const bool share = true;
+#else
+    const bool share = false;
+#endif
+    const struct {
+        const char* url;
+        bool onThisComputer;
+    } cases[] = {
+        {"file:///tmp/Bob_alpha.opt", true},
+        {"file://localhost/tmp/Bob_alpha.opt", true},
+        {"file://LocalHost/tmp/Bob_alpha.opt", true},
+        {"file://otherhost/tmp/Bob_alpha.opt", share},
+        {"file://192.168.1.2/tmp/Bob_alpha.opt", share},
+        {"https://example.org/a.opt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(OnThisComputer(QUrl(c.url)), c.onThisComputer);
+    }
+}
+
 }  // namespace
 }  // namespace tarnel::controls
