@@ -76,7 +76,9 @@ struct OrganizeControls {
         : find(box.findChild<QLineEdit*>("FindEdit")),
           list(box.findChild<QTreeWidget*>("MacroList")),
           ok(box.findChild<QPushButton*>("OKButton")),
-          cancel(box.findChild<QPushButton*>("CancelButton")) {}
+          cancel(box.findChild<QPushButton*>("CancelButton")),
+          up(box.findChild<QPushButton*>("MoveUpButton")),
+          down(box.findChild<QPushButton*>("MoveDownButton")) {}
 
     QTreeWidgetItem* Row(int index) const {
         return list->topLevelItem(index / 12)->child(index % 12);
@@ -98,6 +100,8 @@ struct OrganizeControls {
     QTreeWidget* list;
     QPushButton* ok;
     QPushButton* cancel;
+    QPushButton* up;
+    QPushButton* down;
 };
 
 class OrganizeMacrosTest : public WindowTest {
@@ -289,6 +293,44 @@ TEST_F(OrganizeMacrosTest, FindShowsOnlyTheMacrosHoldingTheTextWhateverItsCase) 
         EXPECT_TRUE(box.isVisible()) << "and closes nothing";
         PressAtFocus({Qt::Key_Escape});
         EXPECT_FALSE(box.isVisible());
+    });
+    EXPECT_EQ(Probe().Image(), before);
+}
+
+// Move Up and Move Down are there where the row has a neighbour that way, a macro's or a page's;
+// their keys do nothing where the button is off.
+TEST_F(OrganizeMacrosTest, MoveButtonsAreOnOnlyWhereTheRowHasANeighbourThatWay) {
+    Organize([](QDialog&, OrganizeControls& c) {
+        const struct {
+            const char* what;
+            QTreeWidgetItem* row;
+            bool up, down;
+        } cases[] = {
+            {"macro 1", c.Row(0), false, true},    {"macro 2", c.Row(1), true, true},
+            {"macro 13", c.Row(12), true, true},   {"macro 60", c.Row(59), true, true},
+            {"macro 119", c.Row(118), true, true}, {"macro 120", c.Row(119), true, false},
+            {"page 1", c.Page(0), false, true},    {"page 5", c.Page(4), true, true},
+            {"page 10", c.Page(9), true, false},
+        };
+        for (const auto& one : cases) {
+            SCOPED_TRACE(one.what);
+            c.list->setCurrentItem(one.row);
+            EXPECT_EQ(c.up->isEnabled(), one.up);
+            EXPECT_EQ(c.down->isEnabled(), one.down);
+        }
+        for (const auto& one : cases) {
+            if (!one.up || !one.down) {
+                SCOPED_TRACE(one.what);
+                c.list->setCurrentItem(one.row);
+                PressAtFocus({Qt::ALT | (one.up ? Qt::Key_Down : Qt::Key_Up)});
+                EXPECT_EQ(c.list->currentItem(), one.row);
+                EXPECT_EQ(c.Shown().size(), 120u);
+                for (int index : {0, 11, 108, 119}) {
+                    EXPECT_EQ(c.Row(index)->text(1), QString("M%1.1").arg(index));
+                }
+            }
+        }
+        c.ok->click();
     });
     EXPECT_EQ(Probe().Image(), before);
 }
