@@ -389,34 +389,107 @@ TEST_F(OrganizeMacrosTest, ChoosingAMacroWithNoMovePendingShowsIt) {
     EXPECT_EQ(Probe().Image(), Swapped(before, 99, 100));
 }
 
-// Typing in the macro fields that Keep Macro has not stored yet stays with the macro it was
-// typed for: the editor shows that macro at its new number, the typing still in its fields.
-TEST_F(OrganizeMacrosTest, UnkeptEditsGoWithTheirMacro) {
-    Form().SpinEdit1->SetValue(5);
-    Form().Edit6->setText("typed");
-    Form().Edit2->setText("/say typed");
-    Organize([](QDialog&, OrganizeControls& c) {
-        EXPECT_EQ(c.Current(), 4);
-        PressAtFocus({Qt::ALT | Qt::Key_Down, Qt::Key_Return});
-    });
-    EXPECT_EQ(Probe().Image(), [this] {
-        Bytes expected = Swapped(before, 4, 5);
-        PutCode(expected, 0, StartsMacro(5));
-        PutCode(expected, 13, StartsMacro(4));
-        PutCode(expected, 14, StartsMacro(5));
-        return expected;
-    }()) << "the typing is not kept by the move";
-    EXPECT_EQ(Form().SpinEdit1->Value(), 6);
-    EXPECT_EQ(Form().Edit6->text(), "typed");
-    EXPECT_EQ(Form().Edit1->text(), "/say line 0 of 4.1");
-    EXPECT_EQ(Form().Edit2->text(), "/say typed");
-    EXPECT_EQ(Form().Edit6->palette().color(QPalette::Text), QColor(248, 0, 0));
+// The record after the macros' swaps in turn, each hotkey slot that started one of the two
+// starting it at its new number.
+Bytes Moved(Bytes record, const std::vector<std::pair<std::size_t, std::size_t>>& swaps) {
+    for (const auto& [a, b] : swaps) {
+        record = Swapped(record, a, b);
+        for (std::size_t slot = 0; slot < kHotKeys.size / 4; ++slot) {
+            std::uint32_t code = 0;
+            for (std::size_t i = 0; i < 4; ++i) {
+                code = code << 8 | record[HotKey(slot).offset + i];
+            }
+            const std::uint32_t startsA = StartsMacro(static_cast<std::uint32_t>(a));
+            const std::uint32_t startsB = StartsMacro(static_cast<std::uint32_t>(b));
+            if (code == startsA || code == startsB) {
+                PutCode(record, slot, code == startsA ? startsB : startsA);
+            }
+        }
+    }
+    return record;
+}
 
-    Form().KeepMacro->trigger();
-    EXPECT_EQ(Probe().Opts()->GetMacro(5).Label, "typed");
-    EXPECT_EQ(Probe().Opts()->GetMacro(5).Lines[1], "/say typed");
-    EXPECT_EQ(Probe().Opts()->GetMacro(5).Color, 13);
-    EXPECT_EQ(Probe().Opts()->GetMacro(4).Label, "M5.1");
+// The swaps that move page a's twelve macros onto page b's buttons and back.
+std::vector<std::pair<std::size_t, std::size_t>> PageSwaps(std::size_t a, std::size_t b) {
+    std::vector<std::pair<std::size_t, std::size_t>> swaps;
+    for (std::size_t button = 0; button < 12; ++button) {
+        swaps.emplace_back(a * 12 + button, b * 12 + button);
+    }
+    return swaps;
+}
+
+// Typing in the macro fields that Keep Macro has not stored yet stays with the macro it was
+// typed for: the editor shows that macro at its new number, the typing still in its fields. A
+// move of more than one place, or of its page, takes it where no single exchange would.
+TEST_F(OrganizeMacrosTest, UnkeptEditsGoWithTheirMacro) {
+    using Swaps = std::vector<std::pair<std::size_t, std::size_t>>;
+    const auto down = [](int times) {
+        for (int i = 0; i < times; ++i) {
+            PressAtFocus({Qt::ALT | Qt::Key_Down});
+        }
+    };
+    const auto concat = [](Swaps a, const Swaps& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Swaps threeDown = {{4, 5}, {5, 6}, {6, 7}};
+    const struct {
+        const char* what;
+        std::function<void(OrganizeControls& c)> move;
+        Swaps swaps;
+        int number;  // where the editor finds macro 5
+    } cases[] = {
+        {"one place down", [&](OrganizeControls&) { down(1); }, {{4, 5}}, 6},
+        {"three places down", [&](OrganizeControls&) { down(3); }, threeDown, 8},
+        {"its page two pages down",
+         [&](OrganizeControls& c) {
+             c.list->setCurrentItem(c.Page(0));
+             down(2);
+         },
+         concat(PageSwaps(0, 1), PageSwaps(1, 2)), 29},
+        {"three places down, then its page one down",
+         [&](OrganizeControls& c) {
+             down(3);
+             c.list->setCurrentItem(c.Page(0));
+             down(1);
+         },
+         concat(threeDown, PageSwaps(0, 1)), 20},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.what);
+        Form().Close1->trigger();
+        Open("Bob_alpha.opt");
+        Form().SpinEdit1->SetValue(5);
+        Form().Edit6->setText("typed");
+        Form().Edit2->setText("/say typed");
+        Organize([&one](QDialog&, OrganizeControls& c) {
+            EXPECT_EQ(c.Current(), 4);
+            one.move(c);
+            c.ok->click();
+        });
+        const Bytes moved = Moved(before, one.swaps);
+        ASSERT_EQ(Probe().Image(), moved) << "the typing is not kept by the move";
+        const int index = one.number - 1;
+        ASSERT_EQ(Probe().Opts()->GetMacro(index).Label, "M4.1") << "the moves are the case's";
+        EXPECT_EQ(Form().SpinEdit1->Value(), one.number);
+        EXPECT_EQ(Form().Edit6->text(), "typed");
+        EXPECT_EQ(Form().Edit1->text(), "/say line 0 of 4.1");
+        EXPECT_EQ(Form().Edit2->text(), "/say typed");
+        EXPECT_EQ(Form().Edit6->palette().color(QPalette::Text), QColor(248, 0, 0));
+
+        Form().KeepMacro->trigger();
+        const TMacro kept = Probe().Opts()->GetMacro(index);
+        EXPECT_EQ(kept.Label, "typed");
+        EXPECT_EQ(kept.Lines[0], "/say line 0 of 4.1");
+        EXPECT_EQ(kept.Lines[1], "/say typed");
+        EXPECT_EQ(kept.Color, 13);
+        std::vector<std::size_t> outside = tarnel::test::ChangedOffsets(moved, Probe().Image());
+        std::erase_if(outside, [index](std::size_t offset) {
+            return offset >= Macro(index).offset && offset < Macro(index).end();
+        });
+        EXPECT_TRUE(outside.empty()) << "Keep Macro wrote outside macro " << index << ", at "
+                                     << ::testing::PrintToString(outside);
+    }
 }
 
 // What a drag and drop delivers to the list, from the row dragged to the middle of the target.
