@@ -508,27 +508,42 @@ void DropOnto(QTreeWidget* list, const QTreeWidgetItem& dragged, QTreeWidgetItem
     EXPECT_TRUE(drop.isAccepted());
 }
 
+// A macro dropped on another swaps the two and no other, the first and the last macro too; a
+// page dropped on another page swaps the two pages.
 TEST_F(OrganizeMacrosTest, AMacroDroppedOnAnotherAndAPageOnAnotherPageSwap) {
-    Organize([](QDialog&, OrganizeControls& c) {
-        DropOnto(c.list, *c.Row(3), c.Row(40));
-        EXPECT_EQ(c.Row(40)->text(1), "M3.1");
-        EXPECT_EQ(c.Row(3)->text(1), "M40.1");
-        EXPECT_EQ(c.Current(), 40);
+    const std::vector<std::pair<std::size_t, std::size_t>> drops = {{3, 40}, {0, 30}, {119, 1}};
+    Organize([&drops](QDialog&, OrganizeControls& c) {
+        std::vector<int> held(120);  // the macro each row holds, as the drops left it
+        std::iota(held.begin(), held.end(), 0);
+        for (const auto& [from, onto] : drops) {
+            SCOPED_TRACE(::testing::Message() << "macro " << from + 1 << " onto " << onto + 1);
+            DropOnto(c.list, *c.Row(static_cast<int>(from)), c.Row(static_cast<int>(onto)));
+            std::swap(held[from], held[onto]);
+            std::vector<std::string> labels;
+            std::vector<std::string> expected;
+            for (int index = 0; index < 120; ++index) {
+                labels.push_back(c.Row(index)->text(1).toStdString());
+                expected.push_back("M" + std::to_string(held[static_cast<std::size_t>(index)]) +
+                                   ".1");
+            }
+            EXPECT_EQ(labels, expected);
+            EXPECT_EQ(c.Current(), static_cast<int>(onto));
+        }
         // Onto any row of the other page.
         DropOnto(c.list, *c.Page(9), c.Row(14));
         EXPECT_EQ(c.Row(12)->text(1), "M108.1");
         EXPECT_EQ(c.Row(119)->text(1), "M23.1");
+        EXPECT_EQ(c.Row(1)->text(1), "M119.1") << "page 1 stays";
         EXPECT_EQ(c.list->topLevelItemCount(), 10) << "the view moved no row itself";
         EXPECT_EQ(c.Page(1)->childCount(), 12);
         c.ok->click();
     });
-    Bytes expected = Swapped(before, 3, 40);
-    for (std::size_t button = 0; button < 12; ++button) {
-        expected = Swapped(expected, 12 + button, 108 + button);
+    std::vector<std::pair<std::size_t, std::size_t>> swaps = drops;
+    for (const auto& swap : PageSwaps(1, 9)) {
+        swaps.push_back(swap);
     }
-    PutCode(expected, 22, StartsMacro(23));
-    EXPECT_EQ(Probe().Image(), expected);
-    EXPECT_EQ(Status(), "Moved 26 macros; 1 hotkey follows");
+    EXPECT_EQ(Probe().Image(), Moved(before, swaps));
+    EXPECT_EQ(Status(), "Moved 29 macros; 2 hotkeys follow");
 }
 
 }  // namespace
