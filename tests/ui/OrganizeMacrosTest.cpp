@@ -144,7 +144,7 @@ class OrganizeMacrosTest : public WindowTest {
 };
 
 TEST_F(OrganizeMacrosTest, TheListShowsEveryMacroWhereTheGameShowsIt) {
-    Organize([](QDialog& box, OrganizeControls& c) {
+    Organize([this](QDialog& box, OrganizeControls& c) {
         EXPECT_EQ(box.windowTitle(), "Organize Macros");
         EXPECT_EQ(c.list->topLevelItemCount(), 10);
         EXPECT_EQ(c.Page(2)->text(0), "Page 3");
@@ -155,14 +155,29 @@ TEST_F(OrganizeMacrosTest, TheListShowsEveryMacroWhereTheGameShowsIt) {
             EXPECT_EQ(row->text(1), QString("M%1.1").arg(index));
             EXPECT_TRUE(row->text(3).startsWith(QString("/say line 0 of %1.1").arg(index)));
             EXPECT_TRUE(row->text(3).contains(QString("/say line 4 of %1.1").arg(index)));
-            EXPECT_EQ(row->background(1).color(), QColor(191, 175, 143));
+            // The button's colour as a square beside the label; a byte the palette does not
+            // hold leaves the square empty, and says so.
+            const int color = before[Colour(static_cast<std::size_t>(index)).offset];
+            const QImage swatch = row->icon(1).pixmap(c.list->iconSize()).toImage();
+            ASSERT_FALSE(swatch.isNull());
+            if (color < kPaletteSize) {
+                const PaletteColor& shade = MacroPalette[static_cast<std::size_t>(color)];
+                EXPECT_EQ(swatch.pixelColor(swatch.rect().center()),
+                          QColor(shade.r, shade.g, shade.b));
+                EXPECT_EQ(row->toolTip(1), "");
+            } else {
+                EXPECT_EQ(swatch.pixelColor(2, 2).alpha(), 0) << "nothing inside";
+                EXPECT_EQ(row->toolTip(1), QString("Color %1 is not in the palette").arg(color));
+            }
+            EXPECT_FALSE(row->data(1, Qt::ForegroundRole).isValid()) << "the list's own colour";
         }
         EXPECT_EQ(c.Row(28)->text(0), "Page 3, 5");
         EXPECT_EQ(c.Row(4)->text(2), "2");
         EXPECT_EQ(c.Row(5)->text(2), "1");
         EXPECT_EQ(c.Row(6)->text(2), "") << "started by no hotkey";
-        EXPECT_EQ(c.Row(4)->foreground(1).color(), QColor(248, 0, 0));
-        EXPECT_EQ(c.Row(5)->foreground(1).color(), QColor(0, 0, 0));
+        const QImage red = c.Row(4)->icon(1).pixmap(c.list->iconSize()).toImage();
+        EXPECT_EQ(red.pixelColor(red.rect().center()), QColor(248, 0, 0));
+        EXPECT_EQ(c.Row(5)->toolTip(1), "Color 200 is not in the palette");
         EXPECT_EQ(c.Current(), 0) << "the macro the editor shows";
         EXPECT_EQ(QApplication::focusWidget(), c.list);
         // Wide enough for a whole first line.
