@@ -5,7 +5,9 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 
+#include <algorithm>
 #include <utility>
 
 #include "controls/DesignedFont.h"
@@ -32,6 +34,25 @@ int IndexOf(const QTreeWidgetItem& item) {
 }
 int PageOf(const QTreeWidgetItem& item) {
     return item.data(0, TMacroList::kPageRole).toInt();
+}
+
+// Room for the widest place in the list's font, upright and slanted (a slanted caption's ink
+// reaches past its advance), beside a macro row's indentation, with the style's text margin on
+// each side and a space to spare.
+int PlaceColumnWidth(const QTreeWidget& list) {
+    QFont slanted = list.font();
+    slanted.setItalic(true);
+    int widest = 0;
+    for (const QFont& font : {list.font(), slanted}) {
+        const QFontMetrics metrics(font);
+        for (int index = 0; index < TTarnels::kMacroCount; ++index) {
+            const QString place = TOrganizeBox::Place(index);
+            widest = std::max({widest, metrics.horizontalAdvance(place),
+                               metrics.boundingRect(place).right() + 1});
+        }
+    }
+    const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    return list.indentation() + widest + 2 * margin + list.fontMetrics().horizontalAdvance(' ');
 }
 
 }  // namespace
@@ -92,7 +113,10 @@ TOrganizeBox::TOrganizeBox(const TTarnels& opts, int shownIndex, QWidget* parent
     // Wide enough for a full first line, and for about two pages of rows.
     QHeaderView* header = list->header();
     header->setStretchLastSection(true);
-    header->setSectionResizeMode(kColumnPlace, QHeaderView::ResizeToContents);
+    // Sized to the rows in sight, the place column narrowed with Find until a caption touched
+    // its edge; one width for every caption keeps it still.
+    header->resizeSection(kColumnPlace,
+                          std::max(PlaceColumnWidth(*list), header->sectionSizeHint(kColumnPlace)));
     header->setSectionResizeMode(kColumnLabel, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(kColumnHotKeys, QHeaderView::ResizeToContents);
     const int lineWidth = metrics.horizontalAdvance(QString(TMacro::kLineCapacity, 'n'));

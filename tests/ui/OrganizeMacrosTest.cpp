@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -348,6 +349,64 @@ TEST_F(OrganizeMacrosTest, MoveButtonsAreOnOnlyWhereTheRowHasANeighbourThatWay) 
         c.ok->click();
     });
     EXPECT_EQ(Probe().Image(), before);
+}
+
+// The place column holds its widest caption, a moved macro's slanted one included, also while
+// Find leaves only narrower ones in sight: as wide as the text, its margins and the indentation,
+// and in what is drawn a margin of ground between each caption's ink and the column's edge.
+TEST_F(OrganizeMacrosTest, ThePlaceColumnHoldsEveryCaptionWhateverFindShows) {
+    Organize([](QDialog&, OrganizeControls& c) {
+        c.list->setCurrentItem(c.Row(11));
+        PressAtFocus({Qt::ALT | Qt::Key_Up});
+        ASSERT_TRUE(c.Row(11)->font(0).italic()) << "Page 1, 12 holds a moved macro";
+        QFont slanted = c.list->font();
+        slanted.setItalic(true);
+        int widest = 0;
+        for (const QFont& font : {c.list->font(), slanted}) {
+            const QFontMetrics metrics(font);
+            for (int index = 0; index < 120; ++index) {
+                const QString place = c.Row(index)->text(0);
+                widest = std::max({widest, metrics.horizontalAdvance(place),
+                                   metrics.boundingRect(place).right() + 1});
+            }
+        }
+        const int margin =
+            c.list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, c.list) + 1;
+        const struct {
+            const char* find;
+            std::vector<int> rows;  // rows whose drawn caption is measured
+        } cases[] = {
+            {"", {9, 10, 11, 0}}, {"M9.1", {9}},                     // Page 1, 10
+            {"M10.1", {11}},                                         // Page 1, 12, slanted
+            {"M1", {10, 11, 1}},  {"line 0 of 11", {10, 110, 111}},  // down to Page 10, 12
+        };
+        for (const auto& one : cases) {
+            SCOPED_TRACE(one.find);
+            c.find->setText(one.find);
+            c.list->setCurrentItem(c.Page(0));
+            QCoreApplication::processEvents();
+            const int column = c.list->header()->sectionSize(0);
+            EXPECT_GE(column, c.list->indentation() + widest + 2 * margin);
+            const int right = c.list->header()->sectionViewportPosition(0) + column - 1;
+            for (const int index : one.rows) {
+                SCOPED_TRACE(c.Row(index)->text(0).toStdString());
+                ASSERT_FALSE(c.Row(index)->isHidden());
+                c.list->scrollToItem(c.Row(index));
+                QCoreApplication::processEvents();
+                const QImage drawn = c.list->viewport()->grab().toImage();
+                const QRect row = c.list->visualItemRect(c.Row(index));
+                const QColor ground = drawn.pixelColor(right, row.center().y());
+                int inked = 0;
+                for (int y = row.top(); y <= row.bottom(); ++y) {
+                    for (int x = right - margin + 1; x <= right; ++x) {
+                        inked += drawn.pixelColor(x, y) != ground ? 1 : 0;
+                    }
+                }
+                EXPECT_EQ(inked, 0) << "ink within " << margin << " pixels of the edge";
+            }
+        }
+        c.cancel->click();
+    });
 }
 
 TEST_F(OrganizeMacrosTest, CancelLeavesTheCharacterAsItWas) {
