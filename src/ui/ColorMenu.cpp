@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPainter>
+#include <QPen>
 
 #include <cstddef>
 
@@ -43,6 +44,30 @@ void ColorAdvancedDrawItem(QPainter& canvas, const QAction& item, const QRect& r
     if (item.isChecked()) {
         FillFrame(canvas, rect, ToQColor(kSwatchFrame));
     }
+}
+
+QPixmap MacroColorSwatch(int index, int side, qreal pixelRatio) {
+    const int pixels = qMax(3, qRound(side * pixelRatio));
+    QPixmap swatch(pixels, pixels);
+    swatch.fill(Qt::transparent);
+    QPainter canvas(&swatch);
+    const QRect all(0, 0, pixels, pixels);
+    const int edge = qMax(1, qRound(pixelRatio));
+    const QColor outline = ToQColor(kSwatchOutline);
+    if (index >= 0 && index < kPaletteSize) {
+        canvas.fillRect(all, outline);
+        canvas.fillRect(all.adjusted(edge, edge, -edge, -edge),
+                        ToQColor(MacroPalette[static_cast<std::size_t>(index)]));
+    } else {
+        for (int width = 0; width < edge; ++width) {
+            FillFrame(canvas, all.adjusted(width, width, -width, -width), outline);
+        }
+        canvas.setPen(QPen(outline, edge));
+        canvas.drawLine(all.bottomLeft(), all.topRight());
+    }
+    canvas.end();
+    swatch.setDevicePixelRatio(pixelRatio);
+    return swatch;
 }
 
 ColorMenu::ColorMenu(QWidget* parent) : controls::ColumnMenu(&ColorAdvancedDrawItem, parent) {

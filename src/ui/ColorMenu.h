@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QRect>
 #include <QSize>
 
@@ -27,6 +28,12 @@ class ColorMenu : public controls::ColumnMenu {
 // the swatch of MacroPalette[Tag] inside a margin, and a black frame when the item is checked.
 // No caption and no check mark. An item whose Tag is no palette index gets no swatch.
 void ColorAdvancedDrawItem(QPainter& canvas, const QAction& item, const QRect& rect, bool selected);
+
+// A square of side pixels (device-independent, drawn for pixelRatio) showing macro colour index
+// as the button's colour: the palette's colour inside kSwatchOutline. An index the palette does
+// not hold gives the outline crossed from corner to corner and nothing inside, so that the
+// list's own colour shows through.
+QPixmap MacroColorSwatch(int index, int side, qreal pixelRatio);
 
 // The window system's colour for the selected menu item.
 QColor MenuHighlightColor();

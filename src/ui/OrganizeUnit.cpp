@@ -5,13 +5,16 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 
+#include <algorithm>
 #include <utility>
 
 #include "controls/DesignedFont.h"
 #include "controls/ExceptionGuard.h"
 #include "controls/Modal.h"
 #include "ui/Codec.h"
+#include "ui/ColorMenu.h"
 #include "ui/MacroList.h"
 #include "ui/Palette.h"
 #include "ui_OrganizeUnit.h"
@@ -26,15 +29,30 @@ constexpr int kColumnLabel = 1;
 constexpr int kColumnHotKeys = 2;
 constexpr int kColumnLines = 3;
 
-QColor ToColor(const PaletteColor& color) {
-    return {color.r, color.g, color.b};
-}
-
 int IndexOf(const QTreeWidgetItem& item) {
     return item.data(0, TMacroList::kIndexRole).toInt();
 }
 int PageOf(const QTreeWidgetItem& item) {
     return item.data(0, TMacroList::kPageRole).toInt();
+}
+
+// Room for the widest place in the list's font, upright and slanted (a slanted caption's ink
+// reaches past its advance), beside a macro row's indentation, with the style's text margin on
+// each side and a space to spare.
+int PlaceColumnWidth(const QTreeWidget& list) {
+    QFont slanted = list.font();
+    slanted.setItalic(true);
+    int widest = 0;
+    for (const QFont& font : {list.font(), slanted}) {
+        const QFontMetrics metrics(font);
+        for (int index = 0; index < TTarnels::kMacroCount; ++index) {
+            const QString place = TOrganizeBox::Place(index);
+            widest = std::max({widest, metrics.horizontalAdvance(place),
+                               metrics.boundingRect(place).right() + 1});
+        }
+    }
+    const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    return list.indentation() + widest + 2 * margin + list.fontMetrics().horizontalAdvance(' ');
 }
 
 }  // namespace
@@ -43,6 +61,10 @@ TOrganizeBox::TOrganizeBox(const TTarnels& opts, int shownIndex, QWidget* parent
     : QDialog(parent), ui_(std::make_unique<Ui::TOrganizeBox>()) {
     ui_->setupUi(this);
     setFont(controls::DesignedFont());
+    const QFontMetrics metrics(font());
+    // A square as tall as the text, so that the rows keep their height.
+    const int swatchSide = metrics.height() - 2;
+    ui_->MacroList->setIconSize(QSize(swatchSide, swatchSide));
     for (int index = 0; index < TTarnels::kMacroCount; ++index) {
         const TMacro macro = opts.GetMacro(index);
         Row& row = rows_[index];
@@ -58,6 +80,10 @@ TOrganizeBox::TOrganizeBox(const TTarnels& opts, int shownIndex, QWidget* parent
         }
         row.Lines = lines.join(QStringLiteral("  |  "));
         row.Color = macro.Color;
+        const QPixmap swatch = MacroColorSwatch(row.Color, swatchSide, devicePixelRatioF());
+        // The same square on the chosen row: the style would tint it with the highlight.
+        row.Swatch.addPixmap(swatch, QIcon::Normal);
+        row.Swatch.addPixmap(swatch, QIcon::Selected);
         row.HotKeys = HotKeysStarting(opts, index);
     }
     Fill();
@@ -87,10 +113,12 @@ TOrganizeBox::TOrganizeBox(const TTarnels& opts, int shownIndex, QWidget* parent
     // Wide enough for a full first line, and for about two pages of rows.
     QHeaderView* header = list->header();
     header->setStretchLastSection(true);
-    header->setSectionResizeMode(kColumnPlace, QHeaderView::ResizeToContents);
+    // Sized to the rows in sight, the place column narrowed with Find until a caption touched
+    // its edge; one width for every caption keeps it still.
+    header->resizeSection(kColumnPlace,
+                          std::max(PlaceColumnWidth(*list), header->sectionSizeHint(kColumnPlace)));
     header->setSectionResizeMode(kColumnLabel, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(kColumnHotKeys, QHeaderView::ResizeToContents);
-    const QFontMetrics metrics(font());
     const int lineWidth = metrics.horizontalAdvance(QString(TMacro::kLineCapacity, 'n'));
     list->setMinimumWidth(lineWidth / 2);
     list->setMinimumHeight(metrics.height() * 8);
@@ -135,9 +163,9 @@ void TOrganizeBox::Fill() {
             item->setData(0, TMacroList::kIndexRole, index);
             item->setData(0, TMacroList::kPageRole, page);
             item->setText(kColumnPlace, Place(index));
-            // The label as the game's button and the editor's label field show it.
+            // Bold as on the game's button, but in the list's own colours: some of the buttons'
+            // colours would not read on the list, so the colour shows as a swatch beside it.
             item->setFont(kColumnLabel, bold);
-            item->setBackground(kColumnLabel, ToColor(kMacroFieldBackground));
             item->setTextAlignment(kColumnHotKeys, Qt::AlignRight | Qt::AlignVCenter);
             item->setFlags(flags);
             macroItems_[index] = item;
@@ -151,9 +179,10 @@ void TOrganizeBox::ShowRow(int index) {
     QTreeWidgetItem* item = macroItems_[index];
     const Row& row = rows_[order_.At(index)];
     item->setText(kColumnLabel, row.Label);
-    // A colour the palette does not hold leaves the label in the field's own text colour.
-    item->setForeground(kColumnLabel, ToColor(row.Color < kPaletteSize ? MacroPalette[row.Color]
-                                                                       : kMacroFieldText));
+    item->setIcon(kColumnLabel, row.Swatch);
+    item->setToolTip(kColumnLabel, row.Color < kPaletteSize
+                                       ? QString()
+                                       : QString("Color %1 is not in the palette").arg(row.Color));
     item->setText(kColumnHotKeys, row.HotKeys > 0 ? QString::number(row.HotKeys) : QString());
     item->setText(kColumnLines, row.Lines);
     item->setToolTip(kColumnLines, row.AllLines);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
 #include <QString>
 
 #include <array>
@@ -49,6 +50,7 @@ class TOrganizeBox : public QDialog {
         QString Lines;  // the five lines as one text, the first one first
         QString AllLines;
         int Color = 0;
+        QIcon Swatch;     // the button's colour, beside the label
         int HotKeys = 0;  // hotkey slots that start it
     };
 

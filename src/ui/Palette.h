@@ -31,6 +31,9 @@ inline constexpr PaletteColor kMacroFieldBackground = {191, 175, 143};
 // grey that still reads on the fixed background (at least 4.5 to 1).
 inline constexpr PaletteColor kMacroFieldText = {0, 0, 0};
 inline constexpr PaletteColor kMacroFieldDisabledText = {64, 64, 64};
+// Outline of a macro's colour swatch beside its label: a grey apart from black and white and from
+// light and dark lists alike (at least 3 to 1 with each), so that every colour shows its square.
+inline constexpr PaletteColor kSwatchOutline = {128, 128, 128};
 // Frame of the checked swatch.
 inline constexpr PaletteColor kSwatchFrame = {0, 0, 0};
 // Margin between an item's edge and its swatch, in pixels, on each side.

@@ -411,6 +411,35 @@ bool Grey(QRgb pixel) {
     return qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel);
 }
 
+// A macro's colour beside its label: the palette's colour inside a grey outline, or for a byte
+// past the palette the outline crossed with the ground showing through; drawn for the screen's
+// pixel ratio, its outline one device-independent pixel wide.
+TEST(MacroColorSwatchTest, ThePalettesColourInsideAnOutlineOrNoneCrossedOut) {
+    const QRgb outline = Rgb(kSwatchOutline);
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const int index : {0, 7, 17, 19, 20, 255, -1}) {
+            SCOPED_TRACE(::testing::Message() << "color " << index << " at ratio " << ratio);
+            const QPixmap swatch = MacroColorSwatch(index, 12, ratio);
+            EXPECT_EQ(swatch.deviceIndependentSize(), QSizeF(12, 12));
+            const QImage drawn = swatch.toImage();
+            const int last = drawn.width() - 1;
+            const int edge = static_cast<int>(ratio);
+            for (const QPoint corner : {QPoint(0, 0), QPoint(last, 0), QPoint(0, last),
+                                        QPoint(last, last), QPoint(edge - 1, last / 2)}) {
+                EXPECT_EQ(At(drawn, corner), outline) << corner.x() << "," << corner.y();
+            }
+            const QPoint inside(edge + 1, edge + 1);  // off the cross, which runs up to the right
+            if (index >= 0 && index < kPaletteSize) {
+                EXPECT_EQ(At(drawn, inside), Swatch(index));
+                EXPECT_EQ(At(drawn, QPoint(last / 2, last / 2)), Swatch(index));
+            } else {
+                EXPECT_EQ(qAlpha(At(drawn, inside)), 0);
+                EXPECT_EQ(At(drawn, QPoint(last / 2, last - last / 2)), outline) << "crossed";
+            }
+        }
+    }
+}
+
 TEST(ColorButtonGlyphTest, ABrushWithRedPaintBesideAGreyCopyOnATransparentGround) {
     const QImage glyph = ColorButtonGlyph();
     ASSERT_EQ(glyph.size(), QSize(32, 16));

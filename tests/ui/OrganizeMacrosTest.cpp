@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -76,7 +77,9 @@ struct OrganizeControls {
         : find(box.findChild<QLineEdit*>("FindEdit")),
           list(box.findChild<QTreeWidget*>("MacroList")),
           ok(box.findChild<QPushButton*>("OKButton")),
-          cancel(box.findChild<QPushButton*>("CancelButton")) {}
+          cancel(box.findChild<QPushButton*>("CancelButton")),
+          up(box.findChild<QPushButton*>("MoveUpButton")),
+          down(box.findChild<QPushButton*>("MoveDownButton")) {}
 
     QTreeWidgetItem* Row(int index) const {
         return list->topLevelItem(index / 12)->child(index % 12);
@@ -98,6 +101,8 @@ struct OrganizeControls {
     QTreeWidget* list;
     QPushButton* ok;
     QPushButton* cancel;
+    QPushButton* up;
+    QPushButton* down;
 };
 
 class OrganizeMacrosTest : public WindowTest {
@@ -140,7 +145,7 @@ class OrganizeMacrosTest : public WindowTest {
 };
 
 TEST_F(OrganizeMacrosTest, TheListShowsEveryMacroWhereTheGameShowsIt) {
-    Organize([](QDialog& box, OrganizeControls& c) {
+    Organize([this](QDialog& box, OrganizeControls& c) {
         EXPECT_EQ(box.windowTitle(), "Organize Macros");
         EXPECT_EQ(c.list->topLevelItemCount(), 10);
         EXPECT_EQ(c.Page(2)->text(0), "Page 3");
@@ -151,14 +156,29 @@ TEST_F(OrganizeMacrosTest, TheListShowsEveryMacroWhereTheGameShowsIt) {
             EXPECT_EQ(row->text(1), QString("M%1.1").arg(index));
             EXPECT_TRUE(row->text(3).startsWith(QString("/say line 0 of %1.1").arg(index)));
             EXPECT_TRUE(row->text(3).contains(QString("/say line 4 of %1.1").arg(index)));
-            EXPECT_EQ(row->background(1).color(), QColor(191, 175, 143));
+            // The button's colour as a square beside the label; a byte the palette does not
+            // hold leaves the square empty, and says so.
+            const int color = before[Colour(static_cast<std::size_t>(index)).offset];
+            const QImage swatch = row->icon(1).pixmap(c.list->iconSize()).toImage();
+            ASSERT_FALSE(swatch.isNull());
+            if (color < kPaletteSize) {
+                const PaletteColor& shade = MacroPalette[static_cast<std::size_t>(color)];
+                EXPECT_EQ(swatch.pixelColor(swatch.rect().center()),
+                          QColor(shade.r, shade.g, shade.b));
+                EXPECT_EQ(row->toolTip(1), "");
+            } else {
+                EXPECT_EQ(swatch.pixelColor(2, 2).alpha(), 0) << "nothing inside";
+                EXPECT_EQ(row->toolTip(1), QString("Color %1 is not in the palette").arg(color));
+            }
+            EXPECT_FALSE(row->data(1, Qt::ForegroundRole).isValid()) << "the list's own colour";
         }
         EXPECT_EQ(c.Row(28)->text(0), "Page 3, 5");
         EXPECT_EQ(c.Row(4)->text(2), "2");
         EXPECT_EQ(c.Row(5)->text(2), "1");
         EXPECT_EQ(c.Row(6)->text(2), "") << "started by no hotkey";
-        EXPECT_EQ(c.Row(4)->foreground(1).color(), QColor(248, 0, 0));
-        EXPECT_EQ(c.Row(5)->foreground(1).color(), QColor(0, 0, 0));
+        const QImage red = c.Row(4)->icon(1).pixmap(c.list->iconSize()).toImage();
+        EXPECT_EQ(red.pixelColor(red.rect().center()), QColor(248, 0, 0));
+        EXPECT_EQ(c.Row(5)->toolTip(1), "Color 200 is not in the palette");
         EXPECT_EQ(c.Current(), 0) << "the macro the editor shows";
         EXPECT_EQ(QApplication::focusWidget(), c.list);
         // Wide enough for a whole first line.
@@ -319,6 +339,102 @@ TEST_F(OrganizeMacrosTest, FindShowsOnlyTheMacrosHoldingTheTextWhateverItsCase) 
     EXPECT_EQ(Probe().Image(), before);
 }
 
+// Move Up and Move Down are there where the row has a neighbour that way, a macro's or a page's;
+// their keys do nothing where the button is off.
+TEST_F(OrganizeMacrosTest, MoveButtonsAreOnOnlyWhereTheRowHasANeighbourThatWay) {
+    Organize([](QDialog&, OrganizeControls& c) {
+        const struct {
+            const char* what;
+            QTreeWidgetItem* row;
+            bool up, down;
+        } cases[] = {
+            {"macro 1", c.Row(0), false, true},    {"macro 2", c.Row(1), true, true},
+            {"macro 13", c.Row(12), true, true},   {"macro 60", c.Row(59), true, true},
+            {"macro 119", c.Row(118), true, true}, {"macro 120", c.Row(119), true, false},
+            {"page 1", c.Page(0), false, true},    {"page 5", c.Page(4), true, true},
+            {"page 10", c.Page(9), true, false},
+        };
+        for (const auto& one : cases) {
+            SCOPED_TRACE(one.what);
+            c.list->setCurrentItem(one.row);
+            EXPECT_EQ(c.up->isEnabled(), one.up);
+            EXPECT_EQ(c.down->isEnabled(), one.down);
+        }
+        for (const auto& one : cases) {
+            if (!one.up || !one.down) {
+                SCOPED_TRACE(one.what);
+                c.list->setCurrentItem(one.row);
+                PressAtFocus({Qt::ALT | (one.up ? Qt::Key_Down : Qt::Key_Up)});
+                EXPECT_EQ(c.list->currentItem(), one.row);
+                EXPECT_EQ(c.Shown().size(), 120u);
+                for (int index : {0, 11, 108, 119}) {
+                    EXPECT_EQ(c.Row(index)->text(1), QString("M%1.1").arg(index));
+                }
+            }
+        }
+        c.ok->click();
+    });
+    EXPECT_EQ(Probe().Image(), before);
+}
+
+// The place column holds its widest caption, a moved macro's slanted one included, also while
+// Find leaves only narrower ones in sight: as wide as the text, its margins and the indentation,
+// and in what is drawn a margin of ground between each caption's ink and the column's edge.
+TEST_F(OrganizeMacrosTest, ThePlaceColumnHoldsEveryCaptionWhateverFindShows) {
+    Organize([](QDialog&, OrganizeControls& c) {
+        c.list->setCurrentItem(c.Row(11));
+        PressAtFocus({Qt::ALT | Qt::Key_Up});
+        ASSERT_TRUE(c.Row(11)->font(0).italic()) << "Page 1, 12 holds a moved macro";
+        QFont slanted = c.list->font();
+        slanted.setItalic(true);
+        int widest = 0;
+        for (const QFont& font : {c.list->font(), slanted}) {
+            const QFontMetrics metrics(font);
+            for (int index = 0; index < 120; ++index) {
+                const QString place = c.Row(index)->text(0);
+                widest = std::max({widest, metrics.horizontalAdvance(place),
+                                   metrics.boundingRect(place).right() + 1});
+            }
+        }
+        const int margin =
+            c.list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, c.list) + 1;
+        const struct {
+            const char* find;
+            std::vector<int> rows;  // rows whose drawn caption is measured
+        } cases[] = {
+            {"", {9, 10, 11, 0}}, {"M9.1", {9}},                     // Page 1, 10
+            {"M10.1", {11}},                                         // Page 1, 12, slanted
+            {"M1", {10, 11, 1}},  {"line 0 of 11", {10, 110, 111}},  // down to Page 10, 12
+        };
+        for (const auto& one : cases) {
+            SCOPED_TRACE(one.find);
+            c.find->setText(one.find);
+            c.list->setCurrentItem(c.Page(0));
+            QCoreApplication::processEvents();
+            const int column = c.list->header()->sectionSize(0);
+            EXPECT_GE(column, c.list->indentation() + widest + 2 * margin);
+            const int right = c.list->header()->sectionViewportPosition(0) + column - 1;
+            for (const int index : one.rows) {
+                SCOPED_TRACE(c.Row(index)->text(0).toStdString());
+                ASSERT_FALSE(c.Row(index)->isHidden());
+                c.list->scrollToItem(c.Row(index));
+                QCoreApplication::processEvents();
+                const QImage drawn = c.list->viewport()->grab().toImage();
+                const QRect row = c.list->visualItemRect(c.Row(index));
+                const QColor ground = drawn.pixelColor(right, row.center().y());
+                int inked = 0;
+                for (int y = row.top(); y <= row.bottom(); ++y) {
+                    for (int x = right - margin + 1; x <= right; ++x) {
+                        inked += drawn.pixelColor(x, y) != ground ? 1 : 0;
+                    }
+                }
+                EXPECT_EQ(inked, 0) << "ink within " << margin << " pixels of the edge";
+            }
+        }
+        c.cancel->click();
+    });
+}
+
 TEST_F(OrganizeMacrosTest, CancelLeavesTheCharacterAsItWas) {
     const QString status = Status();
     Organize([this](QDialog&, OrganizeControls& c) {
@@ -373,34 +489,107 @@ TEST_F(OrganizeMacrosTest, ChoosingAMacroWithNoMovePendingShowsIt) {
     EXPECT_EQ(Probe().Image(), Swapped(before, 99, 100));
 }
 
-// Typing in the macro fields that Keep Macro has not stored yet stays with the macro it was
-// typed for: the editor shows that macro at its new number, the typing still in its fields.
-TEST_F(OrganizeMacrosTest, UnkeptEditsGoWithTheirMacro) {
-    Form().SpinEdit1->SetValue(5);
-    Form().Edit6->setText("typed");
-    Form().Edit2->setText("/say typed");
-    Organize([](QDialog&, OrganizeControls& c) {
-        EXPECT_EQ(c.Current(), 4);
-        PressAtFocus({Qt::ALT | Qt::Key_Down, Qt::Key_Return});
-    });
-    EXPECT_EQ(Probe().Image(), [this] {
-        Bytes expected = Swapped(before, 4, 5);
-        PutCode(expected, 0, StartsMacro(5));
-        PutCode(expected, 13, StartsMacro(4));
-        PutCode(expected, 14, StartsMacro(5));
-        return expected;
-    }()) << "the typing is not kept by the move";
-    EXPECT_EQ(Form().SpinEdit1->Value(), 6);
-    EXPECT_EQ(Form().Edit6->text(), "typed");
-    EXPECT_EQ(Form().Edit1->text(), "/say line 0 of 4.1");
-    EXPECT_EQ(Form().Edit2->text(), "/say typed");
-    EXPECT_EQ(Form().Edit6->palette().color(QPalette::Text), QColor(248, 0, 0));
+// The record after the macros' swaps in turn, each hotkey slot that started one of the two
+// starting it at its new number.
+Bytes Moved(Bytes record, const std::vector<std::pair<std::size_t, std::size_t>>& swaps) {
+    for (const auto& [a, b] : swaps) {
+        record = Swapped(record, a, b);
+        for (std::size_t slot = 0; slot < kHotKeys.size / 4; ++slot) {
+            std::uint32_t code = 0;
+            for (std::size_t i = 0; i < 4; ++i) {
+                code = code << 8 | record[HotKey(slot).offset + i];
+            }
+            const std::uint32_t startsA = StartsMacro(static_cast<std::uint32_t>(a));
+            const std::uint32_t startsB = StartsMacro(static_cast<std::uint32_t>(b));
+            if (code == startsA || code == startsB) {
+                PutCode(record, slot, code == startsA ? startsB : startsA);
+            }
+        }
+    }
+    return record;
+}
 
-    Form().KeepMacro->trigger();
-    EXPECT_EQ(Probe().Opts()->GetMacro(5).Label, "typed");
-    EXPECT_EQ(Probe().Opts()->GetMacro(5).Lines[1], "/say typed");
-    EXPECT_EQ(Probe().Opts()->GetMacro(5).Color, 13);
-    EXPECT_EQ(Probe().Opts()->GetMacro(4).Label, "M5.1");
+// The swaps that move page a's twelve macros onto page b's buttons and back.
+std::vector<std::pair<std::size_t, std::size_t>> PageSwaps(std::size_t a, std::size_t b) {
+    std::vector<std::pair<std::size_t, std::size_t>> swaps;
+    for (std::size_t button = 0; button < 12; ++button) {
+        swaps.emplace_back(a * 12 + button, b * 12 + button);
+    }
+    return swaps;
+}
+
+// Typing in the macro fields that Keep Macro has not stored yet stays with the macro it was
+// typed for: the editor shows that macro at its new number, the typing still in its fields. A
+// move of more than one place, or of its page, takes it where no single exchange would.
+TEST_F(OrganizeMacrosTest, UnkeptEditsGoWithTheirMacro) {
+    using Swaps = std::vector<std::pair<std::size_t, std::size_t>>;
+    const auto down = [](int times) {
+        for (int i = 0; i < times; ++i) {
+            PressAtFocus({Qt::ALT | Qt::Key_Down});
+        }
+    };
+    const auto concat = [](Swaps a, const Swaps& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Swaps threeDown = {{4, 5}, {5, 6}, {6, 7}};
+    const struct {
+        const char* what;
+        std::function<void(OrganizeControls& c)> move;
+        Swaps swaps;
+        int number;  // where the editor finds macro 5
+    } cases[] = {
+        {"one place down", [&](OrganizeControls&) { down(1); }, {{4, 5}}, 6},
+        {"three places down", [&](OrganizeControls&) { down(3); }, threeDown, 8},
+        {"its page two pages down",
+         [&](OrganizeControls& c) {
+             c.list->setCurrentItem(c.Page(0));
+             down(2);
+         },
+         concat(PageSwaps(0, 1), PageSwaps(1, 2)), 29},
+        {"three places down, then its page one down",
+         [&](OrganizeControls& c) {
+             down(3);
+             c.list->setCurrentItem(c.Page(0));
+             down(1);
+         },
+         concat(threeDown, PageSwaps(0, 1)), 20},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.what);
+        Form().Close1->trigger();
+        Open("Bob_alpha.opt");
+        Form().SpinEdit1->SetValue(5);
+        Form().Edit6->setText("typed");
+        Form().Edit2->setText("/say typed");
+        Organize([&one](QDialog&, OrganizeControls& c) {
+            EXPECT_EQ(c.Current(), 4);
+            one.move(c);
+            c.ok->click();
+        });
+        const Bytes moved = Moved(before, one.swaps);
+        ASSERT_EQ(Probe().Image(), moved) << "the typing is not kept by the move";
+        const int index = one.number - 1;
+        ASSERT_EQ(Probe().Opts()->GetMacro(index).Label, "M4.1") << "the moves are the case's";
+        EXPECT_EQ(Form().SpinEdit1->Value(), one.number);
+        EXPECT_EQ(Form().Edit6->text(), "typed");
+        EXPECT_EQ(Form().Edit1->text(), "/say line 0 of 4.1");
+        EXPECT_EQ(Form().Edit2->text(), "/say typed");
+        EXPECT_EQ(Form().Edit6->palette().color(QPalette::Text), QColor(248, 0, 0));
+
+        Form().KeepMacro->trigger();
+        const TMacro kept = Probe().Opts()->GetMacro(index);
+        EXPECT_EQ(kept.Label, "typed");
+        EXPECT_EQ(kept.Lines[0], "/say line 0 of 4.1");
+        EXPECT_EQ(kept.Lines[1], "/say typed");
+        EXPECT_EQ(kept.Color, 13);
+        std::vector<std::size_t> outside = tarnel::test::ChangedOffsets(moved, Probe().Image());
+        std::erase_if(outside, [index](std::size_t offset) {
+            return offset >= Macro(index).offset && offset < Macro(index).end();
+        });
+        EXPECT_TRUE(outside.empty()) << "Keep Macro wrote outside macro " << index << ", at "
+                                     << ::testing::PrintToString(outside);
+    }
 }
 
 // What a drag and drop delivers to the list, from the row dragged to the middle of the target.
@@ -419,27 +608,42 @@ void DropOnto(QTreeWidget* list, const QTreeWidgetItem& dragged, QTreeWidgetItem
     EXPECT_TRUE(drop.isAccepted());
 }
 
+// A macro dropped on another swaps the two and no other, the first and the last macro too; a
+// page dropped on another page swaps the two pages.
 TEST_F(OrganizeMacrosTest, AMacroDroppedOnAnotherAndAPageOnAnotherPageSwap) {
-    Organize([](QDialog&, OrganizeControls& c) {
-        DropOnto(c.list, *c.Row(3), c.Row(40));
-        EXPECT_EQ(c.Row(40)->text(1), "M3.1");
-        EXPECT_EQ(c.Row(3)->text(1), "M40.1");
-        EXPECT_EQ(c.Current(), 40);
+    const std::vector<std::pair<std::size_t, std::size_t>> drops = {{3, 40}, {0, 30}, {119, 1}};
+    Organize([&drops](QDialog&, OrganizeControls& c) {
+        std::vector<int> held(120);  // the macro each row holds, as the drops left it
+        std::iota(held.begin(), held.end(), 0);
+        for (const auto& [from, onto] : drops) {
+            SCOPED_TRACE(::testing::Message() << "macro " << from + 1 << " onto " << onto + 1);
+            DropOnto(c.list, *c.Row(static_cast<int>(from)), c.Row(static_cast<int>(onto)));
+            std::swap(held[from], held[onto]);
+            std::vector<std::string> labels;
+            std::vector<std::string> expected;
+            for (int index = 0; index < 120; ++index) {
+                labels.push_back(c.Row(index)->text(1).toStdString());
+                expected.push_back("M" + std::to_string(held[static_cast<std::size_t>(index)]) +
+                                   ".1");
+            }
+            EXPECT_EQ(labels, expected);
+            EXPECT_EQ(c.Current(), static_cast<int>(onto));
+        }
         // Onto any row of the other page.
         DropOnto(c.list, *c.Page(9), c.Row(14));
         EXPECT_EQ(c.Row(12)->text(1), "M108.1");
         EXPECT_EQ(c.Row(119)->text(1), "M23.1");
+        EXPECT_EQ(c.Row(1)->text(1), "M119.1") << "page 1 stays";
         EXPECT_EQ(c.list->topLevelItemCount(), 10) << "the view moved no row itself";
         EXPECT_EQ(c.Page(1)->childCount(), 12);
         c.ok->click();
     });
-    Bytes expected = Swapped(before, 3, 40);
-    for (std::size_t button = 0; button < 12; ++button) {
-        expected = Swapped(expected, 12 + button, 108 + button);
+    std::vector<std::pair<std::size_t, std::size_t>> swaps = drops;
+    for (const auto& swap : PageSwaps(1, 9)) {
+        swaps.push_back(swap);
     }
-    PutCode(expected, 22, StartsMacro(23));
-    EXPECT_EQ(Probe().Image(), expected);
-    EXPECT_EQ(Status(), "Moved 26 macros; 1 hotkey follows");
+    EXPECT_EQ(Probe().Image(), Moved(before, swaps));
+    EXPECT_EQ(Status(), "Moved 29 macros; 2 hotkeys follow");
 }
 
 }  // namespace

@@ -5,19 +5,24 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHash>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScopeGuard>
 #include <QStyleFactory>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -29,6 +34,8 @@
 #include "controls/Tag.h"
 #include "ui/AboutUnit.h"
 #include "ui/CopyUnit.h"
+#include "ui/OrganizeUnit.h"
+#include "ui/Palette.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -654,6 +661,100 @@ TEST_F(ReadsRightTest, TheCopyDialogsChosenRowReadsOnTheWindowsStyleWithoutTheFo
         EXPECT_GE(ContrastRatio(rowColour, listColour), kReadableContrast)
             << rowColour.name().toStdString() << " on " << listColour.name().toStdString();
         EXPECT_GE(TextContrast(drawn, row, rowColour), kReadableContrast);
+    }
+}
+
+// Where the style draws a cell's decoration and its text, as the list's delegate asks it.
+struct CellParts {
+    QRect swatch;
+    QRect text;
+};
+CellParts PartsOf(QTreeWidget& list, QTreeWidgetItem& item, int column) {
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    const QRect row = list.visualItemRect(&item);
+    option.rect = QRect(list.header()->sectionViewportPosition(column), row.top(),
+                        list.header()->sectionSize(column), row.height());
+    option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    option.decorationSize = list.iconSize();
+    option.decorationPosition = QStyleOptionViewItem::Left;
+    option.decorationAlignment = Qt::AlignCenter;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.font = item.font(column);
+    option.fontMetrics = QFontMetrics(option.font);
+    option.text = item.text(column);
+    option.icon = item.icon(column);
+    QStyle* style = list.style();
+    return {style->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, &list),
+            style->subElementRect(QStyle::SE_ItemViewItemText, &option, &list)};
+}
+
+// In Organize Macros every label reads, in each of the game's colours and in a byte past them,
+// chosen or not, on a light and on a dark desktop: it is drawn in the list's text colours, the
+// button's colour a square beside it.
+TEST_F(ReadsRightTest, OrganizeMacrosLabelsReadInEveryGameColour) {
+    TTarnels opts(WriteCharacter("Bob_alpha.opt", SampleImage()));
+    std::vector<int> colors(kPaletteSize);
+    std::iota(colors.begin(), colors.end(), 0);
+    colors.push_back(kPaletteSize);
+    colors.push_back(255);
+    for (std::size_t index = 0; index < colors.size(); ++index) {
+        TMacro macro = opts.GetMacro(static_cast<int>(index));
+        macro.Label = "Wwwwwww";
+        macro.Color = static_cast<std::uint8_t>(colors[index]);
+        opts.SetMacro(static_cast<int>(index), macro);
+    }
+    // Windows' colours with a highlight whose pair reads (its own blue falls just short).
+    QPalette light = WindowsPalette();
+    light.setColor(QPalette::Highlight, QColor(0, 90, 180));
+    QPalette dark = DarkPalette();
+    dark.setColor(QPalette::Highlight, QColor(38, 79, 120));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    const struct {
+        const char* what;
+        QPalette palette;
+    } themes[] = {{"light", light}, {"dark", dark}};
+    const QPalette desktop = QApplication::palette();
+    const auto restore = qScopeGuard([&desktop] { QApplication::setPalette(desktop); });
+    for (const auto& theme : themes) {
+        SCOPED_TRACE(theme.what);
+        QApplication::setPalette(theme.palette);
+        TOrganizeBox box(opts, 0);
+        box.show();
+        box.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        auto* list = box.findChild<QTreeWidget*>("MacroList");
+        ASSERT_NE(list, nullptr);
+        QTreeWidgetItem* elsewhere = list->topLevelItem(9)->child(11);
+        for (std::size_t index = 0; index < colors.size(); ++index) {
+            QTreeWidgetItem* item = list->topLevelItem(static_cast<int>(index / 12))
+                                        ->child(static_cast<int>(index % 12));
+            for (const bool chosen : {false, true}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "color " << colors[index] << (chosen ? ", chosen" : ""));
+                list->setCurrentItem(chosen ? item : elsewhere);
+                list->scrollToItem(item);
+                QCoreApplication::processEvents();
+                const QImage drawn = list->viewport()->grab().toImage();
+                const CellParts cell = PartsOf(*list, *item, 1);
+                ASSERT_FALSE(cell.swatch.intersects(cell.text));
+                const QColor ground = Ground(drawn, cell.text);
+                if (chosen) {
+                    EXPECT_EQ(ground, theme.palette.color(QPalette::Active, QPalette::Highlight));
+                }
+                EXPECT_GE(TextContrast(drawn, cell.text, ground), kReadableContrast)
+                    << "on " << ground.name().toStdString();
+                if (colors[index] < kPaletteSize) {
+                    const PaletteColor& shade =
+                        MacroPalette[static_cast<std::size_t>(colors[index])];
+                    EXPECT_EQ(drawn.pixelColor(cell.swatch.center()),
+                              QColor(shade.r, shade.g, shade.b));
+                } else {
+                    EXPECT_EQ(drawn.pixelColor(cell.swatch.topLeft() + QPoint(2, 2)), ground)
+                        << "no colour inside";
+                }
+            }
+        }
     }
 }
 
