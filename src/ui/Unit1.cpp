@@ -196,8 +196,7 @@ void TForm1::FormCreate() {
     GuardedConnect(hints_, &controls::HintTracker::HintChanged, this,
                    [this](const QString& hint) { ApplicationHint(hint); });
     gameFolder_ = discovery::GameFolder();
-    // The macro exchange dialogs find their folder each time they are run (ExchangeFolder).
-    OpenDialog2.InitialDir = FromPath(gameFolder_);
+    // The file dialogs find their folder each time they are run (DialogPlaces).
     ListOptionFiles(gameFolder_);
 }
 
@@ -247,6 +246,9 @@ void TForm1::ShowStatus(const QString& text) {
 
 void TForm1::Open1Click() {
     OpenDialog2.FileName.clear();
+    // Not the current folder, which stands in for a game folder not found: started from its
+    // shortcut, that is the program's own.
+    OpenDialog2.InitialDir = DialogStartFolder(DialogPlaces());
     // The dialog's file is opened without being listed under File > Open, now or later.
     if (OpenDialog2.Execute(this) && discovery::FileExists(ToPath(OpenDialog2.FileName))) {
         OpenOptFile(ToPath(OpenDialog2.FileName));

@@ -357,14 +357,7 @@ TEST_F(WindowShellTest, StartUpReadsTheRegistryOnce) {
     Start();
     reader.Restore();
     EXPECT_EQ(registryReads, 1);
-    EXPECT_EQ(Probe().OpenDialog2().InitialDir, kHere);
     ASSERT_NE(Form().Open1->menu(), nullptr) << "the game folder's file is listed";
-}
-
-// The macro exchange dialogs find their folder as they run (StartFolderTest).
-TEST_F(WindowShellTest, TheOptionFileDialogStartsInTheGameFolder) {
-    Start();
-    EXPECT_EQ(Probe().OpenDialog2().InitialDir, kHere);
 }
 
 TEST_F(WindowShellTest, TypingStopsAtEachFieldsLimit) {
