@@ -108,7 +108,7 @@ TEST_F(WindowShellTest, ChangeHandlersWriteOnlyWhileAFileIsOpen) {
     WriteCharacter("Bob_alpha.opt", SampleImage());
     Start();
     Open("Bob_alpha.opt");
-    EXPECT_EQ(tarnel::test::ToBytes(Probe().Opts()->Data), SampleImage());
+    EXPECT_EQ(tarnel::test::ToBytes(Probe().Opts()->Data()), SampleImage());
     Form().Memo1->SetText("typed");
     EXPECT_EQ(Probe().Opts()->GetInspection(), "typed");
     Form().SpinEdit3->SetValue(3);
