@@ -228,8 +228,9 @@ TEST(HotKeyMenuTest, HeadsAndSeparatorsCarryZeroExceptCombat) {
 
 TEST(HotKeyMenuTest, MacroPageHeadsAreEmptyAndAloneInGroupZero) {
     const MenuRow& macros = Row(HotKeyMenuRows(), "MacrosHK");
-    ASSERT_EQ(macros.children.size(), static_cast<std::size_t>(kMacroPageCount));
-    for (int page = 1; page <= kMacroPageCount; ++page) {
+    // The game's macro window shows its 120 macros on ten pages.
+    ASSERT_EQ(macros.children.size(), 10u);
+    for (int page = 1; page <= 10; ++page) {
         const MenuRow& head = macros.children[page - 1];
         SCOPED_TRACE(page);
         EXPECT_EQ(head.name, "Page" + std::to_string(page));
@@ -250,8 +251,8 @@ TEST(HotKeyMenuTest, MacroPageHeadsAreEmptyAndAloneInGroupZero) {
     }
 }
 
-TEST(HotKeyMenuTest, MacroPagesHoldEveryMacroAndNoFixedItemTakesAMacroCode) {
-    EXPECT_EQ(kMacroPageCount * kMacrosPerPage, 120);
+// That the pages hold all 120 macros, twelve each, MacroEditorTest proves on the window.
+TEST(HotKeyMenuTest, NoFixedItemTakesAMacroCode) {
     for (const Visit& v : Walk(HotKeyMenuRows())) {
         EXPECT_NE(v.row->tag >> 24, hotkey::kMacros) << v.row->name;
     }
