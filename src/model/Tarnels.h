@@ -7,6 +7,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "model/HotKeyCode.h"
 #include "model/RecordLayout.h"
@@ -33,6 +34,9 @@ class EIndexOutOfRange : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// Throws EIndexOutOfRange, naming operation, unless index is 0 to count - 1.
+void CheckIndex(int index, int count, const char* operation);
 
 // One loaded character option file. Data is the whole image exactly as read and the only copy
 // of it; each accessor converts or writes just its own item, so every byte no accessor writes
@@ -123,6 +127,10 @@ class TTarnels {
     void SwapMacros(int a, int b);
     // SwapMacros' exchange in record, which holds at least one record, for indexes in range.
     static void SwapMacrosIn(std::span<std::uint8_t> record, int a, int b);
+    // The hotkey slots of record that start macro index (0 to 119): their code is exactly the
+    // macro's. A code of the macro category with any other bit set is no macro's, whatever its
+    // item byte says.
+    static std::vector<int> SlotsStarting(std::span<const std::uint8_t> record, int index);
     std::string GetInspection() const;
     // Stores at most kInspectionCapacity characters, stopping at a NUL.
     void SetInspection(const std::string& text);
@@ -139,8 +147,6 @@ class TTarnels {
     Record Data{};
 
   private:
-    static void CheckSlot(int slot, int count, const char* operation);
-
     // What was read, what is on disk and which file the name led to: the save's side.
     std::unique_ptr<FileOnDisk> disk_;
 };
