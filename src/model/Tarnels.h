@@ -43,18 +43,12 @@ void CheckIndex(int index, int count, const char* operation);
 // goes back to the file unchanged.
 class TTarnels {
   public:
-    // The record's layout (model/RecordLayout.h) under the names its callers use.
+    // The record's sizes (model/RecordLayout.h) under the names the window and the model use.
+    // Where items lie is layout's alone: the tests keep their own copy of it.
     static constexpr std::size_t kRecordSize = layout::kRecordSize;
     static constexpr int kMacroCount = layout::kMacros.Count;
     static constexpr int kHotKeyCount = layout::kHotKeys.Count;
     static constexpr int kSkillCount = layout::kSkills.Count;
-    static constexpr std::size_t kHotKeyOffset = layout::kHotKeys.Offset;
-    static constexpr std::size_t kMacroOffset = layout::kMacros.Offset;
-    static constexpr std::size_t kMacroSize = layout::kMacros.Size;
-    static constexpr std::size_t kSkillOffset = layout::kSkills.Offset;
-    static constexpr std::size_t kInspectionOffset = layout::kInspection.Offset;
-    static constexpr std::size_t kInspectionSize = layout::kInspection.Size;
-    static constexpr std::size_t kInspectionCapacity = layout::kInspection.Capacity;
     // The most a file that another program made longer than a record may hold for a save to
     // keep what lies beyond the record. The game writes one record; a file over a megabyte (27
     // records) is none it wrote, and a save refuses it rather than cut it or hold it all.
@@ -132,7 +126,7 @@ class TTarnels {
     // item byte says.
     static std::vector<int> SlotsStarting(std::span<const std::uint8_t> record, int index);
     std::string GetInspection() const;
-    // Stores at most kInspectionCapacity characters, stopping at a NUL.
+    // Stores at most layout::kInspection.Capacity characters, stopping at a NUL.
     void SetInspection(const std::string& text);
 
     // The macro exchange file: all 120 macros as INI sections Macro0 to Macro119. Export keeps
