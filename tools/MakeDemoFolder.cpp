@@ -18,6 +18,7 @@
 namespace {
 
 namespace hotkey = tarnel::hotkey;
+namespace layout = tarnel::layout;
 using tarnel::MacroHotKey;
 using tarnel::MakeHotKeyCode;
 using tarnel::TMacro;
