@@ -136,7 +136,7 @@ TEST_F(EightBitNamesTest, ANameShowsTheSameInEveryPlace) {
 Bytes PlayersImage() {
     Bytes image = tarnel::test::PatternImage();
     for (int i = 0; i < record::kMacroCount; ++i) {
-        std::uint8_t* stored = &image[record::kMacros.offset + record::Macro(0).size * i];
+        std::uint8_t* stored = &image[record::Macro(static_cast<std::size_t>(i)).offset];
         std::fill_n(stored, record::Macro(0).size, 0);
         const std::string label = "M" + std::to_string(i + 1);
         const std::string line = "/say line " + std::to_string(i + 1);
@@ -180,7 +180,7 @@ TEST_F(EightBitNamesTest, APlayersRoundTripChangesOnlyWhatWasEdited) {
               image);
     const Bytes saved = ReadBytes(path);
     ASSERT_EQ(saved.size(), record::kRecordSize);
-    const std::size_t edited = record::kMacros.offset + record::Macro(0).size * 2 + 9 + 11;
+    const std::size_t edited = record::Line(2, 0).offset + 11;
     EXPECT_EQ(tarnel::test::ChangedOffsets(image, saved), std::vector<std::size_t>{edited});
     EXPECT_EQ(saved[edited], '!');
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();

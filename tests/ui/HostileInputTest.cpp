@@ -30,13 +30,13 @@ constexpr std::size_t kRecord = record::kRecordSize;
 constexpr std::size_t kLabelField = 9;
 constexpr std::size_t kLineField = 60;
 const Range kMacro0{record::kMacros.offset, record::Macro(0).size};
-const Range kAllMacros{record::kMacros.offset, record::Macro(0).size* record::kMacroCount};
+const Range kAllMacros{record::kMacros.offset, record::kMacros.size};
 const Range kHotKey0{record::kHotKeys.offset, 4};
 const Range kSkill0{record::kSkills.offset, 2};
 const Range kInspection{record::kInspection.offset, record::kInspection.size};
 
 std::size_t MacroAt(int index) {
-    return record::kMacros.offset + record::Macro(0).size * static_cast<std::size_t>(index);
+    return record::Macro(static_cast<std::size_t>(index)).offset;
 }
 
 // Every text field full of control characters, C1 bytes, line breaks and '&', and no zero byte.

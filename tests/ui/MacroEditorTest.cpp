@@ -23,7 +23,7 @@ using tarnel::test::ReadBytes;
 Bytes MacroImage() {
     Bytes image = tarnel::test::PatternImage();
     for (int i = 0; i < record::kMacroCount; ++i) {
-        std::uint8_t* stored = &image[record::kMacros.offset + record::Macro(0).size * i];
+        std::uint8_t* stored = &image[record::Macro(static_cast<std::size_t>(i)).offset];
         std::fill_n(stored, record::Macro(0).size, 0);
         const std::string label = i == 3 ? "Seventh" : i == 4 ? "" : "M" + std::to_string(i + 1);
         const std::string line = "line " + std::to_string(i + 1);
