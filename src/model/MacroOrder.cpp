@@ -9,7 +9,7 @@ namespace tarnel {
 
 int HotKeysStarting(const TTarnels& opts, int index) {
     CheckIndex(index, TMacroOrder::kCount, "HotKeysStarting function");
-    return static_cast<int>(TTarnels::SlotsStarting(opts.Data, index).size());
+    return static_cast<int>(TTarnels::SlotsStarting(opts.Data(), index).size());
 }
 
 TMacroOrder::TMacroOrder() {
