@@ -242,12 +242,12 @@ void AddAnotherProgramsKey() {
 // there is no store.
 std::optional<QByteArray> QtStore() {
 #ifdef Q_OS_WIN
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\QtProject", 0, KEY_READ, &key) !=
+    HKEY store = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\QtProject", 0, KEY_READ, &store) !=
         ERROR_SUCCESS) {
         return std::nullopt;
     }
-    RegCloseKey(key);
+    RegCloseKey(store);
     const QSettings settings(QSettings::UserScope, kQtStore);
     QByteArray values;
     for (const QString& key : settings.allKeys()) {
