@@ -112,7 +112,7 @@ Bytes UnknownCodesCharacter() {
         for (int slot = 0; slot < TTarnels::kSkillCount; ++slot) {
             opts.SetSkill(slot, static_cast<std::uint16_t>(0x7F00 + slot));
         }
-        opts.SetInspection(std::string(TTarnels::kInspectionCapacity, 'i'));
+        opts.SetInspection(std::string(layout::kInspection.Capacity, 'i'));
     });
 }
 

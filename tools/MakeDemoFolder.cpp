@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/HotKeyCode.h"
+#include "model/RecordLayout.h"
 #include "model/Tarnels.h"
 #include "platform/Paths.h"
 #include "platform/SafeWrite.h"
@@ -17,6 +18,7 @@
 namespace {
 
 namespace hotkey = tarnel::hotkey;
+namespace layout = tarnel::layout;
 using tarnel::MacroHotKey;
 using tarnel::MakeHotKeyCode;
 using tarnel::TMacro;
@@ -25,12 +27,11 @@ using tarnel::TTarnels;
 // The bytes the editor never touches get a recognisable pattern, so a round trip shows they
 // came back unchanged.
 std::vector<std::uint8_t> BaseImage(int seed) {
-    std::vector<std::uint8_t> image(TTarnels::kRecordSize, 0);
-    for (std::size_t i = 0; i < TTarnels::kHotKeyOffset; ++i) {
+    std::vector<std::uint8_t> image(layout::kRecordSize, 0);
+    for (std::size_t i = 0; i < layout::kHotKeys.Offset; ++i) {
         image[i] = static_cast<std::uint8_t>(0xA0 + i + seed);
     }
-    for (std::size_t i = TTarnels::kInspectionOffset + TTarnels::kInspectionSize; i < image.size();
-         ++i) {
+    for (std::size_t i = layout::kInspection.End(); i < image.size(); ++i) {
         image[i] = static_cast<std::uint8_t>(i * 13 + seed);
     }
     return image;
@@ -41,7 +42,7 @@ void Fill(TTarnels& opts, int seed) {
                                           "Heal", "Pull!", "Camp o", "Assist1"};
     static const char* const kLines[] = {"/say Hello, %t!", "/pause 10, /sit on", "/g Incoming!",
                                          "/assist %t", "/camp desktop"};
-    for (int i = 0; i < TTarnels::kMacroCount; ++i) {
+    for (int i = 0; i < layout::kMacros.Count; ++i) {
         if ((i + seed) % 3 == 2) {
             continue;  // leave some macros empty
         }
@@ -77,7 +78,7 @@ void Fill(TTarnels& opts, int seed) {
         0x0900AB00,  // no action carries this code
         0x80000000 | MacroHotKey(1),
     };
-    for (int slot = 0; slot < TTarnels::kHotKeyCount; ++slot) {
+    for (int slot = 0; slot < layout::kHotKeys.Count; ++slot) {
         opts.SetHotKey(slot, tarnel::kEmptyHotKey);
     }
     int slot = 0;
@@ -89,8 +90,8 @@ void Fill(TTarnels& opts, int seed) {
     // Forage, Hide, Sneak, empty, zero, an unknown code, Bash, Kick, Taunt, empty.
     const std::uint16_t skills[] = {0x1B00, 0x1D00, 0x2A00, 0xFFFF, 0x0000,
                                     0x1234, 0x0A00, 0x1E00, 0x4900, 0xFFFF};
-    for (int i = 0; i < TTarnels::kSkillCount; ++i) {
-        opts.SetSkill(i, skills[(i + seed) % TTarnels::kSkillCount]);
+    for (int i = 0; i < layout::kSkills.Count; ++i) {
+        opts.SetSkill(i, skills[(i + seed) % layout::kSkills.Count]);
     }
 
     // Windows-1252: 0xE9 is e acute, 0x80 the euro sign; the file keeps CR LF line breaks.

@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include <cstdio>
-#include <string_view>
 
 #include "controls/Dialogs.h"
 #include "controls/ExceptionGuard.h"
@@ -61,30 +60,45 @@ void Show(const QString& text, bool error) {
 }
 #endif
 
+// The options the program takes, defined once, read from the line.
+struct Line {
+    QCommandLineParser parser;
+    QCommandLineOption help = parser.addHelpOption();
+    QCommandLineOption version = parser.addVersionOption();
+    bool parsed = false;
+
+    Line(int argc, char** argv) {
+        parser.setApplicationDescription(
+            "Edits the macros, hotkeys, skill buttons and inspection text of an Everquest "
+            "character's option file (<character>_<server>.opt).");
+        parser.addPositionalArgument("file", "The character's option file, or its .bak, to open.",
+                                     "[file]");
+        parsed = parser.parse(Arguments(argc, argv));
+    }
+
+    // An unknown option elsewhere on the line does not hide these: the parser reads on.
+    bool AsksForHelp() const { return parser.isSet(help) || parser.isSet("help-all"); }
+    bool AsksForText() const { return AsksForHelp() || parser.isSet(version); }
+};
+
 }  // namespace
 
 StartRequest ReadCommandLine(int argc, char** argv) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "Edits the macros, hotkeys, skill buttons and inspection text of an Everquest "
-        "character's option file (<character>_<server>.opt).");
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument("file", "The character's option file, or its .bak, to open.",
-                                 "[file]");
+    const Line line(argc, argv);
+    const QCommandLineParser& parser = line.parser;
 
     const auto usageError = [&parser](const QString& error) {
         Show(error + "\n\n" + parser.helpText(), true);
         return StartRequest{{}, 1};
     };
-    if (!parser.parse(Arguments(argc, argv))) {
+    if (!line.parsed) {
         return usageError(Readable(parser.errorText()));
     }
-    if (parser.isSet(help) || parser.isSet("help-all")) {
+    if (line.AsksForHelp()) {
         Show(parser.helpText(), false);
         return {{}, 0};
     }
-    if (parser.isSet(version)) {
+    if (parser.isSet(line.version)) {
         Show(QCoreApplication::applicationName() + " " + QCoreApplication::applicationVersion() +
                  "\n",
              false);
@@ -99,17 +113,7 @@ StartRequest ReadCommandLine(int argc, char** argv) {
 }
 
 bool AsksOnlyForText(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--") {
-            return false;
-        }
-        if (argument == "--help" || argument == "-h" || argument == "--help-all" ||
-            argument == "--version" || argument == "-v") {
-            return true;
-        }
-    }
-    return false;
+    return Line(argc, argv).AsksForText();
 }
 
 }  // namespace tarnel::app

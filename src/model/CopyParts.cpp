@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Errors.h"
@@ -13,18 +13,15 @@ namespace tarnel {
 
 namespace {
 
-// The items of the record each part is.
+// The items of the record the parts choose: each part is one of layout::kRecordItems, in its
+// order, so an item added there fails the build here until it has its part.
 std::vector<TRecordItem> ChosenItems(const TCopyParts& parts) {
-    const std::pair<bool, TRecordItem> choices[] = {
-        {parts.HotKeys, layout::kHotKeys},
-        {parts.Macros, layout::kMacros},
-        {parts.Skills, layout::kSkills},
-        {parts.Inspection, layout::kInspection},
-    };
+    const bool chosen[] = {parts.HotKeys, parts.Macros, parts.Skills, parts.Inspection};
+    static_assert(std::extent_v<decltype(chosen)> == layout::kRecordItems.size());
     std::vector<TRecordItem> items;
-    for (const auto& [chosen, item] : choices) {
-        if (chosen) {
-            items.push_back(item);
+    for (std::size_t i = 0; i < layout::kRecordItems.size(); ++i) {
+        if (chosen[i]) {
+            items.push_back(layout::kRecordItems[i]);
         }
     }
     return items;

@@ -7,25 +7,9 @@
 
 namespace tarnel {
 
-namespace {
-
-void CheckMacro(int index, const char* operation) {
-    if (index < 0 || index >= TTarnels::kMacroCount) {
-        throw EIndexOutOfRange(std::string("Index is out of range in ") + operation);
-    }
-}
-
-}  // namespace
-
 int HotKeysStarting(const TTarnels& opts, int index) {
-    CheckMacro(index, "HotKeysStarting function");
-    int count = 0;
-    for (int slot = 0; slot < TTarnels::kHotKeyCount; ++slot) {
-        if (opts.GetHotKey(slot) == MacroHotKey(index)) {
-            ++count;
-        }
-    }
-    return count;
+    CheckIndex(index, TMacroOrder::kCount, "HotKeysStarting function");
+    return static_cast<int>(TTarnels::SlotsStarting(opts.Data(), index).size());
 }
 
 TMacroOrder::TMacroOrder() {
@@ -34,17 +18,16 @@ TMacroOrder::TMacroOrder() {
 }
 
 void TMacroOrder::Swap(int a, int b) {
-    CheckMacro(a, "Swap procedure");
-    CheckMacro(b, "Swap procedure");
+    CheckIndex(a, kCount, "Swap procedure");
+    CheckIndex(b, kCount, "Swap procedure");
     std::swap(macros_[a], macros_[b]);
     indexes_[macros_[a]] = a;
     indexes_[macros_[b]] = b;
 }
 
 void TMacroOrder::SwapPages(int a, int b) {
-    if (a < 0 || a >= kPageCount || b < 0 || b >= kPageCount) {
-        throw EIndexOutOfRange("Index is out of range in SwapPages procedure");
-    }
+    CheckIndex(a, kPageCount, "SwapPages procedure");
+    CheckIndex(b, kPageCount, "SwapPages procedure");
     for (int button = 0; button < kPageSize; ++button) {
         Swap(a * kPageSize + button, b * kPageSize + button);
     }

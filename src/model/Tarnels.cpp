@@ -130,30 +130,30 @@ void TTarnels::CheckSavable() const {
     disk_->CheckSavable();
 }
 
-void TTarnels::CheckSlot(int slot, int count, const char* operation) {
-    if (slot < 0 || slot >= count) {
+void CheckIndex(int index, int count, const char* operation) {
+    if (index < 0 || index >= count) {
         throw EIndexOutOfRange(std::string("Index is out of range in ") + operation);
     }
 }
 
 std::uint32_t TTarnels::GetHotKey(int slot) const {
-    CheckSlot(slot, kHotKeyCount, "GetHotKey function");
+    CheckIndex(slot, kHotKeyCount, "GetHotKey function");
     const std::uint32_t code = CodeOf(ItemBytes(data_, layout::kHotKeys, slot));
     return code == 0 ? kEmptyHotKey : code;
 }
 
 void TTarnels::SetHotKey(int slot, std::uint32_t code) {
-    CheckSlot(slot, kHotKeyCount, "SetHotKey procedure");
+    CheckIndex(slot, kHotKeyCount, "SetHotKey procedure");
     StoreCode(ItemBytes(data_, layout::kHotKeys, slot), code);
 }
 
 std::uint16_t TTarnels::GetSkill(int slot) const {
-    CheckSlot(slot, kSkillCount, "GetSkill function");
+    CheckIndex(slot, kSkillCount, "GetSkill function");
     return static_cast<std::uint16_t>(CodeOf(ItemBytes(data_, layout::kSkills, slot)));
 }
 
 void TTarnels::SetSkill(int slot, std::uint16_t code) {
-    CheckSlot(slot, kSkillCount, "SetSkill procedure");
+    CheckIndex(slot, kSkillCount, "SetSkill procedure");
     StoreCode(ItemBytes(data_, layout::kSkills, slot), code);
 }
 
@@ -162,18 +162,18 @@ TMacro TTarnels::GetMacro(int index) const {
 }
 
 TMacro TTarnels::MacroIn(const Record& record, int index) {
-    CheckSlot(index, kMacroCount, "GetMacro function");
+    CheckIndex(index, kMacroCount, "GetMacro function");
     return OptMacroToMacro(ItemBytes(record, layout::kMacros, index));
 }
 
 void TTarnels::SetMacro(int index, const TMacro& macro) {
-    CheckSlot(index, kMacroCount, "SetMacro procedure");
+    CheckIndex(index, kMacroCount, "SetMacro procedure");
     MacroToOptMacro(macro, ItemBytes(data_, layout::kMacros, index));
 }
 
 void TTarnels::SwapMacros(int a, int b) {
-    CheckSlot(a, kMacroCount, "SwapMacros procedure");
-    CheckSlot(b, kMacroCount, "SwapMacros procedure");
+    CheckIndex(a, kMacroCount, "SwapMacros procedure");
+    CheckIndex(b, kMacroCount, "SwapMacros procedure");
     if (a == b) {
         return;
     }
@@ -185,16 +185,24 @@ void TTarnels::SwapMacrosIn(std::span<std::uint8_t> record, int a, int b) {
     const Bytes first = ItemBytes(record, layout::kMacros, a);
     const Bytes second = ItemBytes(record, layout::kMacros, b);
     std::swap_ranges(first.begin(), first.end(), second.begin());
-    // Compared as whole codes: a code of the macro category with any other bit set is no
-    // macro's, whatever its item byte says, and stays as it is.
+    const std::vector<int> startingA = SlotsStarting(record, a);
+    const std::vector<int> startingB = SlotsStarting(record, b);
+    for (const int slot : startingA) {
+        StoreCode(ItemBytes(record, layout::kHotKeys, slot), MacroHotKey(b));
+    }
+    for (const int slot : startingB) {
+        StoreCode(ItemBytes(record, layout::kHotKeys, slot), MacroHotKey(a));
+    }
+}
+
+std::vector<int> TTarnels::SlotsStarting(std::span<const std::uint8_t> record, int index) {
+    std::vector<int> slots;
     for (int slot = 0; slot < kHotKeyCount; ++slot) {
-        const Bytes code = ItemBytes(record, layout::kHotKeys, slot);
-        if (CodeOf(code) == MacroHotKey(a)) {
-            StoreCode(code, MacroHotKey(b));
-        } else if (CodeOf(code) == MacroHotKey(b)) {
-            StoreCode(code, MacroHotKey(a));
+        if (CodeOf(ItemBytes(record, layout::kHotKeys, slot)) == MacroHotKey(index)) {
+            slots.push_back(slot);
         }
     }
+    return slots;
 }
 
 std::string TTarnels::GetInspection() const {

@@ -7,6 +7,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "model/HotKeyCode.h"
 #include "model/RecordLayout.h"
@@ -34,23 +35,20 @@ class EIndexOutOfRange : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Throws EIndexOutOfRange, naming operation, unless index is 0 to count - 1.
+void CheckIndex(int index, int count, const char* operation);
+
 // One loaded character option file. Data is the whole image exactly as read and the only copy
 // of it; each accessor converts or writes just its own item, so every byte no accessor writes
 // goes back to the file unchanged.
 class TTarnels {
   public:
-    // The record's layout (model/RecordLayout.h) under the names its callers use.
+    // The record's sizes (model/RecordLayout.h) under the names the window and the model use.
+    // Where items lie is layout's alone: the tests keep their own copy of it.
     static constexpr std::size_t kRecordSize = layout::kRecordSize;
     static constexpr int kMacroCount = layout::kMacros.Count;
     static constexpr int kHotKeyCount = layout::kHotKeys.Count;
     static constexpr int kSkillCount = layout::kSkills.Count;
-    static constexpr std::size_t kHotKeyOffset = layout::kHotKeys.Offset;
-    static constexpr std::size_t kMacroOffset = layout::kMacros.Offset;
-    static constexpr std::size_t kMacroSize = layout::kMacros.Size;
-    static constexpr std::size_t kSkillOffset = layout::kSkills.Offset;
-    static constexpr std::size_t kInspectionOffset = layout::kInspection.Offset;
-    static constexpr std::size_t kInspectionSize = layout::kInspection.Size;
-    static constexpr std::size_t kInspectionCapacity = layout::kInspection.Capacity;
     // The most a file that another program made longer than a record may hold for a save to
     // keep what lies beyond the record. The game writes one record; a file over a megabyte (27
     // records) is none it wrote, and a save refuses it rather than cut it or hold it all.
@@ -123,8 +121,12 @@ class TTarnels {
     void SwapMacros(int a, int b);
     // SwapMacros' exchange in record, which holds at least one record, for indexes in range.
     static void SwapMacrosIn(std::span<std::uint8_t> record, int a, int b);
+    // The hotkey slots of record that start macro index (0 to 119): their code is exactly the
+    // macro's. A code of the macro category with any other bit set is no macro's, whatever its
+    // item byte says.
+    static std::vector<int> SlotsStarting(std::span<const std::uint8_t> record, int index);
     std::string GetInspection() const;
-    // Stores at most kInspectionCapacity characters, stopping at a NUL.
+    // Stores at most layout::kInspection.Capacity characters, stopping at a NUL.
     void SetInspection(const std::string& text);
 
     // The macro exchange file: all 120 macros as INI sections Macro0 to Macro119. Export keeps
@@ -145,8 +147,6 @@ class TTarnels {
     const Record& Data() const { return data_; }
 
   private:
-    static void CheckSlot(int slot, int count, const char* operation);
-
     Record data_{};
 
     // What was read, what is on disk and which file the name led to: the save's side.

@@ -33,12 +33,19 @@ namespace {
     throw EInOutError::FromErrno(err);
 }
 
+// What call returns once a signal no longer interrupts it: a failure is -1 with errno set.
+template <typename Call>
+auto Retrying(const Call& call) {
+    for (;;) {
+        const auto result = call();
+        if (result >= 0 || errno != EINTR) {
+            return result;
+        }
+    }
+}
+
 int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
-    int fd;
-    do {
-        fd = ::open(path, flags | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+    return Retrying([&] { return ::open(path, flags | O_CLOEXEC, mode); });
 }
 
 // Closes fd and reports the close's own error (a deferred write error shows up here on some
@@ -53,11 +60,8 @@ int CloseChecked(int fd) {
 // Writes all bytes, resuming after short writes and interrupts. Returns 0 or an errno.
 int WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t written = detail::Ops().write(fd, data, size);
+        const ssize_t written = Retrying([&] { return detail::Ops().write(fd, data, size); });
         if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             return errno;
         }
         if (written == 0) {
@@ -70,11 +74,7 @@ int WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
 }
 
 int FsyncRetrying(int fd) {
-    int rc;
-    do {
-        rc = detail::Ops().fsync(fd);
-    } while (rc != 0 && errno == EINTR);
-    return rc == 0 ? 0 : errno;
+    return Retrying([fd] { return detail::Ops().fsync(fd); }) == 0 ? 0 : errno;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -181,10 +181,7 @@ void WriteInPlace(const std::string& target, std::span<const std::uint8_t> bytes
 int ReadContents(int in, std::size_t maxSize, std::string& bytes) {
     std::vector<char> chunk(1 << 16);
     for (;;) {
-        const ssize_t got = ::read(in, chunk.data(), chunk.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t got = Retrying([&] { return ::read(in, chunk.data(), chunk.size()); });
         if (got < 0) {
             return errno;
         }
@@ -204,11 +201,10 @@ int ReadContents(int in, std::size_t maxSize, std::string& bytes) {
 ssize_t ReadAt(int fd, std::vector<char>& buffer, off_t at) {
     std::size_t total = 0;
     while (total < buffer.size()) {
-        const ssize_t got = ::pread(fd, buffer.data() + total, buffer.size() - total,
-                                    at + static_cast<off_t>(total));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t got = Retrying([&] {
+            return ::pread(fd, buffer.data() + total, buffer.size() - total,
+                           at + static_cast<off_t>(total));
+        });
         if (got < 0) {
             return -1;
         }
@@ -434,11 +430,9 @@ HeadResult ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer,
     std::size_t total = 0;
     int err = 0;
     while (total < buffer.size()) {
-        const ssize_t got = ::read(fd, buffer.data() + total, buffer.size() - total);
+        const ssize_t got =
+            Retrying([&] { return ::read(fd, buffer.data() + total, buffer.size() - total); });
         if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             err = errno;
             break;
         }
@@ -489,10 +483,8 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize) {
         if (size == bytes.size()) {
             bytes.resize(2 * bytes.size());
         }
-        const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t got =
+            Retrying([&] { return ::read(fd, bytes.data() + size, bytes.size() - size); });
         if (got < 0) {
             failure = failed(errno);
             break;

@@ -223,7 +223,7 @@ bool ReplaceExisting(const std::wstring& target, const std::wstring& tempPath) {
 }
 
 // Reads until buffer is full or the file ends. Returns false when a read fails.
-bool ReadFull(HANDLE file, std::vector<std::uint8_t>& buffer, std::size_t& got) {
+bool ReadFull(HANDLE file, std::span<std::uint8_t> buffer, std::size_t& got) {
     got = 0;
     while (got < buffer.size()) {
         DWORD count = 0;
@@ -243,9 +243,11 @@ bool Rewind(HANDLE file) {
     return SetFilePointer(file, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
 }
 
-// Reads everything readable from in into bytes, up to maxSize bytes. Returns 0 or a system
-// error code, ERROR_FILE_TOO_LARGE when the file holds more.
-DWORD ReadContents(HANDLE in, std::size_t maxSize, std::string& bytes) {
+// Reads everything readable from in into bytes, up to maxSize bytes, calling afterChunk (when
+// given) after each piece. Returns 0 or a system error code, ERROR_FILE_TOO_LARGE when the file
+// holds more.
+DWORD ReadContents(HANDLE in, std::size_t maxSize, std::string& bytes,
+                   void (*afterChunk)() = nullptr) {
     std::vector<char> chunk(1 << 16);
     for (;;) {
         DWORD got = 0;
@@ -259,7 +261,9 @@ DWORD ReadContents(HANDLE in, std::size_t maxSize, std::string& bytes) {
             return ERROR_FILE_TOO_LARGE;
         }
         bytes.append(chunk.data(), got);
-        detail::AfterCopyChunk();
+        if (afterChunk != nullptr) {
+            afterChunk();
+        }
     }
 }
 
@@ -376,7 +380,7 @@ ReadAttempt ReadOnce(const std::wstring& source, std::size_t maxSize, std::strin
     if (WrittenJustNow(before)) {
         return {0, true};
     }
-    DWORD error = ReadContents(in.get(), maxSize, bytes);
+    DWORD error = ReadContents(in.get(), maxSize, bytes, detail::AfterCopyChunk);
     if (error == ERROR_FILE_TOO_LARGE) {
         return {0, true};  // more than the size seen: it grew meanwhile
     }
@@ -449,16 +453,8 @@ HeadResult ReadFileHead(const std::string& path, std::span<std::uint8_t> buffer,
         return notRegular;
     }
     std::size_t total = 0;
-    while (total < buffer.size()) {
-        DWORD got = 0;
-        if (!ReadFile(file.get(), buffer.data() + total, static_cast<DWORD>(buffer.size() - total),
-                      &got, nullptr)) {
-            return {0, EInOutError(static_cast<int>(GetLastError())), {}};
-        }
-        if (got == 0) {
-            break;
-        }
-        total += got;
+    if (!ReadFull(file.get(), buffer, total)) {
+        return {0, EInOutError(static_cast<int>(GetLastError())), {}};
     }
     return {total, std::nullopt, {}};
 }
@@ -495,21 +491,15 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize) {
     }
     ReadResult result;
     result.bytes.reserve(static_cast<std::size_t>(size.QuadPart));
-    std::vector<char> chunk(1 << 16);
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(file.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr)) {
-            return failed(GetLastError());
-        }
-        if (got == 0) {
-            return result;
-        }
-        // A file that grows while it is read is held to the same limit.
-        if (result.bytes.size() + got > maxSize) {
-            return ReadResult{{}, ReadFailure{false, kFileTooLarge}};
-        }
-        result.bytes.append(chunk.data(), got);
+    // A file that grows while it is read is held to the same limit.
+    const DWORD error = ReadContents(file.get(), maxSize, result.bytes);
+    if (error == ERROR_FILE_TOO_LARGE) {
+        return ReadResult{{}, ReadFailure{false, kFileTooLarge}};
     }
+    if (error != 0) {
+        return failed(error);
+    }
+    return result;
 }
 
 FileIdentity IdentifyFile(const std::string& path) {

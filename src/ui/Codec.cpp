@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "text/CodePage1252.h"
+#include "text/CodePage1252Qt.h"
 #include "text/Names.h"
 
 #include <array>
@@ -15,13 +15,11 @@
 
 namespace tarnel::ui {
 QString FromAnsi(const std::string& bytes) {
-    return QString::fromStdU16String(cp1252::ToUtf16(bytes));
+    return cp1252::ToQString(bytes);
 }
 
 std::string ToAnsi(const QString& text) {
-    const QStringView view(text);
-    return cp1252::FromUtf16(
-        std::u16string_view(view.utf16(), static_cast<std::size_t>(view.size())));
+    return cp1252::FromQString(text);
 }
 
 // On Windows the core hands paths to the system as UTF-8 (the system's names are UTF-16); Qt's

@@ -2,6 +2,7 @@
 #include "ui/Palette.h"
 
 #include "model/HotKeyCode.h"
+#include "model/MacroOrder.h"
 
 namespace tarnel::ui {
 namespace {
@@ -94,6 +95,7 @@ constexpr MenuRow kMacroPageRows[] = {
     Submenu("Page7", "Page #&7", 0, true, 0, {}), Submenu("Page8", "Page #&8", 0, true, 0, {}),
     Submenu("Page9", "Page #&9", 0, true, 0, {}), Submenu("Page10", "Page #1&0", 0, true, 0, {}),
 };
+static_assert(std::size(kMacroPageRows) == TMacroOrder::kPageCount);
 
 // The game's equipment slot numbers follow its own order, not the menu's.
 constexpr MenuRow kInventoryRows[] = {

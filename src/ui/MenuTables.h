@@ -27,16 +27,14 @@ struct MenuRow {
     std::span<const MenuRow> children = {};
 };
 
-// PopupMenu1: hotkey actions, three levels. The ten Macros page heads are empty here; the
-// window adds the macro items under them while a file is open.
+// PopupMenu1: hotkey actions, three levels. The Macros page heads (one a TMacroOrder page) are
+// empty here; the window adds the macro items under them while a file is open.
 std::span<const MenuRow> HotKeyMenuRows();
 // PopupMenu2: skills, one level.
 std::span<const MenuRow> SkillMenuRows();
 // PopupMenu3: the 20 colour swatches in two columns of ten.
 std::span<const MenuRow> ColorMenuRows();
 
-inline constexpr int kMacroPageCount = 10;
-inline constexpr int kMacrosPerPage = 12;
 // The caption of a macro item whose label is empty, in both macro menus.
 inline constexpr char kEmptyMacroCaption[] = "[Empty]";
 

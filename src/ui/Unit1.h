@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "controls/Dialogs.h"
+#include "model/MacroOrder.h"
 #include "model/Tarnels.h"
 #include "ui/MenuTables.h"
 #include "ui/SlotEditor.h"
@@ -216,11 +217,11 @@ class TForm1 : public QMainWindow {
     const std::array<controls::SpeedButton*, kHotKeysPerPage> hotKeyButtons_;
     const std::array<controls::Edit*, TTarnels::kSkillCount> skillFields_;
     const std::array<controls::SpeedButton*, TTarnels::kSkillCount> skillButtons_;
-    const std::array<QMenu*, kMacroPageCount> editMacroPages_;
+    const std::array<QMenu*, TMacroOrder::kPageCount> editMacroPages_;
     SlotEditor hotKeys_;
     SlotEditor skills_;
     // Built with the hotkey menu: its macro page heads, and its top level without separators.
-    std::array<QMenu*, kMacroPageCount> hotKeyMacroPages_{};
+    std::array<QMenu*, TMacroOrder::kPageCount> hotKeyMacroPages_{};
     std::vector<QAction*> hotKeyHeads_;
     controls::HintTracker* hints_ = nullptr;
     QMetaObject::Connection spinEdit1Change_;

@@ -65,8 +65,8 @@ QString TForm1::MacroCaption(const std::string& label) {
 void TForm1::BuildMacroMenus() {
     BuildPopupMenus();
     for (int i = 0; i < TTarnels::kMacroCount; ++i) {
-        QMenu* editPage = editMacroPages_[i / kMacrosPerPage];
-        QMenu* hotKeyPage = hotKeyMacroPages_[i / kMacrosPerPage];
+        QMenu* editPage = editMacroPages_[i / TMacroOrder::kPageSize];
+        QMenu* hotKeyPage = hotKeyMacroPages_[i / TMacroOrder::kPageSize];
         const QString caption = MacroCaption(Opts->GetMacro(i).Label);
         auto* a = new QAction(caption, editPage);
         auto* b = new QAction(caption, hotKeyPage);

@@ -53,6 +53,7 @@ TEST(CommandLineTest, HelpAndVersionPrintAndEndAndAnErrorShowsTheUsage) {
         {{"--version"}, 0, "Tarnel " TARNEL_VERSION "\n", ""},
         {{"-v"}, 0, "Tarnel " TARNEL_VERSION "\n", "", false},
         {{"--help"}, 0, usage, "", false},
+        {{"--help-all"}, 0, usage, "", false},
         {{"-h"}, 0, usage, ""},
         {{"-h"}, 0, usage, "", false},
         {{"--frobnicate", "Bob_alpha.opt"}, 1, "", "Unknown option 'frobnicate'.\n\n" + usage},

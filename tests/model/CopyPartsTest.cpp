@@ -50,7 +50,7 @@ TEST_F(CopyPartsTest, OnlyTheChosenPartsChangeAndTakeTheSourcesBytes) {
     const Bytes target = SeededImage(1);
     // A source longer than a record: only its first record counts.
     Bytes source = SeededImage(2);
-    source.resize(TTarnels::kRecordSize + 100, 0x5A);
+    source.resize(kRecordSize + 100, 0x5A);
     const std::string sourcePath = dir.File("Alice_alpha.opt");
     test::WriteBytes(sourcePath, source);
     const auto sourceTime = std::filesystem::last_write_time(sourcePath);
@@ -120,7 +120,7 @@ TEST_F(CopyPartsTest, CopyingFromTheOpenFileRevertsOnlyTheChosenParts) {
 TEST_F(CopyPartsTest, AnUnreadableOrShortSourceChangesNothing) {
     test::WriteBytes(dir.File("empty.opt"), {});
     test::WriteBytes(dir.File("short.opt"), SeededImage(6));
-    std::filesystem::resize_file(dir.File("short.opt"), TTarnels::kRecordSize - 1);
+    std::filesystem::resize_file(dir.File("short.opt"), kRecordSize - 1);
     test::WriteBytes(dir.File("plain.opt"), SeededImage(7));
     std::filesystem::create_directory(dir.File("folder.opt"));
     const struct {
@@ -238,14 +238,14 @@ TEST_F(CopyPartsTest, ASourceRewrittenMeanwhileGivesOneWholeVersionOrARefusal) {
     std::thread writer([&] {
         std::FILE* file = std::fopen(path.c_str(), "r+b");
         ASSERT_NE(file, nullptr);
-        const std::size_t half = TTarnels::kRecordSize / 2;
+        const std::size_t half = kRecordSize / 2;
         for (int round = 1; round <= 150; ++round) {
             const Bytes& version = versions[round % 2];
             std::fseek(file, 0, SEEK_SET);
             std::fwrite(version.data(), 1, half, file);
             std::fflush(file);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            std::fwrite(version.data() + half, 1, TTarnels::kRecordSize - half, file);
+            std::fwrite(version.data() + half, 1, kRecordSize - half, file);
             std::fflush(file);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -17,13 +17,15 @@
 namespace tarnel {
 namespace {
 
+namespace record = tarnel::test::record;
+
 using test::Bytes;
 using test::TempDir;
 
 class ExchangeTest : public ::testing::Test {
   protected:
     std::unique_ptr<TTarnels> NewCharacter(const std::string& name, std::uint8_t fill) {
-        test::WriteBytes(dir.File(name), Bytes(TTarnels::kRecordSize, fill));
+        test::WriteBytes(dir.File(name), Bytes(record::kRecordSize, fill));
         return std::make_unique<TTarnels>(dir.File(name));
     }
 
@@ -67,7 +69,7 @@ TEST_F(ExchangeTest, ExportThenImportGivesAnotherCharacterTheSameMacros) {
     }
     // Only the macro area changed in the other character.
     for (const std::size_t offset :
-         test::ChangedOffsets(Bytes(TTarnels::kRecordSize, 0x55), test::ToBytes(alice->Data()))) {
+         test::ChangedOffsets(Bytes(record::kRecordSize, 0x55), test::ToBytes(alice->Data()))) {
         ASSERT_GE(offset, 412u);
         ASSERT_LT(offset, 37612u);
     }

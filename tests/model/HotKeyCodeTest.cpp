@@ -8,6 +8,8 @@
 namespace tarnel {
 namespace {
 
+namespace record = tarnel::test::record;
+
 TEST(HotKeyCodeTest, CategoryGoesToTheTopByteAndItemToTheThirdByte) {
     const struct {
         int category;
@@ -51,10 +53,10 @@ TEST(HotKeyCodeTest, MacroCodesStartAtCategoryFourAndStepByOneItem) {
 
 TEST(HotKeyCodeTest, AMacroCodeIsStoredAsItsFourBytesMostSignificantFirst) {
     test::TempDir dir;
-    test::WriteBytes(dir.File("Bob_alpha.opt"), test::Bytes(TTarnels::kRecordSize, 0));
+    test::WriteBytes(dir.File("Bob_alpha.opt"), test::Bytes(record::kRecordSize, 0));
     TTarnels opts(dir.File("Bob_alpha.opt"));
     opts.SetHotKey(1, MacroHotKey(5));
-    const std::size_t at = TTarnels::kHotKeyOffset + 4;
+    const std::size_t at = record::kHotKeys.offset + 4;
     EXPECT_EQ(test::Bytes(opts.Data().begin() + at, opts.Data().begin() + at + 4),
               (test::Bytes{4, 0, 5, 0}));
     EXPECT_EQ(opts.GetHotKey(1), MacroHotKey(5));

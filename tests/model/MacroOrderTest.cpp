@@ -26,22 +26,6 @@ constexpr std::uint32_t Code(std::uint8_t category, std::uint8_t item, std::uint
     return std::uint32_t{category} << 24 | std::uint32_t{high} << 16 | std::uint32_t{item} << 8 |
            low;
 }
-constexpr std::uint32_t StartsMacro(std::uint8_t index) {
-    return Code(4, index);
-}
-
-void PutCode(Bytes& record, std::size_t slot, std::uint32_t code) {
-    const Item item = HotKey(slot);
-    for (std::size_t i = 0; i < item.size; ++i) {
-        record[item.offset + i] = static_cast<std::uint8_t>(code >> (8 * (item.size - 1 - i)));
-    }
-}
-
-void SwapItems(Bytes& record, Item a, Item b) {
-    std::swap_ranges(record.begin() + static_cast<std::ptrdiff_t>(a.offset),
-                     record.begin() + static_cast<std::ptrdiff_t>(a.end()),
-                     record.begin() + static_cast<std::ptrdiff_t>(b.offset));
-}
 
 class MacroOrderTest : public ::testing::Test {
   protected:
@@ -175,50 +159,31 @@ TEST_F(MacroOrderTest, ASavedMoveMovesTheFileAsItIsNowAndLaysOnlyThePlayersEdits
         PutCode(rewritten, 8, StartsMacro(first));
         rewritten[kInspection.offset + 100] ^= 0xFF;
 
-        // The file with the macros of each swap exchanged and every hotkey that starts one of
-        // them following it, written out from the tests' own layout.
-        const auto moved = [](Bytes file, const std::vector<std::pair<int, int>>& swaps) {
-            for (const auto& [a, b] : swaps) {
-                SwapItems(file, Macro(static_cast<std::size_t>(a)),
-                          Macro(static_cast<std::size_t>(b)));
-                for (std::size_t slot = 0; slot < 100; ++slot) {
-                    const Item h = HotKey(slot);
-                    const std::uint32_t code = std::uint32_t{file[h.offset]} << 24 |
-                                               std::uint32_t{file[h.offset + 1]} << 16 |
-                                               std::uint32_t{file[h.offset + 2]} << 8 |
-                                               file[h.offset + 3];
-                    if (code == StartsMacro(static_cast<std::uint8_t>(a))) {
-                        PutCode(file, slot, StartsMacro(static_cast<std::uint8_t>(b)));
-                    } else if (code == StartsMacro(static_cast<std::uint8_t>(b))) {
-                        PutCode(file, slot, StartsMacro(static_cast<std::uint8_t>(a)));
-                    }
-                }
-            }
-            return file;
-        };
-        const std::vector<std::pair<int, int>> swap{{first, second}};
+        // The expectations: the file with the macros of each swap exchanged and every hotkey
+        // that starts one of them following it (Moved), from the tests' own layout.
+        const MacroSwaps swap{{first, second}};
         // first -> third -> second -> first: a move of three places, no plain exchange.
-        const std::vector<std::pair<int, int>> cycle{{first, second}, {second, third}};
+        const MacroSwaps cycle{{first, second}, {second, third}};
 
         const struct {
             const char* name;
-            std::vector<std::pair<int, int>> swaps;
+            MacroSwaps swaps;
             bool gameWrote;
             bool playerEdited;  // line 0 of what stands at second after the moves
             Bytes expected;
         } cases[] = {
-            {"swapped", swap, false, false, moved(read, swap)},
-            {"swapped while the game wrote", swap, true, false, moved(rewritten, swap)},
+            {"swapped", swap, false, false, Moved(read, swap)},
+            {"swapped while the game wrote", swap, true, false, Moved(rewritten, swap)},
             {"swapped back while the game wrote",
              {{first, second}, {second, first}},
              true,
              false,
              rewritten},
             {"moved three places while the game wrote", cycle, true, false,
-             moved(rewritten, cycle)},
+             Moved(rewritten, cycle)},
             {"swapped and edited while the game wrote", swap, true, true,
              [&] {
-                 Bytes e = moved(rewritten, swap);
+                 Bytes e = Moved(rewritten, swap);
                  PutText(e, Line(second, 0), "/say mine");
                  return e;
              }()},
@@ -227,7 +192,7 @@ TEST_F(MacroOrderTest, ASavedMoveMovesTheFileAsItIsNowAndLaysOnlyThePlayersEdits
             SCOPED_TRACE(c.name);
             auto opts = Load(read);
             for (const auto& [a, b] : c.swaps) {
-                opts->SwapMacros(a, b);
+                opts->SwapMacros(static_cast<int>(a), static_cast<int>(b));
             }
             if (c.playerEdited) {
                 TMacro macro = opts->GetMacro(second);
@@ -291,12 +256,12 @@ TEST_F(MacroOrderTest, AnOrderAppliedPutsEveryMacroWhereItSaysWithItsHotkeys) {
     Bytes before = test::GameRecord(1);
     // Slot s starts macro 3s, slots 40 to 99 keep the pattern's codes, which start none.
     for (std::size_t slot = 0; slot < 40; ++slot) {
-        PutCode(before, slot, StartsMacro(static_cast<std::uint8_t>(3 * slot)));
+        PutCode(before, slot, StartsMacro(3 * slot));
     }
     const struct {
         const char* name;
-        std::vector<std::pair<int, int>> swaps;
-        std::vector<std::pair<int, int>> pageSwaps;
+        MacroSwaps swaps;
+        MacroSwaps pageSwaps;
         int moved;
         int hotKeys;  // slots that start a macro that moves
     } cases[] = {
@@ -313,30 +278,21 @@ TEST_F(MacroOrderTest, AnOrderAppliedPutsEveryMacroWhereItSaysWithItsHotkeys) {
         SCOPED_TRACE(c.name);
         auto opts = Load(before);
         TMacroOrder order;
+        // The same moves as plain macro swaps, one after the other, for the expectation.
+        MacroSwaps moves = c.swaps;
         for (const auto& [a, b] : c.swaps) {
-            order.Swap(a, b);
+            order.Swap(static_cast<int>(a), static_cast<int>(b));
         }
         for (const auto& [a, b] : c.pageSwaps) {
-            order.SwapPages(a, b);
+            order.SwapPages(static_cast<int>(a), static_cast<int>(b));
+            const MacroSwaps page = PageSwaps(a, b);
+            moves.insert(moves.end(), page.begin(), page.end());
         }
         EXPECT_EQ(order.MovedCount(), c.moved);
         EXPECT_EQ(order.HotKeysFollowing(*opts), c.hotKeys);
         order.ApplyTo(*opts);
 
-        Bytes expected = before;
-        for (std::size_t index = 0; index < 120; ++index) {
-            const auto was = static_cast<std::size_t>(order.At(static_cast<int>(index)));
-            EXPECT_EQ(order.IndexOf(static_cast<int>(was)), static_cast<int>(index));
-            const Item to = Macro(index);
-            const Item from = Macro(was);
-            std::copy_n(before.begin() + static_cast<std::ptrdiff_t>(from.offset), from.size,
-                        expected.begin() + static_cast<std::ptrdiff_t>(to.offset));
-        }
-        for (std::size_t slot = 0; slot < 40; ++slot) {
-            PutCode(
-                expected, slot,
-                StartsMacro(static_cast<std::uint8_t>(order.IndexOf(static_cast<int>(3 * slot)))));
-        }
+        const Bytes expected = Moved(before, moves);
         const Bytes after = ToBytes(opts->Data());
         EXPECT_EQ(after, expected)
             << "differs at " << ::testing::PrintToString(ChangedOffsets(after, expected));

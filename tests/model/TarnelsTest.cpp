@@ -16,6 +16,8 @@
 namespace tarnel {
 namespace {
 
+namespace record = tarnel::test::record;
+
 using test::Bytes;
 using test::ChangedOffsets;
 using test::PatternImage;
@@ -47,7 +49,7 @@ TEST_F(TarnelsTest, LoadAndSaveWithoutEditsGivesTheSameBytes) {
 }
 
 TEST_F(TarnelsTest, ShortFilesFailToLoadAndStayUnchanged) {
-    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, TTarnels::kRecordSize - 1}) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, record::kRecordSize - 1}) {
         SCOPED_TRACE(size);
         const Bytes image = PatternImage(size);
         WriteBytes(dir.File("short.opt"), image);
@@ -65,7 +67,7 @@ TEST_F(TarnelsTest, ShortFilesFailToLoadAndStayUnchanged) {
 TEST_F(TarnelsTest, LongerFileLoadsItsStartAndIsCutToOneRecordBySave) {
     const Bytes image = PatternImage(40000);
     auto opts = Load(image);
-    const Bytes head(image.begin(), image.begin() + TTarnels::kRecordSize);
+    const Bytes head(image.begin(), image.begin() + record::kRecordSize);
     EXPECT_EQ(ToBytes(opts->Data()), head);
     opts->Save();
     EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), head);
@@ -188,7 +190,7 @@ TEST_F(TarnelsTest, ChangedOnDiskComparesTheFileWithTheBytesLastRead) {
         {"cut short", [](const std::string& p) { std::filesystem::resize_file(p, 20000); }, true},
         {"emptied", [](const std::string& p) { std::filesystem::resize_file(p, 0); }, true},
         {"one byte longer",
-         [](const std::string& p) { std::filesystem::resize_file(p, TTarnels::kRecordSize + 1); },
+         [](const std::string& p) { std::filesystem::resize_file(p, record::kRecordSize + 1); },
          true},
         {"deleted", [](const std::string& p) { std::filesystem::remove(p); }, true},
         {"replaced by a folder",
@@ -226,7 +228,7 @@ TEST_F(TarnelsTest, ALongerFileIsUnchangedUntilItsLengthOrFirstRecordChanges) {
     const Bytes image = PatternImage(40000);
     auto opts = Load(image);
     EXPECT_FALSE(opts->ChangedOnDisk());
-    std::filesystem::resize_file(opts->FileName(), TTarnels::kRecordSize);
+    std::filesystem::resize_file(opts->FileName(), record::kRecordSize);
     EXPECT_TRUE(opts->ChangedOnDisk()) << "no longer holds more than a record";
 
     opts->Save();
@@ -275,7 +277,7 @@ TEST_F(TarnelsTest, AccessorsChangeOnlyTheirOwnBytes) {
 }
 
 TEST_F(TarnelsTest, HotKeyCodesAreStoredMostSignificantByteFirst) {
-    auto opts = Load(Bytes(TTarnels::kRecordSize, 0));
+    auto opts = Load(Bytes(record::kRecordSize, 0));
     EXPECT_EQ(opts->GetHotKey(0), 65535u) << "an all-zero slot is empty";
 
     opts->SetHotKey(0, 16777472);
@@ -294,7 +296,7 @@ TEST_F(TarnelsTest, HotKeyCodesAreStoredMostSignificantByteFirst) {
 }
 
 TEST_F(TarnelsTest, SkillCodesHaveNoEmptyRule) {
-    auto opts = Load(Bytes(TTarnels::kRecordSize, 0));
+    auto opts = Load(Bytes(record::kRecordSize, 0));
     EXPECT_EQ(opts->GetSkill(0), 0);
     opts->SetSkill(9, 65535);
     EXPECT_EQ(Bytes(opts->Data().begin() + 37630, opts->Data().begin() + 37632),
@@ -376,7 +378,7 @@ TEST_F(TarnelsTest, MacroLayoutAndCapacities) {
 }
 
 TEST_F(TarnelsTest, FieldsWithoutZeroByteReadAsTheirCapacity) {
-    Bytes image(TTarnels::kRecordSize, 0);
+    Bytes image(record::kRecordSize, 0);
     // Macro 0: label of 9 non-zero bytes, line 0 of 60. Macro 1: 8 characters and a zero.
     std::fill_n(image.begin() + 412, 9 + 60, 'L');
     std::fill_n(image.begin() + 412 + 310, 8, 'M');
@@ -392,7 +394,7 @@ TEST_F(TarnelsTest, FieldsWithoutZeroByteReadAsTheirCapacity) {
 }
 
 TEST_F(TarnelsTest, InspectionText) {
-    Bytes image(TTarnels::kRecordSize, 0);
+    Bytes image(record::kRecordSize, 0);
     std::fill_n(image.begin() + 37632, 202, 'i');
     auto opts = Load(image);
     EXPECT_EQ(opts->GetInspection(), std::string(202, 'i')) << "a full field reads whole";

@@ -25,8 +25,34 @@ TEST(CodePageTest, CharactersMapToTheirWindows1252Bytes) {
         char32_t code;
         char byte;
     } cases[] = {
-        {U'A', 'A'},      {0x20AC, '\x80'}, {0x2014, '\x97'}, {0x0178, '\x9F'}, {0x00E9, '\xE9'},
-        {0x0081, '\x81'}, {0x0080, '?'},    {0x0100, '?'},    {0x65E5, '?'},    {0x1F600, '?'},
+        {0x0000, '\0'},
+        {U'A', 'A'},
+        {0x007F, '\x7F'},
+        {0x20AC, '\x80'},
+        {0x201A, '\x82'},
+        {0x0160, '\x8A'},
+        {0x0152, '\x8C'},
+        {0x2018, '\x91'},
+        {0x2013, '\x96'},
+        {0x2014, '\x97'},
+        {0x2122, '\x99'},
+        {0x017E, '\x9E'},
+        {0x0178, '\x9F'},
+        {0x00A0, '\xA0'},
+        {0x00E9, '\xE9'},
+        {0x00FF, '\xFF'},
+        // The five bytes the code page leaves undefined stand for their own C1 code points.
+        {0x0081, '\x81'},
+        {0x008D, '\x8D'},
+        {0x008F, '\x8F'},
+        {0x0090, '\x90'},
+        {0x009D, '\x9D'},
+        // Other C1 code points: their bytes hold other characters.
+        {0x0080, '?'},
+        {0x009F, '?'},
+        {0x0100, '?'},
+        {0x65E5, '?'},
+        {0x1F600, '?'},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.code));

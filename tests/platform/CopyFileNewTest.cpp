@@ -17,11 +17,13 @@
 namespace tarnel::files {
 namespace {
 
+namespace record = tarnel::test::record;
+
 using test::Bytes;
 using test::TempDir;
 using Names = std::vector<std::string>;
 
-constexpr std::size_t kRecord = TTarnels::kRecordSize;
+constexpr std::size_t kRecord = record::kRecordSize;
 // The copy reads 64 KiB at a time: a larger source is changed between two of its reads.
 constexpr std::size_t kTwoPieces = 100000;
 

@@ -41,7 +41,7 @@ std::string Utf16(std::u16string_view text, bool bigEndian = false, std::string_
 
 // A record whose every byte differs from its neighbours' (a position-derived pattern, no
 // zeros), so that any byte an operation moves or overwrites shows up in a comparison.
-Bytes PatternImage(std::size_t size = TTarnels::kRecordSize);
+Bytes PatternImage(std::size_t size = record::kRecordSize);
 
 // A whole record of the pattern shifted by seed: records of different seeds differ in every byte.
 Bytes SeededImage(std::uint8_t seed);

@@ -17,27 +17,8 @@ TEST(CodecTest, EveryByteSurvivesARoundTrip) {
     EXPECT_EQ(ToAnsi(text), all);
 }
 
-TEST(CodecTest, BytesMapToTheirCodePageCharacters) {
-    struct Case {
-        unsigned char byte;
-        char16_t unicode;
-    };
-    const Case cases[] = {
-        {0x00, 0x0000}, {0x41, 0x0041}, {0x7F, 0x007F}, {0x80, 0x20AC},  // euro sign
-        {0x81, 0x0081},  // undefined in the code page: kept as the C1 control
-        {0x82, 0x201A}, {0x8A, 0x0160}, {0x8C, 0x0152}, {0x8D, 0x008D},
-        {0x8F, 0x008F}, {0x90, 0x0090}, {0x91, 0x2018}, {0x96, 0x2013},
-        {0x99, 0x2122}, {0x9D, 0x009D}, {0x9E, 0x017E}, {0x9F, 0x0178},  // Y with diaeresis
-        {0xA0, 0x00A0}, {0xE9, 0x00E9}, {0xFF, 0x00FF},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.byte));
-        const QString text = FromAnsi(std::string(1, static_cast<char>(c.byte)));
-        ASSERT_EQ(text.size(), 1);
-        EXPECT_EQ(text.at(0).unicode(), c.unicode);
-        EXPECT_EQ(ToAnsi(QString(QChar(c.unicode))), std::string(1, static_cast<char>(c.byte)));
-    }
-}
+// Which character each byte stands for is the code page's, tested in CodePageTest; these prove
+// that Qt's text reaches it and comes back one character per byte.
 
 TEST(CodecTest, TextKeepsItsOrderAndEmbeddedZeros) {
     const std::string bytes("Caf\xE9\0\x80 5", 8);

@@ -19,6 +19,8 @@
 namespace tarnel::ui::test {
 namespace {
 
+namespace record = tarnel::test::record;
+
 QRgb Rgb(const PaletteColor& color) {
     return qRgb(color.r, color.g, color.b);
 }
@@ -134,7 +136,7 @@ class ColorPaletteTest : public WindowTest {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        TTarnels file(WriteCharacter("Bob_alpha.opt", Bytes(TTarnels::kRecordSize, 0)));
+        TTarnels file(WriteCharacter("Bob_alpha.opt", Bytes(record::kRecordSize, 0)));
         file.SetMacro(0, TMacro{"One", {}, 4});
         file.SetMacro(1, TMacro{"Two", {}, 200});
         file.Save();

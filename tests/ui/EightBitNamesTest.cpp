@@ -12,6 +12,8 @@
 namespace tarnel::ui::test {
 namespace {
 
+namespace record = tarnel::test::record;
+
 using tarnel::test::ReadBytes;
 
 using EightBitNamesTest = WindowTest;
@@ -39,7 +41,7 @@ TEST_F(EightBitNamesTest, EachEntryOpensSavesAndBacksUpItsOwnFile) {
         "b_alpha.opt";
     Bytes first = SampleImage();
     Bytes second = SampleImage();
-    second[TTarnels::kInspectionOffset] = 'J';
+    second[record::kInspection.offset] = 'J';
     WriteCharacter(latin1, first);
     WriteCharacter(replacement, second);
     const struct {
@@ -68,9 +70,8 @@ TEST_F(EightBitNamesTest, EachEntryOpensSavesAndBacksUpItsOwnFile) {
         EXPECT_EQ(ReadBytes(game.File(backup)), c.image);
         Bytes saved = c.image;
         const std::string inspection = ToAnsi(c.memo) + "!";
-        std::fill_n(saved.begin() + TTarnels::kInspectionOffset, TTarnels::kInspectionSize, 0);
-        std::copy(inspection.begin(), inspection.end(),
-                  saved.begin() + TTarnels::kInspectionOffset);
+        std::fill_n(saved.begin() + record::kInspection.offset, record::kInspection.size, 0);
+        std::copy(inspection.begin(), inspection.end(), saved.begin() + record::kInspection.offset);
         EXPECT_EQ(ReadBytes(game.File(c.name)), saved);
         EXPECT_EQ(ReadBytes(game.File(c.other)), otherBefore) << "the other file is untouched";
         EXPECT_EQ(information, QStringList{"Backup|Saved Backup copy of \"" +
@@ -134,9 +135,9 @@ TEST_F(EightBitNamesTest, ANameShowsTheSameInEveryPlace) {
 // text parts its lines with lone LFs.
 Bytes PlayersImage() {
     Bytes image = tarnel::test::PatternImage();
-    for (int i = 0; i < TTarnels::kMacroCount; ++i) {
-        std::uint8_t* stored = &image[TTarnels::kMacroOffset + TTarnels::kMacroSize * i];
-        std::fill_n(stored, TTarnels::kMacroSize, 0);
+    for (int i = 0; i < record::kMacroCount; ++i) {
+        std::uint8_t* stored = &image[record::Macro(static_cast<std::size_t>(i)).offset];
+        std::fill_n(stored, record::Macro(0).size, 0);
         const std::string label = "M" + std::to_string(i + 1);
         const std::string line = "/say line " + std::to_string(i + 1);
         std::copy(label.begin(), label.end(), stored);
@@ -146,8 +147,8 @@ Bytes PlayersImage() {
     const std::string inspection =
         "A ranger\nof the woods\n\nask me\xb7"
         "about tracking";
-    std::fill_n(image.begin() + TTarnels::kInspectionOffset, TTarnels::kInspectionSize, 0);
-    std::copy(inspection.begin(), inspection.end(), image.begin() + TTarnels::kInspectionOffset);
+    std::fill_n(image.begin() + record::kInspection.offset, record::kInspection.size, 0);
+    std::copy(inspection.begin(), inspection.end(), image.begin() + record::kInspection.offset);
     return image;
 }
 
@@ -178,8 +179,8 @@ TEST_F(EightBitNamesTest, APlayersRoundTripChangesOnlyWhatWasEdited) {
                                   "b_alpha.bak")),
               image);
     const Bytes saved = ReadBytes(path);
-    ASSERT_EQ(saved.size(), TTarnels::kRecordSize);
-    const std::size_t edited = TTarnels::kMacroOffset + TTarnels::kMacroSize * 2 + 9 + 11;
+    ASSERT_EQ(saved.size(), record::kRecordSize);
+    const std::size_t edited = record::Line(2, 0).offset + 11;
     EXPECT_EQ(tarnel::test::ChangedOffsets(image, saved), std::vector<std::size_t>{edited});
     EXPECT_EQ(saved[edited], '!');
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
@@ -213,7 +214,7 @@ TEST_F(EightBitNamesTest, NamesBeyondAsciiShowInTheCodePageAndOpenTheirOwnFile) 
     };
     for (const auto& c : cases) {
         Bytes image = SampleImage();
-        image[TTarnels::kInspectionOffset] = static_cast<std::uint8_t>(c.inspection);
+        image[record::kInspection.offset] = static_cast<std::uint8_t>(c.inspection);
         std::ofstream(fs::path(game.Path()) / c.name, std::ios::binary)
             .write(reinterpret_cast<const char*>(image.data()),
                    static_cast<std::streamsize>(image.size()));
@@ -234,8 +235,8 @@ TEST_F(EightBitNamesTest, NamesBeyondAsciiShowInTheCodePageAndOpenTheirOwnFile) 
 
         EXPECT_EQ(ReadFile(fs::path(file).replace_extension(".bak")), before);
         const Bytes saved = ReadFile(file);
-        ASSERT_EQ(saved.size(), TTarnels::kRecordSize);
-        EXPECT_EQ(saved[TTarnels::kInspectionOffset + 11], '!');
+        ASSERT_EQ(saved.size(), record::kRecordSize);
+        EXPECT_EQ(saved[record::kInspection.offset + 11], '!');
         ASSERT_EQ(information.size(), 1);
         EXPECT_TRUE(information[0].contains(c.shown)) << information[0].toStdString();
     }

@@ -21,6 +21,8 @@
 namespace tarnel::ui::test {
 namespace {
 
+namespace record = tarnel::test::record;
+
 using tarnel::test::ReadBytes;
 using tarnel::test::TempDir;
 using tarnel::test::WriteBytes;
@@ -66,8 +68,8 @@ void WriteFsBytes(const std::filesystem::path& path, const Bytes& bytes) {
 // Inspection texts that tell the files apart.
 Bytes ImageSaying(const std::string& inspection) {
     Bytes image = SampleImage();
-    std::copy(inspection.begin(), inspection.end(), image.begin() + TTarnels::kInspectionOffset);
-    image[TTarnels::kInspectionOffset + inspection.size()] = 0;
+    std::copy(inspection.begin(), inspection.end(), image.begin() + record::kInspection.offset);
+    image[record::kInspection.offset + inspection.size()] = 0;
     return image;
 }
 

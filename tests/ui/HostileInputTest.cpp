@@ -21,20 +21,22 @@
 namespace tarnel::ui::test {
 namespace {
 
+namespace record = tarnel::test::record;
+
 using tarnel::test::ReadBytes;
 using Range = std::pair<std::size_t, std::size_t>;  // first byte, byte count
 
-constexpr std::size_t kRecord = TTarnels::kRecordSize;
+constexpr std::size_t kRecord = record::kRecordSize;
 constexpr std::size_t kLabelField = 9;
 constexpr std::size_t kLineField = 60;
-const Range kMacro0{TTarnels::kMacroOffset, TTarnels::kMacroSize};
-const Range kAllMacros{TTarnels::kMacroOffset, TTarnels::kMacroSize* TTarnels::kMacroCount};
-const Range kHotKey0{TTarnels::kHotKeyOffset, 4};
-const Range kSkill0{TTarnels::kSkillOffset, 2};
-const Range kInspection{TTarnels::kInspectionOffset, TTarnels::kInspectionSize};
+const Range kMacro0{record::kMacros.offset, record::Macro(0).size};
+const Range kAllMacros{record::kMacros.offset, record::kMacros.size};
+const Range kHotKey0{record::kHotKeys.offset, 4};
+const Range kSkill0{record::kSkills.offset, 2};
+const Range kInspection{record::kInspection.offset, record::kInspection.size};
 
 std::size_t MacroAt(int index) {
-    return TTarnels::kMacroOffset + TTarnels::kMacroSize * static_cast<std::size_t>(index);
+    return record::Macro(static_cast<std::size_t>(index)).offset;
 }
 
 // Every text field full of control characters, C1 bytes, line breaks and '&', and no zero byte.
@@ -53,7 +55,7 @@ void HostileTexts(Bytes& image) {
             image[offset + i] = alphabet[n++ % alphabet.size()];
         }
     };
-    for (int m = 0; m < TTarnels::kMacroCount; ++m) {
+    for (int m = 0; m < record::kMacroCount; ++m) {
         fill(MacroAt(m), kLabelField);
         for (int k = 0; k < TMacro::kLineCount; ++k) {
             fill(MacroAt(m) + kLabelField + kLineField * k, kLineField);
@@ -127,7 +129,7 @@ class HostileInputTest : public WindowTest {
     void ShowEverything() {
         TForm1& window = Window();
         ChoosePopupItems([](QMenu&, const QPoint&) -> QAction* { return nullptr; });
-        for (int number = 1; number <= TTarnels::kMacroCount; ++number) {
+        for (int number = 1; number <= record::kMacroCount; ++number) {
             Form().SpinEdit1->SetValue(number);
             const TMacro macro = Probe().Opts()->GetMacro(number - 1);
             ASSERT_EQ(Form().Edit6->text(), FromAnsi(macro.Label)) << "macro " << number;
@@ -143,7 +145,7 @@ class HostileInputTest : public WindowTest {
                 ASSERT_EQ(Probe().HotKeySlot(), (page - 1) * 10 + position);
             }
         }
-        for (int slot = 0; slot < TTarnels::kSkillCount; ++slot) {
+        for (int slot = 0; slot < record::kSkillCount; ++slot) {
             window.findChild<QAbstractButton*>(QString("SpeedButton%1").arg(12 + slot))->click();
         }
         Form().SpinEdit1->SetValue(1);
@@ -201,14 +203,14 @@ TEST_F(HostileInputTest, OptionFilesOfExtremeContentOpenShowEditAndSaveWhole) {
     } cases[] = {
         {"text fields without a zero byte, full of control and C1 characters", HostileTexts},
         {"every hotkey slot FFFFFFFF",
-         [](Bytes& image) { FillSlots(image, TTarnels::kHotKeyOffset, 400, 0xFF); }},
+         [](Bytes& image) { FillSlots(image, record::kHotKeys.offset, 400, 0xFF); }},
         {"every hotkey slot zero",
-         [](Bytes& image) { FillSlots(image, TTarnels::kHotKeyOffset, 400, 0x00); }},
+         [](Bytes& image) { FillSlots(image, record::kHotKeys.offset, 400, 0x00); }},
         {"every skill FFFF",
-         [](Bytes& image) { FillSlots(image, TTarnels::kSkillOffset, 20, 0xFF); }},
+         [](Bytes& image) { FillSlots(image, record::kSkills.offset, 20, 0xFF); }},
         {"every colour byte 255",
          [](Bytes& image) {
-             for (int m = 0; m < TTarnels::kMacroCount; ++m) {
+             for (int m = 0; m < record::kMacroCount; ++m) {
                  image[MacroAt(m) + 309] = 255;
              }
          }},
@@ -249,7 +251,7 @@ TEST_F(HostileInputTest, HugeAndOddExchangeFilesImportWithoutHarm) {
         ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
         // What the exchange file says, read on its own; the window must hold and list the same.
         const IniFile ini(exchange);
-        for (int i = 0; i < TTarnels::kMacroCount; ++i) {
+        for (int i = 0; i < record::kMacroCount; ++i) {
             const std::string section = "Macro" + std::to_string(i);
             const TMacro macro = Probe().Opts()->GetMacro(i);
             ASSERT_EQ(macro.Label, ini.ReadString(section, "Label", "").substr(0, 7)) << i;

@@ -18,6 +18,7 @@ namespace {
 
 using controls::Tag;
 using tarnel::test::ChangedOffsets;
+using tarnel::test::record::PutHotKey;
 using Offsets = std::vector<std::size_t>;
 
 constexpr std::size_t kHotKeyOffset = 12;
@@ -29,11 +30,6 @@ constexpr std::size_t kLabelFieldSize = 9;
 std::array<std::uint8_t, 4> Stored(std::uint32_t code) {
     return {static_cast<std::uint8_t>(code >> 24), static_cast<std::uint8_t>(code >> 16),
             static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code)};
-}
-
-template <typename Image>
-void PutHotKey(Image& image, int slot, const std::array<std::uint8_t, 4>& bytes) {
-    std::copy(bytes.begin(), bytes.end(), image.begin() + kHotKeyOffset + 4 * slot);
 }
 
 void PutLabel(Bytes& image, int macro, const std::string& label) {

@@ -14,15 +14,17 @@
 namespace tarnel::ui::test {
 namespace {
 
+namespace record = tarnel::test::record;
+
 using tarnel::test::ReadBytes;
 
 // A file whose macro i has the label "M<i+1>", line 0 "line <i+1>" and colour i % 20; macro 3
 // has a 7-character label and colour 42, macro 4 an empty label.
 Bytes MacroImage() {
     Bytes image = tarnel::test::PatternImage();
-    for (int i = 0; i < TTarnels::kMacroCount; ++i) {
-        std::uint8_t* stored = &image[TTarnels::kMacroOffset + TTarnels::kMacroSize * i];
-        std::fill_n(stored, TTarnels::kMacroSize, 0);
+    for (int i = 0; i < record::kMacroCount; ++i) {
+        std::uint8_t* stored = &image[record::Macro(static_cast<std::size_t>(i)).offset];
+        std::fill_n(stored, record::Macro(0).size, 0);
         const std::string label = i == 3 ? "Seventh" : i == 4 ? "" : "M" + std::to_string(i + 1);
         const std::string line = "line " + std::to_string(i + 1);
         std::copy(label.begin(), label.end(), stored);
@@ -138,7 +140,7 @@ TEST_F(MacroEditorTest, PickingFromEditMacrosShowsThatMacroOrKeepsEdits) {
 TEST_F(MacroEditorTest, LabelsPassThroughTheCodePageAndAreNotEscaped) {
     Bytes image = MacroImage();
     const std::string label = "R&D\xE9\x80";
-    std::copy(label.begin(), label.end(), image.begin() + TTarnels::kMacroOffset);
+    std::copy(label.begin(), label.end(), image.begin() + record::kMacros.offset);
     path = WriteCharacter("Bob_alpha.opt", image);
     Start();
     Open("Bob_alpha.opt");
@@ -171,7 +173,7 @@ TEST_F(MacroEditorTest, ExportProposesItsNameEveryTimeAndCancelWritesNothing) {
 }
 
 TEST_F(MacroEditorTest, ImportGivesAnotherCharacterTheMacrosAndRenamesTheMenus) {
-    WriteCharacter("Ann_beta.opt", Bytes(TTarnels::kRecordSize, 0));
+    WriteCharacter("Ann_beta.opt", Bytes(record::kRecordSize, 0));
     OpenBob();
     dialogAnswer = QString::fromStdString(game.File("m.tnm"));
     Form().AllMacros1->trigger();
@@ -196,7 +198,7 @@ TEST_F(MacroEditorTest, ImportGivesAnotherCharacterTheMacrosAndRenamesTheMenus) 
 }
 
 TEST_F(MacroEditorTest, AfterAnImportAHotkeyBoundToAMacroNamesTheImportedLabel) {
-    Bytes ann(TTarnels::kRecordSize, 0);
+    Bytes ann(record::kRecordSize, 0);
     ann[tarnel::test::record::HotKey(0).offset] = 4;  // hotkey #1: macro 1, stored high byte first
     WriteCharacter("Ann_beta.opt", ann);
     OpenBob();
@@ -219,7 +221,7 @@ TEST_F(MacroEditorTest, AnImportSaysHowManyMacrosTheFileHeldAndThatTheOthersAreE
         }
         return text;
     };
-    std::vector<int> all(TTarnels::kMacroCount);
+    std::vector<int> all(record::kMacroCount);
     std::iota(all.begin(), all.end(), 0);
     std::vector<int> allButOne = all;
     allButOne.erase(allButOne.begin() + 7);
@@ -246,7 +248,7 @@ TEST_F(MacroEditorTest, AnImportSaysHowManyMacrosTheFileHeldAndThatTheOthersAreE
         EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
         EXPECT_EQ(Form().StatusBar1->currentMessage(),
                   QString("Imported ") + QString(c.said).arg(FromFullPath(exchange)));
-        for (int i = 0; i < TTarnels::kMacroCount; ++i) {
+        for (int i = 0; i < record::kMacroCount; ++i) {
             const bool held =
                 std::find(c.sections.begin(), c.sections.end(), i) != c.sections.end();
             EXPECT_EQ(Probe().Opts()->GetMacro(i).Label, held ? "In" + std::to_string(i) : "") << i;
@@ -317,7 +319,7 @@ TEST_F(InspectionTest, TypingStoresTheTextAtOnceWithCrLfLineBreaks) {
     QTest::keyClicks(Form().Memo1, "c");
     Form().Save1->trigger();
     const Bytes saved = ReadBytes(path);
-    EXPECT_EQ(std::string(saved.begin() + TTarnels::kInspectionOffset, saved.begin() + 37639),
+    EXPECT_EQ(std::string(saved.begin() + record::kInspection.offset, saved.begin() + 37639),
               std::string("ab\r\nc\0\0", 7));
 }
 
@@ -334,8 +336,8 @@ TEST_F(InspectionTest, AnEditChangesOnlyTheEditedCharacterOfATextWithLoneLineFee
     const std::string text = LoneLfInspection();
     ASSERT_EQ(text.size(), 186u);
     Bytes image = MacroImage();
-    std::fill_n(image.begin() + TTarnels::kInspectionOffset, TTarnels::kInspectionSize, 0);
-    std::copy(text.begin(), text.end(), image.begin() + TTarnels::kInspectionOffset);
+    std::fill_n(image.begin() + record::kInspection.offset, record::kInspection.size, 0);
+    std::copy(text.begin(), text.end(), image.begin() + record::kInspection.offset);
     const struct {
         Qt::Key where, key;
         std::string expected;
@@ -353,14 +355,14 @@ TEST_F(InspectionTest, AnEditChangesOnlyTheEditedCharacterOfATextWithLoneLineFee
         EXPECT_EQ(Probe().Opts()->GetInspection(), c.expected);
         Form().Save1->trigger();
         Bytes expected = image;
-        std::fill_n(expected.begin() + TTarnels::kInspectionOffset, TTarnels::kInspectionSize, 0);
+        std::fill_n(expected.begin() + record::kInspection.offset, record::kInspection.size, 0);
         std::copy(c.expected.begin(), c.expected.end(),
-                  expected.begin() + TTarnels::kInspectionOffset);
+                  expected.begin() + record::kInspection.offset);
         EXPECT_EQ(ReadBytes(path), expected);
     }
     // The end of the text was the last byte: removing it changes that byte alone.
     EXPECT_EQ(tarnel::test::ChangedOffsets(image, ReadBytes(path)),
-              std::vector<std::size_t>{TTarnels::kInspectionOffset + text.size() - 1});
+              std::vector<std::size_t>{record::kInspection.offset + text.size() - 1});
 }
 
 TEST_F(InspectionTest, UndoBringsBackTheStoredBytesWithinTheLimit) {
@@ -371,8 +373,8 @@ TEST_F(InspectionTest, UndoBringsBackTheStoredBytesWithinTheLimit) {
     for (const std::string& text : {std::string("A\rB\nC"), fiftyLines}) {
         SCOPED_TRACE(text);
         Bytes image = MacroImage();
-        std::fill_n(image.begin() + TTarnels::kInspectionOffset, TTarnels::kInspectionSize, 0);
-        std::copy(text.begin(), text.end(), image.begin() + TTarnels::kInspectionOffset);
+        std::fill_n(image.begin() + record::kInspection.offset, record::kInspection.size, 0);
+        std::copy(text.begin(), text.end(), image.begin() + record::kInspection.offset);
         path = WriteCharacter("Bob_alpha.opt", image);
         TForm1& window = Start();
         Open("Bob_alpha.opt");
@@ -411,7 +413,7 @@ TEST_F(InspectionTest, WhatThePlayerPastesShowsAsItWillBeStored) {
 
 TEST_F(InspectionTest, ALongerLoadedTextShowsWholeButCannotGrow) {
     Bytes image = MacroImage();
-    std::fill_n(image.begin() + TTarnels::kInspectionOffset, 202, 'i');
+    std::fill_n(image.begin() + record::kInspection.offset, 202, 'i');
     path = WriteCharacter("Bob_alpha.opt", image);
     Start();
     Open("Bob_alpha.opt");

@@ -114,8 +114,10 @@ TEST(HotKeyMenuTest, EveryActionCarriesACodeOfItsSubmenusCategory) {
                 continue;
             }
             ASSERT_LT(section, categories.size());
-            const int item = HotKeyItem(static_cast<std::uint32_t>(row.tag));
-            EXPECT_EQ(row.tag, MakeHotKeyCode(categories[section], item)) << std::hex << row.tag;
+            // The category in the high byte, nothing but an item number in the rest; which
+            // number, the next two tests check.
+            EXPECT_EQ(row.tag >> 24, categories[section]) << std::hex << row.tag;
+            EXPECT_EQ(row.tag & 0x00FF00FF, 0) << std::hex << row.tag;
             EXPECT_TRUE(row.enabled);
             EXPECT_TRUE(row.radio);
             EXPECT_EQ(row.groupIndex, 1);
@@ -228,8 +230,9 @@ TEST(HotKeyMenuTest, HeadsAndSeparatorsCarryZeroExceptCombat) {
 
 TEST(HotKeyMenuTest, MacroPageHeadsAreEmptyAndAloneInGroupZero) {
     const MenuRow& macros = Row(HotKeyMenuRows(), "MacrosHK");
-    ASSERT_EQ(macros.children.size(), static_cast<std::size_t>(kMacroPageCount));
-    for (int page = 1; page <= kMacroPageCount; ++page) {
+    // The game's macro window shows its 120 macros on ten pages.
+    ASSERT_EQ(macros.children.size(), 10u);
+    for (int page = 1; page <= 10; ++page) {
         const MenuRow& head = macros.children[page - 1];
         SCOPED_TRACE(page);
         EXPECT_EQ(head.name, "Page" + std::to_string(page));
@@ -250,8 +253,8 @@ TEST(HotKeyMenuTest, MacroPageHeadsAreEmptyAndAloneInGroupZero) {
     }
 }
 
-TEST(HotKeyMenuTest, MacroPagesHoldEveryMacroAndNoFixedItemTakesAMacroCode) {
-    EXPECT_EQ(kMacroPageCount * kMacrosPerPage, 120);
+// That the pages hold all 120 macros, twelve each, MacroEditorTest proves on the window.
+TEST(HotKeyMenuTest, NoFixedItemTakesAMacroCode) {
     for (const Visit& v : Walk(HotKeyMenuRows())) {
         EXPECT_NE(v.row->tag >> 24, hotkey::kMacros) << v.row->name;
     }
@@ -375,27 +378,19 @@ TEST(PopupMenusTest, NoMenuGoesBelowThreeLevels) {
     }
 }
 
-TEST(MacroPaletteTest, HoldsTwentyDistinctColoursWithRedInTheLowByte) {
-    ASSERT_EQ(MacroPalette.size(), 20u);
-    EXPECT_EQ(ColorRef(MacroPalette.front()), 0u);
-    EXPECT_EQ(ColorRef(MacroPalette.back()), 16317688u);  // 0xF8FCF8
-    // Asymmetric entries pin the component order.
-    EXPECT_EQ(ColorRef(MacroPalette[1]), 120u);
-    EXPECT_EQ(MacroPalette[1].r, 120);
-    EXPECT_EQ(ColorRef(MacroPalette[9]), 15255712u);  // 0xE8C8A0
-    EXPECT_EQ(MacroPalette[9].b, 232);
-    EXPECT_EQ(ColorRef(MacroPalette[16]), 16252928u);  // 0xF80000
-    EXPECT_EQ(MacroPalette[16].b, 248);
-    std::set<std::uint32_t> distinct;
-    for (const PaletteColor& c : MacroPalette) {
-        distinct.insert(ColorRef(c));
+// The colour numbers the game gives colour indexes 0 to 19, as the window system writes them:
+// 0x00BBGGRR. Entry 17 is the macro fields' background, so it shows as an empty item.
+TEST(MacroPaletteTest, HoldsTheGamesTwentyColoursAndTheFieldBackground) {
+    const std::uint32_t game[] = {
+        0x000000, 0x000078, 0x007C00, 0x007C78, 0x780000, 0x780078, 0x787C00,
+        0xB8BCB8, 0xB8D8B8, 0xE8C8A0, 0xE8F8F8, 0xA09C98, 0x787C78, 0x0000F8,
+        0x00FC00, 0x00FCF8, 0xF80000, 0x8FAFBF, 0xF8FC00, 0xF8FCF8,
+    };
+    ASSERT_EQ(MacroPalette.size(), std::size(game));
+    for (std::size_t index = 0; index < std::size(game); ++index) {
+        EXPECT_EQ(ColorRef(MacroPalette[index]), game[index]) << "colour " << index;
     }
-    EXPECT_EQ(distinct.size(), MacroPalette.size());
-}
-
-TEST(MacroPaletteTest, FieldBackgroundIsEntrySeventeen) {
-    EXPECT_EQ(ColorRef(kMacroFieldBackground), 9416639u);
-    EXPECT_EQ(MacroPalette[17], kMacroFieldBackground);
+    EXPECT_EQ(ColorRef(kMacroFieldBackground), 0x8FAFBFu);
 }
 
 }  // namespace

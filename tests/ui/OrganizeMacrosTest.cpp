@@ -29,26 +29,6 @@ namespace {
 using tarnel::test::ReadBytes;
 using namespace tarnel::test::record;
 
-// The file's own byte order, written out: most significant first.
-void PutCode(Bytes& record, std::size_t slot, std::uint32_t code) {
-    const Item item = HotKey(slot);
-    for (std::size_t i = 0; i < item.size; ++i) {
-        record[item.offset + i] = static_cast<std::uint8_t>(code >> (8 * (item.size - 1 - i)));
-    }
-}
-constexpr std::uint32_t StartsMacro(std::uint32_t index) {
-    return 0x04000000u | index << 8;
-}
-
-// The two macros' bytes exchanged.
-Bytes Swapped(Bytes record, std::size_t a, std::size_t b) {
-    const auto at = [&record](std::size_t offset) {
-        return record.begin() + static_cast<std::ptrdiff_t>(offset);
-    };
-    std::swap_ranges(at(Macro(a).offset), at(Macro(a).end()), at(Macro(b).offset));
-    return record;
-}
-
 // Macros of readable labels ("M4.1") and lines ("/say line 0 of 4.1"), a few hotkeys that
 // start them and one of the macro category that starts none.
 Bytes Character() {
@@ -226,7 +206,8 @@ TEST_F(OrganizeMacrosTest, TwoMacrosSwappedFromTheKeyboardAreSavedWithTheirHotke
 
     PressAtFocus({Qt::CTRL | Qt::Key_S});
     EXPECT_EQ(ReadBytes(game.File("Bob_alpha.bak")), before);
-    Bytes expected = Swapped(before, 4, 5);
+    Bytes expected = before;
+    SwapItems(expected, Macro(4), Macro(5));
     PutCode(expected, 0, StartsMacro(5));
     PutCode(expected, 13, StartsMacro(4));
     PutCode(expected, 14, StartsMacro(5));
@@ -250,7 +231,8 @@ TEST_F(OrganizeMacrosTest, AMoveSavedAnywayTakesTheGamesChangesToTheMovedMacrosA
 
     PressAtFocus({Qt::CTRL | Qt::Key_S});
     EXPECT_EQ(questions.size(), 1) << "asked before writing over the game's changes";
-    Bytes expected = Swapped(theirs, 4, 5);
+    Bytes expected = theirs;
+    SwapItems(expected, Macro(4), Macro(5));
     PutCode(expected, 0, StartsMacro(5));
     PutCode(expected, 13, StartsMacro(4));
     PutCode(expected, 14, StartsMacro(5));
@@ -279,9 +261,10 @@ TEST_F(OrganizeMacrosTest, SwapWithTakesAMacroNumberOrAPageNumber) {
         c.ok->click();
     });
     EXPECT_EQ(modalTitles, (QStringList{"Organize Macros", "Swap with", "Swap with"}));
-    Bytes expected = Swapped(before, 0, 119);
+    Bytes expected = before;
+    SwapItems(expected, Macro(0), Macro(119));
     for (std::size_t button = 0; button < 12; ++button) {
-        expected = Swapped(expected, button, 24 + button);
+        SwapItems(expected, Macro(button), Macro(24 + button));
     }
     PutCode(expected, 0, StartsMacro(28));   // macro 4 went to page 3
     PutCode(expected, 13, StartsMacro(29));  // and macro 5
@@ -486,57 +469,27 @@ TEST_F(OrganizeMacrosTest, ChoosingAMacroWithNoMovePendingShowsIt) {
     EXPECT_EQ(Status(), "Moved 2 macros; no hotkeys follow");
     EXPECT_EQ(Form().SpinEdit1->Value(), 100) << "macro 101 shown at its new number";
     EXPECT_EQ(Form().Edit6->text(), "M100.1");
-    EXPECT_EQ(Probe().Image(), Swapped(before, 99, 100));
-}
-
-// The record after the macros' swaps in turn, each hotkey slot that started one of the two
-// starting it at its new number.
-Bytes Moved(Bytes record, const std::vector<std::pair<std::size_t, std::size_t>>& swaps) {
-    for (const auto& [a, b] : swaps) {
-        record = Swapped(record, a, b);
-        for (std::size_t slot = 0; slot < kHotKeys.size / 4; ++slot) {
-            std::uint32_t code = 0;
-            for (std::size_t i = 0; i < 4; ++i) {
-                code = code << 8 | record[HotKey(slot).offset + i];
-            }
-            const std::uint32_t startsA = StartsMacro(static_cast<std::uint32_t>(a));
-            const std::uint32_t startsB = StartsMacro(static_cast<std::uint32_t>(b));
-            if (code == startsA || code == startsB) {
-                PutCode(record, slot, code == startsA ? startsB : startsA);
-            }
-        }
-    }
-    return record;
-}
-
-// The swaps that move page a's twelve macros onto page b's buttons and back.
-std::vector<std::pair<std::size_t, std::size_t>> PageSwaps(std::size_t a, std::size_t b) {
-    std::vector<std::pair<std::size_t, std::size_t>> swaps;
-    for (std::size_t button = 0; button < 12; ++button) {
-        swaps.emplace_back(a * 12 + button, b * 12 + button);
-    }
-    return swaps;
+    EXPECT_EQ(Probe().Image(), Moved(before, {{99, 100}}));
 }
 
 // Typing in the macro fields that Keep Macro has not stored yet stays with the macro it was
 // typed for: the editor shows that macro at its new number, the typing still in its fields. A
 // move of more than one place, or of its page, takes it where no single exchange would.
 TEST_F(OrganizeMacrosTest, UnkeptEditsGoWithTheirMacro) {
-    using Swaps = std::vector<std::pair<std::size_t, std::size_t>>;
     const auto down = [](int times) {
         for (int i = 0; i < times; ++i) {
             PressAtFocus({Qt::ALT | Qt::Key_Down});
         }
     };
-    const auto concat = [](Swaps a, const Swaps& b) {
+    const auto concat = [](MacroSwaps a, const MacroSwaps& b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;
     };
-    const Swaps threeDown = {{4, 5}, {5, 6}, {6, 7}};
+    const MacroSwaps threeDown = {{4, 5}, {5, 6}, {6, 7}};
     const struct {
         const char* what;
         std::function<void(OrganizeControls& c)> move;
-        Swaps swaps;
+        MacroSwaps swaps;
         int number;  // where the editor finds macro 5
     } cases[] = {
         {"one place down", [&](OrganizeControls&) { down(1); }, {{4, 5}}, 6},
@@ -611,7 +564,7 @@ void DropOnto(QTreeWidget* list, const QTreeWidgetItem& dragged, QTreeWidgetItem
 // A macro dropped on another swaps the two and no other, the first and the last macro too; a
 // page dropped on another page swaps the two pages.
 TEST_F(OrganizeMacrosTest, AMacroDroppedOnAnotherAndAPageOnAnotherPageSwap) {
-    const std::vector<std::pair<std::size_t, std::size_t>> drops = {{3, 40}, {0, 30}, {119, 1}};
+    const MacroSwaps drops = {{3, 40}, {0, 30}, {119, 1}};
     Organize([&drops](QDialog&, OrganizeControls& c) {
         std::vector<int> held(120);  // the macro each row holds, as the drops left it
         std::iota(held.begin(), held.end(), 0);
@@ -638,7 +591,7 @@ TEST_F(OrganizeMacrosTest, AMacroDroppedOnAnotherAndAPageOnAnotherPageSwap) {
         EXPECT_EQ(c.Page(1)->childCount(), 12);
         c.ok->click();
     });
-    std::vector<std::pair<std::size_t, std::size_t>> swaps = drops;
+    MacroSwaps swaps = drops;
     for (const auto& swap : PageSwaps(1, 9)) {
         swaps.push_back(swap);
     }

@@ -44,6 +44,8 @@
 namespace tarnel::ui::test {
 namespace {
 
+namespace record = tarnel::test::record;
+
 using controls::ContrastRatio;
 using controls::kReadableContrast;
 using controls::Tag;
@@ -55,9 +57,9 @@ constexpr std::uint16_t kSenseHeading = 10240;
 
 // A character whose slots and macros hold texts wider than their fields.
 void WriteLongTexts(const std::string& path) {
-    tarnel::test::WriteBytes(path, Bytes(TTarnels::kRecordSize, 0));
+    tarnel::test::WriteBytes(path, Bytes(record::kRecordSize, 0));
     TTarnels opts(path);
-    for (int i = 0; i < TTarnels::kMacroCount; ++i) {
+    for (int i = 0; i < record::kMacroCount; ++i) {
         TMacro macro;
         macro.Label = "Wwwwwww";
         for (std::string& line : macro.Lines) {
@@ -68,7 +70,7 @@ void WriteLongTexts(const std::string& path) {
     for (int slot = 0; slot < 100; ++slot) {
         opts.SetHotKey(slot, slot % 2 == 0 ? kCombatSkill1 : kRangeAttack);
     }
-    for (int slot = 0; slot < TTarnels::kSkillCount; ++slot) {
+    for (int slot = 0; slot < record::kSkillCount; ++slot) {
         opts.SetSkill(slot, kSummonWarder);
     }
     opts.Save();
@@ -242,7 +244,7 @@ TEST(DesignedFontTest, TakesTheFirstUsableFamilyClosestFirst) {
 }
 
 TEST_F(ReadsRightTest, SlotMenuSeparatorsAreDrawnAsPlainLines) {
-    WriteCharacter("Bob_alpha.opt", Bytes(TTarnels::kRecordSize, 0));
+    WriteCharacter("Bob_alpha.opt", Bytes(record::kRecordSize, 0));
     Start();
     Open("Bob_alpha.opt");
     int separators = 0;
@@ -285,7 +287,7 @@ TEST_F(ReadsRightTest, DropDownKeysOpenASlotsMenuAndThePickIsStored) {
          Qt::Key_Down, Qt::AltModifier, "PopupMenu2",
          [](const TTarnels& o) { return o.GetSkill(6) == kSenseHeading; }},
     };
-    WriteCharacter("Bob_alpha.opt", Bytes(TTarnels::kRecordSize, 0));
+    WriteCharacter("Bob_alpha.opt", Bytes(record::kRecordSize, 0));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Start();

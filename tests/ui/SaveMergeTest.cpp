@@ -84,7 +84,7 @@ TEST_F(SaveMergeTest, SaveAnywayKeepsThePlayersLineAndTheGamesOtherBytesAndShows
     EXPECT_EQ(Form().Edit4->text(), "/sit");
     EXPECT_EQ(Form().Edit5->text(), "/typed") << "typing not yet kept stays";
     EXPECT_EQ(Probe().MacroItem(1)->text(), "Camp");
-    EXPECT_EQ(Probe().MacroItem(TTarnels::kMacroCount + 1)->text(), "Camp");
+    EXPECT_EQ(Probe().MacroItem(kMacroCount + 1)->text(), "Camp");
     EXPECT_EQ(Form().Edit8->text(), "12345678");
     EXPECT_EQ(Form().Edit18->text(), "ABCD");
     EXPECT_EQ(Form().Memo1->Text(), "Camped");

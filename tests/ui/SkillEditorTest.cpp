@@ -15,6 +15,8 @@
 namespace tarnel::ui::test {
 namespace {
 
+namespace record = tarnel::test::record;
+
 using tarnel::test::ChangedOffsets;
 using Offsets = std::vector<std::size_t>;
 using Stored = std::array<std::uint8_t, 2>;
@@ -204,7 +206,7 @@ TEST_F(SkillEditorTest, PickingASkillWritesExactlyTheSlotsTwoBytesAndRedrawsEver
     const Bytes saved = tarnel::test::ReadBytes(path);
     EXPECT_EQ(ChangedOffsets(Probe().Image(), saved), Offsets{});
     // The last skill slot, the two bytes before the inspection text.
-    const auto lastSkill = saved.begin() + TTarnels::kInspectionOffset - 2;
+    const auto lastSkill = saved.begin() + record::kInspection.offset - 2;
     EXPECT_EQ(Bytes(lastSkill, lastSkill + 2), (Bytes{0xFF, 0xFF}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }

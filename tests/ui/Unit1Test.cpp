@@ -20,6 +20,8 @@
 namespace tarnel::ui::test {
 namespace {
 
+namespace record = tarnel::test::record;
+
 using tarnel::test::ReadBytes;
 
 // What the window enables, attaches and shows with no file open and with one open.
@@ -70,7 +72,7 @@ std::optional<std::string> WrongTypeRegistry(const std::string&, const std::stri
 
 TEST_F(WindowShellTest, OpenCloseAndOpenAnotherMoveBetweenTheTwoStates) {
     WriteCharacter("Bob_alpha.opt", SampleImage());
-    WriteCharacter("Ann_beta.opt", Bytes(TTarnels::kRecordSize, 0));
+    WriteCharacter("Ann_beta.opt", Bytes(record::kRecordSize, 0));
     WriteServerNames("[EQServerNames]\r\nalpha=Alpha Prime\r\n");
     TForm1& window = Start();
     ExpectState(window, false);
@@ -150,7 +152,7 @@ TEST_F(WindowShellTest, AFailedOpenLeavesNoFileOpen) {
 TEST_F(WindowShellTest, EntriesOfNamesThatDifferOnlyInCaseOpenTheirOwnFile) {
     WriteCharacter("Bob_alpha.opt", SampleImage());
     Bytes other = SampleImage();
-    other[TTarnels::kInspectionOffset] = 'J';
+    other[record::kInspection.offset] = 'J';
     WriteCharacter("BOB_alpha.opt", other);
     Start();
     Open("BOB_alpha.opt");
@@ -166,7 +168,7 @@ TEST_F(WindowShellTest, FileOpenListsTheCharactersByNameAndEachEntryOpensItsOwn)
                                             "alice_alpha.opt"};
     for (const std::string& name : names) {
         Bytes image = SampleImage();
-        image[TTarnels::kInspectionOffset] = static_cast<std::uint8_t>(name[0]);
+        image[record::kInspection.offset] = static_cast<std::uint8_t>(name[0]);
         WriteCharacter(name, image);
     }
     Start();
@@ -234,7 +236,7 @@ TEST_F(WindowShellTest, AFailedBackupStillSavesAndSaysSo) {
         "Backup|No backup copy was made of " + FullPathInGame("Bob_alpha.opt") + ": ";
     EXPECT_TRUE(warnings[0].startsWith(said)) << warnings[0].toStdString();
     EXPECT_GT(warnings[0].size(), said.size()) << "the reason follows";
-    EXPECT_EQ(ReadBytes(game.File("Bob_alpha.opt"))[TTarnels::kInspectionOffset], 'y');
+    EXPECT_EQ(ReadBytes(game.File("Bob_alpha.opt"))[record::kInspection.offset], 'y');
 }
 
 TEST_F(WindowShellTest, AFileAnotherProgramChangedIsSavedOverOnlyWhenThePlayerSaysSo) {
@@ -268,11 +270,11 @@ TEST_F(WindowShellTest, AFileAnotherProgramChangedIsSavedOverOnlyWhenThePlayerSa
     EXPECT_EQ(questions, (QStringList{question, question}));
     EXPECT_EQ(ReadBytes(backup), camped) << "the backup holds what was on disk";
     const Bytes saved = ReadBytes(path);
-    EXPECT_EQ(std::string(saved.begin() + TTarnels::kInspectionOffset, saved.begin() + 37645),
+    EXPECT_EQ(std::string(saved.begin() + record::kInspection.offset, saved.begin() + 37645),
               "yzHello there");
     for (const std::size_t offset : tarnel::test::ChangedOffsets(camped, saved)) {
-        EXPECT_GE(offset, TTarnels::kInspectionOffset) << "the rest is the game's";
-        EXPECT_LT(offset, TTarnels::kInspectionOffset + TTarnels::kInspectionSize);
+        EXPECT_GE(offset, record::kInspection.offset) << "the rest is the game's";
+        EXPECT_LT(offset, record::kInspection.offset + record::kInspection.size);
     }
     EXPECT_EQ(information.size(), 2);
 
@@ -361,7 +363,7 @@ TEST_F(WindowShellTest, StartUpReadsTheRegistryOnce) {
 }
 
 TEST_F(WindowShellTest, TypingStopsAtEachFieldsLimit) {
-    WriteCharacter("Bob_alpha.opt", Bytes(TTarnels::kRecordSize, 0));
+    WriteCharacter("Bob_alpha.opt", Bytes(record::kRecordSize, 0));
     Start();
     Open("Bob_alpha.opt");
     const QString many(250, 'w');
@@ -507,7 +509,7 @@ TEST_F(WindowShellTest, TheWindowKeepsItsPlaceWhereItFitsAndElseMovesOnTheScreen
 }
 
 TEST_F(WindowShellTest, AnErrorInAHandlerIsShownAndTheWindowGoesOn) {
-    WriteCharacter("Bob_alpha.opt", Bytes(TTarnels::kRecordSize, 0));
+    WriteCharacter("Bob_alpha.opt", Bytes(record::kRecordSize, 0));
     Start();
     Open("Bob_alpha.opt");
     Form().SpinEdit1->SetText("121");
@@ -600,7 +602,7 @@ TEST_F(WindowShellTest, TheAboutBoxIsMadeOnceOnFirstHelpAboutAfterTheWindowsStar
 // Start-up shows none of the popup menus, so none is made until a file opens; they are made
 // once and kept from one file to the next.
 TEST_F(WindowShellTest, ThePopupMenusAreMadeWhenTheFirstFileOpens) {
-    WriteCharacter("Bob_alpha.opt", Bytes(TTarnels::kRecordSize, 0));
+    WriteCharacter("Bob_alpha.opt", Bytes(record::kRecordSize, 0));
     TForm1& window = Start();
     const auto popups = [&window] {
         return window.findChildren<QMenu*>(QRegularExpression("^PopupMenu[123]$"),

@@ -11,6 +11,8 @@
 
 namespace tarnel::ui::test {
 
+namespace record = tarnel::test::record;
+
 void WindowTest::SetUp() {
     const std::filesystem::path oldFolder = std::filesystem::current_path();
     std::filesystem::current_path(game.Root());
@@ -83,8 +85,8 @@ Bytes SampleImage() {
     Bytes image = tarnel::test::PatternImage();
     // Readable texts where the editors show them.
     const std::string inspection = "Hello there";
-    std::copy(inspection.begin(), inspection.end(), image.begin() + TTarnels::kInspectionOffset);
-    image[TTarnels::kInspectionOffset + inspection.size()] = 0;
+    std::copy(inspection.begin(), inspection.end(), image.begin() + record::kInspection.offset);
+    image[record::kInspection.offset + inspection.size()] = 0;
     return image;
 }
 

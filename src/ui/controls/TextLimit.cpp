@@ -1,6 +1,6 @@
 #include "controls/TextLimit.h"
 
-#include "text/CodePage1252.h"
+#include "text/CodePage1252Qt.h"
 
 #include <algorithm>
 #include <limits>
@@ -29,9 +29,7 @@ QString Storable(const QString& text) {
     QString kept = text;
     kept.remove(QChar::Null);
     // As the code page gives it back: what it lacks shows as the '?' a save would store.
-    const QStringView view(kept);
-    return QString::fromStdU16String(cp1252::ToUtf16(cp1252::FromUtf16(
-        std::u16string_view(view.utf16(), static_cast<std::size_t>(view.size())))));
+    return cp1252::ToQString(cp1252::FromQString(kept));
 }
 
 QString FirstLine(const QString& text) {
