@@ -1,6 +1,7 @@
 // Where the macro exchange dialogs start, and what the window remembers of them between runs.
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 
 #include <filesystem>
 
@@ -130,6 +131,17 @@ TEST_F(ExchangeFolderTest, AFailedImportIsNotRemembered) {
     EXPECT_EQ(QFileInfo(RememberedExchangeFolder()), Folder(exported));
     Export(std::nullopt);
     EXPECT_EQ(LastStart(), Folder(exported));
+}
+
+// The folder goes to Tarnel's own INI file, Tarnel/Tarnel.ini in the user's settings folder,
+// the file earlier versions of Tarnel kept it in, so that an update finds it.
+TEST_F(ExchangeFolderTest, TheFolderIsKeptInTarnelsOwnIniFile) {
+    tarnel::test::TempDir folder;
+    RememberExchangeFolder(Q(folder.Path()));
+    const QSettings own(QSettings::IniFormat, QSettings::UserScope, "Tarnel", "Tarnel");
+    EXPECT_TRUE(own.fileName().endsWith("/Tarnel/Tarnel.ini")) << own.fileName().toStdString();
+    EXPECT_EQ(own.value("ExchangeFolder").toString(), Q(folder.Path()));
+    EXPECT_EQ(RememberedExchangeFolder(), Q(folder.Path()));
 }
 
 #ifndef _WIN32
