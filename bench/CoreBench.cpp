@@ -24,7 +24,7 @@ void BM_Create(benchmark::State& state) {
     WriteRecord(dir.File("Bob_alpha.opt"));
     for (auto _ : state) {
         TTarnels opts(dir.File("Bob_alpha.opt"));
-        benchmark::DoNotOptimize(opts.Data.data());
+        benchmark::DoNotOptimize(opts.Data().data());
     }
 }
 BENCHMARK(BM_Create);

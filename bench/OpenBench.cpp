@@ -84,7 +84,7 @@ void BM_LoadCharacter(benchmark::State& state) {
     const std::string path = scene.Character(0);
     for (auto _ : state) {
         auto opts = std::make_unique<TTarnels>(path);
-        benchmark::DoNotOptimize(opts->Data.data());
+        benchmark::DoNotOptimize(opts->Data().data());
     }
 }
 BENCHMARK(BM_LoadCharacter)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -28,7 +28,7 @@ Bytes MakeImage(Fill fill) {
     tarnel::test::WriteBytes(path, Bytes(TTarnels::kRecordSize, 0));
     TTarnels opts(path);
     fill(opts);
-    return Bytes(opts.Data.begin(), opts.Data.end());
+    return Bytes(opts.Data().begin(), opts.Data().end());
 }
 
 }  // namespace

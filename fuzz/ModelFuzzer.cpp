@@ -53,7 +53,7 @@ void ExpectOutOfRange(const TTarnels& opts, const Image& before, Call call) {
     try {
         call();
     } catch (const EIndexOutOfRange&) {
-        TARNEL_FUZZ_CHECK(std::equal(before.begin(), before.end(), opts.Data.begin()));
+        TARNEL_FUZZ_CHECK(std::equal(before.begin(), before.end(), opts.Data().begin()));
         return;
     } catch (...) {
         Fail("an index out of range raised something other than EIndexOutOfRange");
@@ -107,7 +107,7 @@ std::uint32_t Be32(const std::uint8_t* b) {
 }
 
 bool Same(const Image& expected, const TTarnels& opts) {
-    return std::equal(expected.begin(), expected.end(), opts.Data.begin());
+    return std::equal(expected.begin(), expected.end(), opts.Data().begin());
 }
 
 // A text taken from the input at offset, of any length up to count, NULs included.
@@ -251,8 +251,8 @@ std::string AfterExchange(std::string text) {
 bool OnlyMacrosDiffer(const Image& a, const TTarnels& b) {
     const auto begin = static_cast<std::ptrdiff_t>(kMacros.offset);
     const auto end = static_cast<std::ptrdiff_t>(kMacros.end());
-    return std::equal(a.begin(), a.begin() + begin, b.Data.begin()) &&
-           std::equal(a.begin() + end, a.end(), b.Data.begin() + end);
+    return std::equal(a.begin(), a.begin() + begin, b.Data().begin()) &&
+           std::equal(a.begin() + end, a.end(), b.Data().begin() + end);
 }
 
 void CheckExchange(const TTarnels& opts, const std::string& optPath, std::string_view file,

@@ -44,8 +44,10 @@ BackupResult MakeFirstSaveBackup(const std::string& optionFile) {
 }
 
 BackupResult MakeFirstSaveBackup(const TTarnels& opened) {
+    // The copy is of whatever the name leads to: a name that leads elsewhere now, or a file
+    // the save would refuse, must not become this character's one backup.
     opened.CheckSavable();
-    return MakeFirstSaveBackup(opened.FileName);
+    return MakeFirstSaveBackup(opened.FileName());
 }
 
 }  // namespace tarnel

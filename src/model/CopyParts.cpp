@@ -50,10 +50,7 @@ void CopyParts(TTarnels& target, const std::string& sourcePath, const TCopyParts
         throw EInOutError(kReadBeyondEndOfFile);
     }
     const auto* source = reinterpret_cast<const std::uint8_t*>(read.bytes.data());
-    for (const TRecordItem& item : ChosenItems(parts)) {
-        std::copy_n(source + item.Offset, item.Length(),
-                    target.Data.begin() + static_cast<std::ptrdiff_t>(item.Offset));
-    }
+    target.TakeItems(std::span(source, read.bytes.size()), ChosenItems(parts));
 }
 
 }  // namespace tarnel

@@ -1,6 +1,7 @@
 #include "model/FileOnDisk.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 #include "model/Tarnels.h"
@@ -62,7 +63,7 @@ std::vector<std::uint8_t> FileOnDisk::ReadHead() const {
     return bytes;
 }
 
-std::vector<std::uint8_t> FileOnDisk::MergedWith(const Record& edited) const {
+std::optional<std::vector<std::uint8_t>> FileOnDisk::SaveBase() const {
     // One record and a byte first: a file is one record long but for a rare few. Only a longer
     // one is read again, up to one byte more than the most kept, to tell a file that is larger
     // still; a mebibyte cleared for every save cost a third of the save.
@@ -73,10 +74,11 @@ std::vector<std::uint8_t> FileOnDisk::MergedWith(const Record& edited) const {
         head = files::ReadFileHead(path_, now, kForSaving);
     }
     if (head.failure) {
-        // Nothing of the game's is left to keep; the record as read, with the edits, is the
-        // last one known.
         if (head.failure->ErrorCode == kFileNotFound) {
-            return std::vector<std::uint8_t>(edited.begin(), edited.end());
+            return std::nullopt;
+        }
+        if (!head.reason.empty()) {
+            ThrowInOutError(head.failure->ErrorCode, head.reason);
         }
         throw *head.failure;
     }
@@ -96,6 +98,17 @@ std::vector<std::uint8_t> FileOnDisk::MergedWith(const Record& edited) const {
     } else if (now.size() > TTarnels::kMostKeptFileSize) {
         ThrowInOutError(kFileAccessDenied, files::kFileTooLarge);
     }
+    return now;
+}
+
+std::vector<std::uint8_t> FileOnDisk::MergedWith(const Record& edited) const {
+    std::optional<std::vector<std::uint8_t>> base = SaveBase();
+    if (!base) {
+        // Nothing of the game's is left to keep; the record as read, with the edits, is the
+        // last one known.
+        return std::vector<std::uint8_t>(edited.begin(), edited.end());
+    }
+    std::vector<std::uint8_t>& now = *base;
     Record read = read_;
     moved_.ForEachSwap([&](int a, int b) {
         TTarnels::SwapMacrosIn(read, a, b);
@@ -106,6 +119,9 @@ std::vector<std::uint8_t> FileOnDisk::MergedWith(const Record& edited) const {
 }
 
 void FileOnDisk::Save(const Record& edited) {
+    // The model's own word to every caller, whatever it checked before: the folder and link
+    // rules hold against the file as opened, which the write's own check, against the last
+    // look (compared_), cannot see.
     CheckSameFile();
     const std::vector<std::uint8_t> bytes = MergedWith(edited);
     try {
@@ -158,9 +174,9 @@ void FileOnDisk::CheckSameFile() const {
     }
 }
 
-void FileOnDisk::CheckSavable(const Record& edited) const {
+void FileOnDisk::CheckSavable() const {
     CheckSameFile();
-    MergedWith(edited);  // refuses a file that holds no record to lay the edits over
+    SaveBase();  // refuses a file that holds no record to lay the edits over
 }
 
 }  // namespace tarnel

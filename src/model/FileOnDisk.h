@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,18 @@ class FileOnDisk {
     bool Changed();
     bool AnotherFile() const;
     void CheckSameFile() const;
-    void CheckSavable(const Record& edited) const;
+    void CheckSavable() const;
+
+    const std::string& Path() const { return path_; }
 
   private:
     // Up to one byte more than a record from the start of the file, as Changed compares.
     std::vector<std::uint8_t> ReadHead() const;
-    // The bytes a save writes: the file as it is now with the edits laid over it.
+    // What a save starts from: the record read when no other program wrote the file since,
+    // else the file as it is now (with what lies beyond the record, up to the most kept);
+    // nothing when the file is gone. Throws where a save refuses the file.
+    std::optional<std::vector<std::uint8_t>> SaveBase() const;
+    // The bytes a save writes: SaveBase with the moves made and the edits laid over it.
     std::vector<std::uint8_t> MergedWith(const Record& edited) const;
 
     std::string path_;

@@ -92,16 +92,26 @@ constexpr std::string_view kLineKeys[TMacro::kLineCount] = {"Line0", "Line1", "L
 
 }  // namespace
 
-TTarnels::TTarnels(std::string path)
-    : FileName(std::move(path)), disk_(std::make_unique<FileOnDisk>(FileName)) {
-    Data = disk_->LastRead();
+TTarnels::TTarnels(std::string path) : disk_(std::make_unique<FileOnDisk>(std::move(path))) {
+    data_ = disk_->LastRead();
+}
+
+const std::string& TTarnels::FileName() const {
+    return disk_->Path();
+}
+
+void TTarnels::TakeItems(std::span<const std::uint8_t> source, std::span<const TRecordItem> items) {
+    for (const TRecordItem& item : items) {
+        std::copy_n(source.begin() + static_cast<std::ptrdiff_t>(item.Offset), item.Length(),
+                    data_.begin() + static_cast<std::ptrdiff_t>(item.Offset));
+    }
 }
 
 TTarnels::~TTarnels() = default;
 
 void TTarnels::Save() {
-    disk_->Save(Data);
-    Data = disk_->LastRead();
+    disk_->Save(data_);
+    data_ = disk_->LastRead();
 }
 
 bool TTarnels::ChangedOnDisk() {
@@ -117,7 +127,7 @@ void TTarnels::CheckSameFile() const {
 }
 
 void TTarnels::CheckSavable() const {
-    disk_->CheckSavable(Data);
+    disk_->CheckSavable();
 }
 
 void TTarnels::CheckSlot(int slot, int count, const char* operation) {
@@ -128,27 +138,27 @@ void TTarnels::CheckSlot(int slot, int count, const char* operation) {
 
 std::uint32_t TTarnels::GetHotKey(int slot) const {
     CheckSlot(slot, kHotKeyCount, "GetHotKey function");
-    const std::uint32_t code = CodeOf(ItemBytes(Data, layout::kHotKeys, slot));
+    const std::uint32_t code = CodeOf(ItemBytes(data_, layout::kHotKeys, slot));
     return code == 0 ? kEmptyHotKey : code;
 }
 
 void TTarnels::SetHotKey(int slot, std::uint32_t code) {
     CheckSlot(slot, kHotKeyCount, "SetHotKey procedure");
-    StoreCode(ItemBytes(Data, layout::kHotKeys, slot), code);
+    StoreCode(ItemBytes(data_, layout::kHotKeys, slot), code);
 }
 
 std::uint16_t TTarnels::GetSkill(int slot) const {
     CheckSlot(slot, kSkillCount, "GetSkill function");
-    return static_cast<std::uint16_t>(CodeOf(ItemBytes(Data, layout::kSkills, slot)));
+    return static_cast<std::uint16_t>(CodeOf(ItemBytes(data_, layout::kSkills, slot)));
 }
 
 void TTarnels::SetSkill(int slot, std::uint16_t code) {
     CheckSlot(slot, kSkillCount, "SetSkill procedure");
-    StoreCode(ItemBytes(Data, layout::kSkills, slot), code);
+    StoreCode(ItemBytes(data_, layout::kSkills, slot), code);
 }
 
 TMacro TTarnels::GetMacro(int index) const {
-    return MacroIn(Data, index);
+    return MacroIn(data_, index);
 }
 
 TMacro TTarnels::MacroIn(const Record& record, int index) {
@@ -158,7 +168,7 @@ TMacro TTarnels::MacroIn(const Record& record, int index) {
 
 void TTarnels::SetMacro(int index, const TMacro& macro) {
     CheckSlot(index, kMacroCount, "SetMacro procedure");
-    MacroToOptMacro(macro, ItemBytes(Data, layout::kMacros, index));
+    MacroToOptMacro(macro, ItemBytes(data_, layout::kMacros, index));
 }
 
 void TTarnels::SwapMacros(int a, int b) {
@@ -167,7 +177,7 @@ void TTarnels::SwapMacros(int a, int b) {
     if (a == b) {
         return;
     }
-    SwapMacrosIn(Data, a, b);
+    SwapMacrosIn(data_, a, b);
     disk_->Swapped(a, b);
 }
 
@@ -188,18 +198,18 @@ void TTarnels::SwapMacrosIn(std::span<std::uint8_t> record, int a, int b) {
 }
 
 std::string TTarnels::GetInspection() const {
-    return InspectionFieldToStr(Data);
+    return InspectionFieldToStr(data_);
 }
 
 void TTarnels::SetInspection(const std::string& text) {
-    StrToInspectionField(text, Data);
+    StrToInspectionField(text, data_);
 }
 
 void TTarnels::ExportMacros(const std::string& path) const {
     IniFile ini(path);
     for (int i = 0; i < kMacroCount; ++i) {
         const std::string section = SectionName(i);
-        const ConstBytes stored = ItemBytes(Data, layout::kMacros, i);
+        const ConstBytes stored = ItemBytes(data_, layout::kMacros, i);
         ini.WriteString(section, "Label", LabelText(stored));
         ini.WriteString(section, "Color", std::to_string(ColorOf(stored)));
         for (int j = 0; j < TMacro::kLineCount; ++j) {

@@ -65,7 +65,7 @@ class TTarnels {
     TTarnels(const TTarnels&) = delete;
     TTarnels& operator=(const TTarnels&) = delete;
 
-    // Writes the record back to FileName, replacing the file safely: on failure the file on disk
+    // Writes the record back to FileName(), replacing the file safely: on failure the file on disk
     // is as it was (or, written in place, holds what was being written) and Data is unchanged.
     // The game may have rewritten the file since it was read; the record written is the file
     // as it is now with the player's edits laid over it, item by item (a macro's label, each of
@@ -93,7 +93,7 @@ class TTarnels {
     // read or saved: another program put a new file in its place.
     bool AnotherFileOnDisk() const;
 
-    // Throws EInOutError "File access denied", with the reason nested, unless FileName still
+    // Throws EInOutError "File access denied", with the reason nested, unless FileName() still
     // leads to the file the last ChangedOnDisk compared (or the one last read or saved), is
     // looked up in the folder it was opened in (kFileMovedReason otherwise: a link to a folder
     // on the way was led elsewhere), and is no symbolic link that was not there when the file
@@ -135,11 +135,19 @@ class TTarnels {
     void ExportMacros(const std::string& path) const;
     int ImportMacros(const std::string& path);
 
-    std::string FileName;
-    Record Data{};
+    // Copies each of items, whole, from source (a record's bytes, at least kRecordSize) into
+    // the record: the model's way for another character's items to come in.
+    void TakeItems(std::span<const std::uint8_t> source, std::span<const TRecordItem> items);
+
+    // The path the object was created from; Save writes to it.
+    const std::string& FileName() const;
+    // The whole record, as edited; only the operations above write it.
+    const Record& Data() const { return data_; }
 
   private:
     static void CheckSlot(int slot, int count, const char* operation);
+
+    Record data_{};
 
     // What was read, what is on disk and which file the name led to: the save's side.
     std::unique_ptr<FileOnDisk> disk_;

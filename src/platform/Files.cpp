@@ -108,6 +108,8 @@ void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes)
 
 void SafeWriteFile(const std::string& path, std::span<const std::uint8_t> bytes,
                    const FileIdentity& expected) {
+    // The whole identity, the name's own link and its folder included, before the links are
+    // resolved; the write checks the file it resolved to once more, as it opens it.
     if (IdentifyFile(path) != expected) {
         ThrowFileReplaced();
     }

@@ -353,7 +353,12 @@ ReadAttempt ReadOnce(const std::wstring& source, std::size_t maxSize, std::strin
     Handle in(OpenForReading(source));
     BY_HANDLE_FILE_INFORMATION before{};
     if (!in.valid()) {
-        return {GetLastError(), false};
+        const DWORD error = GetLastError();
+        // A folder refuses to be opened as a file: told as what it is, as the open tells it.
+        const DWORD attributes = GetFileAttributesW(source.c_str());
+        const bool folder =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        return {folder ? static_cast<DWORD>(ERROR_ACCESS_DENIED) : error, false, folder};
     }
     // Pipes, consoles and devices such as "NUL" are no files.
     if (GetFileType(in.get()) != FILE_TYPE_DISK) {

@@ -4,7 +4,7 @@
 
 namespace tarnel::ui {
 
-QString ExchangeStartFolder(const StartPlaces& places) {
+QString DialogStartFolder(const StartPlaces& places) {
     const QFileInfo program(places.ProgramFolder);
     for (const QString& candidate :
          {places.LastUsed, places.GameFolder, places.Documents, places.Home}) {

@@ -197,8 +197,7 @@ void TForm1::FormCreate() {
     GuardedConnect(hints_, &controls::HintTracker::HintChanged, this,
                    [this](const QString& hint) { ApplicationHint(hint); });
     gameFolder_ = discovery::GameFolder();
-    // The macro exchange dialogs find their folder each time they are run (ExchangeFolder).
-    OpenDialog2.InitialDir = FromPath(gameFolder_);
+    // The file dialogs find their folder each time they are run (DialogPlaces).
     ListOptionFiles(gameFolder_);
 }
 
@@ -248,6 +247,9 @@ void TForm1::ShowStatus(const QString& text) {
 
 void TForm1::Open1Click() {
     OpenDialog2.FileName.clear();
+    // Not the current folder, which stands in for a game folder not found: started from its
+    // shortcut, that is the program's own.
+    OpenDialog2.InitialDir = DialogStartFolder(DialogPlaces());
     // The dialog's file is opened without being listed under File > Open, now or later.
     if (OpenDialog2.Execute(this) && discovery::FileExists(ToPath(OpenDialog2.FileName))) {
         OpenOptFile(ToPath(OpenDialog2.FileName));
@@ -282,7 +284,7 @@ void TForm1::OpenOptFile(const std::string& path) {
     ui_->ColorButton->setEnabled(true);
     EnableFileCommands(true);
     setWindowTitle("Tarnel - " +
-                   FromAnsi(discovery::DisplayName(Opts->FileName, discovery::ProgramFolder())));
+                   FromAnsi(discovery::DisplayName(Opts->FileName(), discovery::ProgramFolder())));
     ui_->Memo1->setFocus();
 }
 
@@ -356,7 +358,7 @@ void TForm1::Save1Click() {
         const QString another =
             Opts->AnotherFileOnDisk() ? ": the name now leads to another file" : "";
         if (!controls::AskYesNo(this, "Tarnel",
-                                ShownName(Opts->FileName) +
+                                ShownName(Opts->FileName()) +
                                     " has been changed by another program since it was opened" +
                                     another +
                                     ". Save your changes into it anyway? What the other program "
@@ -368,25 +370,25 @@ void TForm1::Save1Click() {
     switch (backup.Status) {
         case BackupStatus::Made:
             ShowInformation(this, "Backup",
-                            "Saved Backup copy of \"" + FromFullPath(Opts->FileName) + "\" as \"" +
-                                FromFullPath(backup.BackupPath) + "\"");
+                            "Saved Backup copy of \"" + FromFullPath(Opts->FileName()) +
+                                "\" as \"" + FromFullPath(backup.BackupPath) + "\"");
             break;
         case BackupStatus::Failed:
             controls::ShowWarning(this, "Backup",
-                                  "No backup copy was made of " + FromFullPath(Opts->FileName) +
+                                  "No backup copy was made of " + FromFullPath(Opts->FileName()) +
                                       ": " + ShownName(backup.Reason));
             break;
         case BackupStatus::AlreadyKept:
             break;
     }
-    const TTarnels::Record shown = Opts->Data;
+    const TTarnels::Record shown = Opts->Data();
     Opts->Save();
     // Only what the save took from the file, as another program left it, differs from what
     // was shown; a macro field the player has typed in since keeps the typing until Keep Macro.
-    if (Opts->Data != shown) {
+    if (Opts->Data() != shown) {
         ShowModel({.Index = ui_->SpinEdit1->Value() - 1, .Before = &shown});
     }
-    ShowStatus("Saved " + FromFileName(Opts->FileName));
+    ShowStatus("Saved " + FromFileName(Opts->FileName()));
 }
 
 void TForm1::Close1Click() {

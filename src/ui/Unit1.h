@@ -16,6 +16,7 @@
 #include "model/Tarnels.h"
 #include "ui/MenuTables.h"
 #include "ui/SlotEditor.h"
+#include "ui/StartFolder.h"
 
 class QAction;
 class QMenu;
@@ -142,7 +143,10 @@ class TForm1 : public QMainWindow {
     // Macro exchange file.
     void AllMacros1Click();
     void AllMacros2Click();
-    // Where the export and import dialogs start, looked for afresh before each.
+    // The places a file dialog may start in, but the one last used: looked for afresh before
+    // each dialog.
+    StartPlaces DialogPlaces() const;
+    // Where the export and import dialogs start.
     QString ExchangeFolder() const;
     // A macro's caption in both macro menus.
     static QString MacroCaption(const std::string& label);

@@ -54,7 +54,7 @@ void TForm1::CopyfromCharacter1Click() {
     std::vector<TCopySource> sources;
     for (const discovery::OptFileEntry& entry :
          discovery::ListOptFiles(gameFolder_, discovery::ProgramFolder())) {
-        if (!SameFile(entry.Path, Opts->FileName)) {
+        if (!SameFile(entry.Path, Opts->FileName())) {
             sources.push_back({entry.Path, FromAnsi(entry.Caption)});
         }
     }
@@ -65,7 +65,7 @@ void TForm1::CopyfromCharacter1Click() {
     }
     const TCopySource source = *box.Source();
     const TCopyParts parts = box.Parts();
-    const TTarnels::Record before = Opts->Data;
+    const TTarnels::Record before = Opts->Data();
     CopyParts(*Opts, source.Path, parts);
 
     // Every editor shows what the model now holds. The macro editor stays at its number: it

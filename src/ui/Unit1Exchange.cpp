@@ -21,14 +21,18 @@ void TForm1::ConnectExchangeHandlers() {
                              [this] { AllMacros2Click(); });
 }
 
+StartPlaces TForm1::DialogPlaces() const {
+    return {
+        .GameFolder = discovery::IsFoundGameFolder(gameFolder_) ? FromPath(gameFolder_) : QString(),
+        .Documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        .Home = QDir::homePath(),
+        .ProgramFolder = FromPath(discovery::ProgramFolder())};
+}
+
 QString TForm1::ExchangeFolder() const {
-    return ExchangeStartFolder(
-        {.LastUsed = RememberedExchangeFolder(),
-         .GameFolder =
-             discovery::IsFoundGameFolder(gameFolder_) ? FromPath(gameFolder_) : QString(),
-         .Documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-         .Home = QDir::homePath(),
-         .ProgramFolder = FromPath(discovery::ProgramFolder())});
+    StartPlaces places = DialogPlaces();
+    places.LastUsed = RememberedExchangeFolder();
+    return DialogStartFolder(places);
 }
 
 void TForm1::AllMacros1Click() {

@@ -43,7 +43,7 @@ void TForm1::OrganizeMacros1Click() {
         return;
     }
     const int hotKeys = order.HotKeysFollowing(*Opts);
-    const TTarnels::Record before = Opts->Data;
+    const TTarnels::Record before = Opts->Data();
     order.ApplyTo(*Opts);
     // The editor follows the macro it showed to its new number. What was typed into its
     // fields and not kept yet stays there, so Keep Macro stores it into the same macro.

@@ -74,7 +74,7 @@ TEST_F(CopyPartsTest, OnlyTheChosenPartsChangeAndTakeTheSourcesBytes) {
         SCOPED_TRACE(c.name);
         auto opts = Load(target);
         CopyParts(*opts, sourcePath, c.parts);
-        EXPECT_EQ(ToBytes(opts->Data), WithItemsFrom(target, source, c.items));
+        EXPECT_EQ(ToBytes(opts->Data()), WithItemsFrom(target, source, c.items));
         EXPECT_EQ(test::ReadBytes(sourcePath), source);
         EXPECT_EQ(std::filesystem::last_write_time(sourcePath), sourceTime);
         // In memory only: the target's file is as it was until a save.
@@ -107,13 +107,13 @@ TEST_F(CopyPartsTest, CopyingFromTheOpenFileRevertsOnlyTheChosenParts) {
     auto opts = Load(image);
     opts->SetHotKey(3, 0x01000100);
     opts->SetSkill(2, 77);
-    CopyParts(*opts, opts->FileName, {.HotKeys = true});
-    EXPECT_EQ(opts->GetHotKey(3), TTarnels(opts->FileName).GetHotKey(3));
+    CopyParts(*opts, opts->FileName(), {.HotKeys = true});
+    EXPECT_EQ(opts->GetHotKey(3), TTarnels(opts->FileName()).GetHotKey(3));
     EXPECT_EQ(opts->GetSkill(2), 77);
     Bytes expected = image;
     expected[Skill(2).offset] = 0;
     expected[Skill(2).offset + 1] = 77;
-    EXPECT_EQ(ToBytes(opts->Data), expected);
+    EXPECT_EQ(ToBytes(opts->Data()), expected);
 }
 
 // The source fails as loading it would, and nothing of the target changes.
@@ -157,7 +157,7 @@ TEST_F(CopyPartsTest, AnUnreadableOrShortSourceChangesNothing) {
         } catch (const EInOutError& error) {
             EXPECT_EQ(error.what(), opening);
         }
-        EXPECT_EQ(ToBytes(opts->Data), target);
+        EXPECT_EQ(ToBytes(opts->Data()), target);
         if (existed) {
             EXPECT_EQ(test::ReadBytes(c.path), sourceBefore);
         }
@@ -216,10 +216,10 @@ TEST_F(CopyPartsTest, WhatIsNoOptionFileIsRefusedWithTheReason) {
         }
         EXPECT_EQ(reason, c.reason);
         if (*c.reason == 0) {
-            EXPECT_EQ(ToBytes(opts->Data), WithItemsFrom(target, SeededImage(11), kAll));
+            EXPECT_EQ(ToBytes(opts->Data()), WithItemsFrom(target, SeededImage(11), kAll));
         } else {
             EXPECT_EQ(message, "File access denied");
-            EXPECT_EQ(ToBytes(opts->Data), target);
+            EXPECT_EQ(ToBytes(opts->Data()), target);
         }
     }
 }
@@ -262,14 +262,14 @@ TEST_F(CopyPartsTest, ASourceRewrittenMeanwhileGivesOneWholeVersionOrARefusal) {
             ++refused;
             EXPECT_EQ(NestedReason(error), files::kSourceChangedReason);
         }
-        const Bytes now = ToBytes(opts->Data);
+        const Bytes now = ToBytes(opts->Data());
         torn += now != target && now != copied[0] && now != copied[1];
     } while (writing);
     writer.join();
     EXPECT_EQ(torn, 0) << "of " << refused << " refused and the rest copied";
 
     CopyParts(*opts, path, {true, true, true, true});
-    EXPECT_EQ(ToBytes(opts->Data), copied[0]) << "the version written last";
+    EXPECT_EQ(ToBytes(opts->Data()), copied[0]) << "the version written last";
 }
 
 // A backup made read-only, or a file on a read-only disk, can't be opened for editing but can
@@ -299,7 +299,7 @@ TEST_F(CopyPartsTest, AReadOnlySourceIsCopiedFrom) {
     const Bytes target = SeededImage(10);
     auto opts = Load(target);
     CopyParts(*opts, path, {.Macros = true});
-    EXPECT_EQ(ToBytes(opts->Data), WithItemsFrom(target, source, {kMacros}));
+    EXPECT_EQ(ToBytes(opts->Data()), WithItemsFrom(target, source, {kMacros}));
 }
 
 }  // namespace

@@ -55,9 +55,9 @@ TEST_F(ExchangeTest, ExportThenImportGivesAnotherCharacterTheSameMacros) {
     for (int i = 0; i < 120; ++i) {
         bob->SetMacro(i, TrickyMacro(i));
     }
-    const Bytes bobBefore = test::ToBytes(bob->Data);
+    const Bytes bobBefore = test::ToBytes(bob->Data());
     bob->ExportMacros(dir.File("m.tnm"));
-    EXPECT_EQ(test::ToBytes(bob->Data), bobBefore);
+    EXPECT_EQ(test::ToBytes(bob->Data()), bobBefore);
 
     auto alice = NewCharacter("Alice_alpha.opt", 0x55);
     EXPECT_EQ(alice->ImportMacros(dir.File("m.tnm")), 120) << "every section read";
@@ -67,7 +67,7 @@ TEST_F(ExchangeTest, ExportThenImportGivesAnotherCharacterTheSameMacros) {
     }
     // Only the macro area changed in the other character.
     for (const std::size_t offset :
-         test::ChangedOffsets(Bytes(TTarnels::kRecordSize, 0x55), test::ToBytes(alice->Data))) {
+         test::ChangedOffsets(Bytes(TTarnels::kRecordSize, 0x55), test::ToBytes(alice->Data()))) {
         ASSERT_GE(offset, 412u);
         ASSERT_LT(offset, 37612u);
     }
@@ -199,7 +199,7 @@ TEST_F(ExchangeTest, AnExchangeFileThatCannotBeReadChangesNoMacroAndSaysWhy) {
     for (int i = 0; i < 120; ++i) {
         bob->SetMacro(i, TrickyMacro(i));
     }
-    const Bytes before = test::ToBytes(bob->Data);
+    const Bytes before = test::ToBytes(bob->Data());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         try {
@@ -208,7 +208,7 @@ TEST_F(ExchangeTest, AnExchangeFileThatCannotBeReadChangesNoMacroAndSaysWhy) {
         } catch (const EIniFileException& error) {
             EXPECT_EQ(std::string(error.what()), "Unable to read " + c.path + ": " + c.reason);
         }
-        EXPECT_EQ(test::ToBytes(bob->Data), before);
+        EXPECT_EQ(test::ToBytes(bob->Data()), before);
     }
 }
 
@@ -275,7 +275,7 @@ TEST_F(ExchangeTest, Utf16WithoutTheLittleEndianMarkIsNeitherImportedNorWritten)
     for (int i = 0; i < 120; ++i) {
         bob->SetMacro(i, TrickyMacro(i));
     }
-    const Bytes before = test::ToBytes(bob->Data);
+    const Bytes before = test::ToBytes(bob->Data());
     const std::string path = dir.File("macros.tnm");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -286,7 +286,7 @@ TEST_F(ExchangeTest, Utf16WithoutTheLittleEndianMarkIsNeitherImportedNorWritten)
         } catch (const EIniFileException& error) {
             EXPECT_EQ(std::string(error.what()), "Unable to read " + path + ": " + c.reason);
         }
-        EXPECT_EQ(test::ToBytes(bob->Data), before);
+        EXPECT_EQ(test::ToBytes(bob->Data()), before);
         try {
             bob->ExportMacros(path);
             ADD_FAILURE() << "exported";
@@ -322,7 +322,7 @@ TEST_F(ExchangeTest, ExchangeFilesFromTextEditorsImport) {
 
 TEST_F(ExchangeTest, ExportThatCannotWriteRaisesAndChangesNothing) {
     auto bob = NewCharacter("Bob_alpha.opt", 0);
-    const Bytes before = test::ToBytes(bob->Data);
+    const Bytes before = test::ToBytes(bob->Data());
     const std::string path = dir.File("no/such/folder/m.tnm");
     try {
         bob->ExportMacros(path);
@@ -330,7 +330,7 @@ TEST_F(ExchangeTest, ExportThatCannotWriteRaisesAndChangesNothing) {
     } catch (const EIniFileException& error) {
         EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
     }
-    EXPECT_EQ(test::ToBytes(bob->Data), before);
+    EXPECT_EQ(test::ToBytes(bob->Data()), before);
 }
 
 }  // namespace

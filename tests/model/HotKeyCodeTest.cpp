@@ -55,7 +55,7 @@ TEST(HotKeyCodeTest, AMacroCodeIsStoredAsItsFourBytesMostSignificantFirst) {
     TTarnels opts(dir.File("Bob_alpha.opt"));
     opts.SetHotKey(1, MacroHotKey(5));
     const std::size_t at = TTarnels::kHotKeyOffset + 4;
-    EXPECT_EQ(test::Bytes(opts.Data.begin() + at, opts.Data.begin() + at + 4),
+    EXPECT_EQ(test::Bytes(opts.Data().begin() + at, opts.Data().begin() + at + 4),
               (test::Bytes{4, 0, 5, 0}));
     EXPECT_EQ(opts.GetHotKey(1), MacroHotKey(5));
 }

@@ -138,13 +138,13 @@ TEST_F(MacroOrderTest, SwappingExchangesTheTwoMacrosAndTheHotkeysThatStartThem) 
 
         auto opts = Load(before);
         opts->SwapMacros(c.a, c.b);
-        const Bytes after = ToBytes(opts->Data);
+        const Bytes after = ToBytes(opts->Data());
         EXPECT_EQ(after, expected)
             << "differs at " << ::testing::PrintToString(ChangedOffsets(after, expected));
 
         // Swapped back, the record is as it was.
         opts->SwapMacros(c.b, c.a);
-        EXPECT_EQ(ToBytes(opts->Data), before);
+        EXPECT_EQ(ToBytes(opts->Data()), before);
     }
 }
 
@@ -241,7 +241,7 @@ TEST_F(MacroOrderTest, ASavedMoveMovesTheFileAsItIsNowAndLaysOnlyThePlayersEdits
             const Bytes saved = test::ReadBytes(dir.File("Bob_alpha.opt"));
             EXPECT_EQ(saved, c.expected)
                 << "differs at " << ::testing::PrintToString(ChangedOffsets(saved, c.expected));
-            EXPECT_EQ(ToBytes(opts->Data), saved);
+            EXPECT_EQ(ToBytes(opts->Data()), saved);
 
             // Saved, the moves are done: an edit after the save, saved over what the game
             // wrote since, keeps the game's change and lays the edit, and moves nothing again.
@@ -267,7 +267,7 @@ TEST_F(MacroOrderTest, SwappingANumberThatIsNoMacroThrowsAndChangesNothing) {
     for (const auto& [a, b] : {std::pair{-1, 0}, {0, -1}, {0, 120}, {120, 0}, {119, 120}}) {
         SCOPED_TRACE(::testing::Message() << a << " with " << b);
         EXPECT_THROW(opts->SwapMacros(a, b), EIndexOutOfRange);
-        EXPECT_EQ(ToBytes(opts->Data), image);
+        EXPECT_EQ(ToBytes(opts->Data()), image);
     }
 }
 
@@ -337,7 +337,7 @@ TEST_F(MacroOrderTest, AnOrderAppliedPutsEveryMacroWhereItSaysWithItsHotkeys) {
                 expected, slot,
                 StartsMacro(static_cast<std::uint8_t>(order.IndexOf(static_cast<int>(3 * slot)))));
         }
-        const Bytes after = ToBytes(opts->Data);
+        const Bytes after = ToBytes(opts->Data());
         EXPECT_EQ(after, expected)
             << "differs at " << ::testing::PrintToString(ChangedOffsets(after, expected));
     }

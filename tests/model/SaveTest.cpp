@@ -155,7 +155,7 @@ TEST_F(SaveTest, TheFileAsItIsNowGetsThePlayersChangedItemsLaidOverIt) {
         SCOPED_TRACE(c.what);
         auto opts = Open(read);
         c.edit(*opts);
-        const Bytes edited = ToBytes(opts->Data);
+        const Bytes edited = ToBytes(opts->Data());
         Bytes theirs = read;
         c.rewrite(theirs);
         test::WriteBytes(path, theirs);
@@ -165,7 +165,7 @@ TEST_F(SaveTest, TheFileAsItIsNowGetsThePlayersChangedItemsLaidOverIt) {
         const Bytes expected = WithItemsFrom(theirs, edited, c.players);
         EXPECT_EQ(test::ChangedOffsets(test::ReadBytes(path), expected),
                   std::vector<std::size_t>{});
-        EXPECT_EQ(ToBytes(opts->Data), Bytes(expected.begin(), expected.begin() + 37888))
+        EXPECT_EQ(ToBytes(opts->Data()), Bytes(expected.begin(), expected.begin() + 37888))
             << "the model holds what was written";
         EXPECT_FALSE(opts->ChangedOnDisk());
     }
@@ -221,14 +221,14 @@ TEST_F(SaveTest, EachItemChangedAloneIsTheOnlyOneTakenFromThePlayer) {
             SCOPED_TRACE(std::string(file.what) + ": " + c.what);
             auto opts = Open(read);
             c.edit(*opts);
-            const Bytes expected = WithItemsFrom(file.theirs, ToBytes(opts->Data), {c.item});
+            const Bytes expected = WithItemsFrom(file.theirs, ToBytes(opts->Data()), {c.item});
             ASSERT_NE(expected, file.theirs) << "the player's value is not the game's";
             test::WriteBytes(path, file.theirs);
 
             opts->Save();
             EXPECT_EQ(test::ChangedOffsets(test::ReadBytes(path), expected),
                       std::vector<std::size_t>{});
-            EXPECT_EQ(test::ChangedOffsets(ToBytes(opts->Data), expected),
+            EXPECT_EQ(test::ChangedOffsets(ToBytes(opts->Data()), expected),
                       std::vector<std::size_t>{})
                 << "the model holds what was written";
         }
@@ -300,8 +300,8 @@ TEST_F(SaveTest, AnItemWhoseShownValueIsUnchangedKeepsTheFilesBytes) {
         SCOPED_TRACE(c.what);
         auto opts = Open(tails);
         c.edit(*opts);
-        ASSERT_NE(ToBytes(opts->Data), tails) << "the stored bytes changed";
-        const Bytes edited = ToBytes(opts->Data);
+        ASSERT_NE(ToBytes(opts->Data()), tails) << "the stored bytes changed";
+        const Bytes edited = ToBytes(opts->Data());
         Bytes theirs = tails;
         c.rewrite(theirs);
         test::WriteBytes(path, theirs);
@@ -310,7 +310,7 @@ TEST_F(SaveTest, AnItemWhoseShownValueIsUnchangedKeepsTheFilesBytes) {
         const Bytes expected = WithItemsFrom(theirs, edited, c.players);
         EXPECT_EQ(test::ChangedOffsets(test::ReadBytes(path), expected),
                   std::vector<std::size_t>{});
-        EXPECT_EQ(test::ChangedOffsets(ToBytes(opts->Data), expected), std::vector<std::size_t>{})
+        EXPECT_EQ(test::ChangedOffsets(ToBytes(opts->Data()), expected), std::vector<std::size_t>{})
             << "the model holds what was written";
     }
 }
@@ -345,7 +345,7 @@ TEST_F(SaveTest, ASaveMakesTheWrittenRecordTheOneEditsAreToldFrom) {
     opts->SetHotKey(0, 0x04000500);
     ASSERT_TRUE(opts->ChangedOnDisk());
     opts->Save();
-    EXPECT_EQ(test::ReadBytes(path), WithItemsFrom(theirs, ToBytes(opts->Data), {HotKey(0)}));
+    EXPECT_EQ(test::ReadBytes(path), WithItemsFrom(theirs, ToBytes(opts->Data()), {HotKey(0)}));
     EXPECT_NE(opts->GetSkill(2), 0x1100) << "the game's skill, not the one saved before";
 }
 
@@ -378,7 +378,7 @@ TEST_F(SaveTest, WhereNoRecordIsLeftTheSaveRefusesOrWritesTheRecordAnew) {
         SCOPED_TRACE(c.what);
         auto opts = Open(read);
         opts->SetInspection("Mine");
-        const Bytes edited = ToBytes(opts->Data);
+        const Bytes edited = ToBytes(opts->Data());
         c.rewrite();
         const std::optional<Bytes> left =
             std::filesystem::exists(path) ? std::optional(test::ReadBytes(path)) : std::nullopt;
@@ -393,7 +393,7 @@ TEST_F(SaveTest, WhereNoRecordIsLeftTheSaveRefusesOrWritesTheRecordAnew) {
             EXPECT_FALSE(std::filesystem::exists(backup));
         }
         const std::optional<Failure> failure = SaveFailure(*opts);
-        EXPECT_EQ(ToBytes(opts->Data), edited) << "the edits stay";
+        EXPECT_EQ(ToBytes(opts->Data()), edited) << "the edits stay";
         if (c.message.empty()) {
             EXPECT_FALSE(failure) << failure->message;
             EXPECT_EQ(test::ReadBytes(path),
@@ -506,7 +506,7 @@ TEST_F(SaveTest, NothingIsWrittenOrBackedUpUnlessTheNameLeadsToTheFileCompared) 
         EXPECT_EQ(MakeFirstSaveBackup(opts).Status, BackupStatus::Made);
         opts.Save();
         EXPECT_TRUE(std::filesystem::is_symlink(path));
-        EXPECT_EQ(test::ReadBytes(real), ToBytes(opts.Data));
+        EXPECT_EQ(test::ReadBytes(real), ToBytes(opts.Data()));
         EXPECT_EQ(test::ReadBytes(outside), notes);
         std::filesystem::remove(dir.File("Bob_alpha.bak"));
     }
@@ -563,7 +563,7 @@ TEST_F(SaveTest, AFolderLinkLedElsewhereSendsNothingIntoTheOtherFolder) {
         }
         EXPECT_EQ(MakeFirstSaveBackup(opts).Status, BackupStatus::Made);
         opts.Save();
-        EXPECT_EQ(test::ReadBytes(path), ToBytes(opts.Data));
+        EXPECT_EQ(test::ReadBytes(path), ToBytes(opts.Data()));
         EXPECT_EQ(opts.GetInspection(), "Mine");
         EXPECT_EQ(test::ReadBytes(other.File("Bob_alpha.opt")), others);
         std::filesystem::remove(dir.File("Bob_alpha.bak"));
@@ -576,7 +576,7 @@ TEST_F(SaveTest, AFolderLinkLedElsewhereSendsNothingIntoTheOtherFolder) {
 TEST_F(SaveTest, WhatAFailedWriteLeftOnDiskIsNoOtherProgramsChange) {
     auto opts = Open(read);
     opts->SetInspection("Mine");
-    const Bytes edited = ToBytes(opts->Data);
+    const Bytes edited = ToBytes(opts->Data());
     test::SeamGuard fault(&files::testing::SetOps,
                           test::faults::Faulty(test::faults::InPlaceThenSyncFails));
     const std::optional<Failure> failure = SaveFailure(*opts);
@@ -584,7 +584,7 @@ TEST_F(SaveTest, WhatAFailedWriteLeftOnDiskIsNoOtherProgramsChange) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->message, "I/O error " + std::to_string(EIO));
     ASSERT_EQ(test::ReadBytes(path), edited) << "written in place before the sync failed";
-    EXPECT_EQ(ToBytes(opts->Data), edited);
+    EXPECT_EQ(ToBytes(opts->Data()), edited);
 
     EXPECT_FALSE(opts->ChangedOnDisk());
     Bytes theirs = edited;

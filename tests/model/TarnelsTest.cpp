@@ -39,8 +39,8 @@ class TarnelsTest : public ::testing::Test {
 TEST_F(TarnelsTest, LoadAndSaveWithoutEditsGivesTheSameBytes) {
     const Bytes image = PatternImage();
     auto opts = Load(image);
-    EXPECT_EQ(opts->FileName, dir.File("Bob_alpha.opt"));
-    EXPECT_EQ(ToBytes(opts->Data), image);
+    EXPECT_EQ(opts->FileName(), dir.File("Bob_alpha.opt"));
+    EXPECT_EQ(ToBytes(opts->Data()), image);
     opts->Save();
     EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), image);
     EXPECT_EQ(test::FolderEntries(dir.Path()), std::vector<std::string>{"Bob_alpha.opt"});
@@ -66,7 +66,7 @@ TEST_F(TarnelsTest, LongerFileLoadsItsStartAndIsCutToOneRecordBySave) {
     const Bytes image = PatternImage(40000);
     auto opts = Load(image);
     const Bytes head(image.begin(), image.begin() + TTarnels::kRecordSize);
-    EXPECT_EQ(ToBytes(opts->Data), head);
+    EXPECT_EQ(ToBytes(opts->Data()), head);
     opts->Save();
     EXPECT_EQ(test::ReadBytes(dir.File("Bob_alpha.opt")), head);
 }
@@ -76,7 +76,7 @@ TEST_F(TarnelsTest, HugeFileLoadsOnlyItsFirstRecord) {
     WriteBytes(path, PatternImage());
     std::filesystem::resize_file(path, std::uintmax_t{1} << 30);  // sparse on most file systems
     TTarnels opts(path);
-    EXPECT_EQ(ToBytes(opts.Data), PatternImage());
+    EXPECT_EQ(ToBytes(opts.Data()), PatternImage());
 }
 
 TEST_F(TarnelsTest, OpenFailuresReportTheirOwnError) {
@@ -143,16 +143,16 @@ TEST_F(TarnelsTest, SaveAfterTheFileWasDeletedOrReplacedSinceLoading) {
     const Bytes image = PatternImage();
     auto opts = Load(image);
     opts->SetSkill(0, 7);
-    const Bytes edited = ToBytes(opts->Data);
+    const Bytes edited = ToBytes(opts->Data());
 
     // Compared first, as before every save: a save goes only where the compare looked.
-    std::filesystem::remove(opts->FileName);
+    std::filesystem::remove(opts->FileName());
     ASSERT_TRUE(opts->ChangedOnDisk());
     opts->Save();
-    EXPECT_EQ(test::ReadBytes(opts->FileName), edited) << "a deleted file is written anew";
+    EXPECT_EQ(test::ReadBytes(opts->FileName()), edited) << "a deleted file is written anew";
 
-    std::filesystem::remove(opts->FileName);
-    std::filesystem::create_directory(opts->FileName);
+    std::filesystem::remove(opts->FileName());
+    std::filesystem::create_directory(opts->FileName());
     ASSERT_TRUE(opts->ChangedOnDisk());
     try {
         opts->Save();
@@ -160,8 +160,8 @@ TEST_F(TarnelsTest, SaveAfterTheFileWasDeletedOrReplacedSinceLoading) {
     } catch (const EInOutError& error) {
         EXPECT_STREQ(error.what(), "File access denied");
     }
-    EXPECT_TRUE(std::filesystem::is_directory(opts->FileName));
-    EXPECT_EQ(ToBytes(opts->Data), edited);
+    EXPECT_TRUE(std::filesystem::is_directory(opts->FileName()));
+    EXPECT_EQ(ToBytes(opts->Data()), edited);
 }
 
 // What another program may do to the file while it is open, and whether the model then sees
@@ -203,7 +203,7 @@ TEST_F(TarnelsTest, ChangedOnDiskComparesTheFileWithTheBytesLastRead) {
         std::filesystem::remove_all(dir.File("Bob_alpha.opt"));
         auto opts = Load(image);
         opts->SetSkill(0, 7);  // edits in memory are not the file's change
-        c.disturb(opts->FileName);
+        c.disturb(opts->FileName());
         EXPECT_EQ(opts->ChangedOnDisk(), c.changed);
     }
 }
@@ -211,13 +211,13 @@ TEST_F(TarnelsTest, ChangedOnDiskComparesTheFileWithTheBytesLastRead) {
 TEST_F(TarnelsTest, ASaveMakesTheSavedBytesTheOnesCompared) {
     auto opts = Load(PatternImage());
     opts->SetSkill(0, 7);
-    test::WriteBytes(opts->FileName, test::SeededImage(0x55));
+    test::WriteBytes(opts->FileName(), test::SeededImage(0x55));
     ASSERT_TRUE(opts->ChangedOnDisk());
     opts->Save();
     EXPECT_FALSE(opts->ChangedOnDisk());
-    EXPECT_EQ(test::ReadBytes(opts->FileName), ToBytes(opts->Data));
+    EXPECT_EQ(test::ReadBytes(opts->FileName()), ToBytes(opts->Data()));
 
-    test::WriteBytes(opts->FileName, PatternImage());
+    test::WriteBytes(opts->FileName(), PatternImage());
     EXPECT_TRUE(opts->ChangedOnDisk()) << "the bytes first read are no longer the ones compared";
 }
 
@@ -226,12 +226,12 @@ TEST_F(TarnelsTest, ALongerFileIsUnchangedUntilItsLengthOrFirstRecordChanges) {
     const Bytes image = PatternImage(40000);
     auto opts = Load(image);
     EXPECT_FALSE(opts->ChangedOnDisk());
-    std::filesystem::resize_file(opts->FileName, TTarnels::kRecordSize);
+    std::filesystem::resize_file(opts->FileName(), TTarnels::kRecordSize);
     EXPECT_TRUE(opts->ChangedOnDisk()) << "no longer holds more than a record";
 
     opts->Save();
     EXPECT_FALSE(opts->ChangedOnDisk());
-    std::filesystem::resize_file(opts->FileName, 40000);
+    std::filesystem::resize_file(opts->FileName(), 40000);
     EXPECT_TRUE(opts->ChangedOnDisk());
 }
 
@@ -262,13 +262,13 @@ TEST_F(TarnelsTest, AccessorsChangeOnlyTheirOwnBytes) {
         SCOPED_TRACE(c.name);
         auto opts = Load(image);
         c.edit(*opts);
-        for (const std::size_t offset : ChangedOffsets(image, ToBytes(opts->Data))) {
+        for (const std::size_t offset : ChangedOffsets(image, ToBytes(opts->Data()))) {
             EXPECT_GE(offset, c.first);
             EXPECT_LT(offset, c.first + c.size);
         }
         opts->Save();
         const Bytes saved = test::ReadBytes(dir.File("Bob_alpha.opt"));
-        EXPECT_EQ(saved, ToBytes(opts->Data));
+        EXPECT_EQ(saved, ToBytes(opts->Data()));
         EXPECT_TRUE(std::equal(saved.begin(), saved.begin() + 12, image.begin()));
         EXPECT_TRUE(std::equal(saved.begin() + 37834, saved.end(), image.begin() + 37834));
     }
@@ -279,11 +279,12 @@ TEST_F(TarnelsTest, HotKeyCodesAreStoredMostSignificantByteFirst) {
     EXPECT_EQ(opts->GetHotKey(0), 65535u) << "an all-zero slot is empty";
 
     opts->SetHotKey(0, 16777472);
-    EXPECT_EQ(Bytes(opts->Data.begin() + 12, opts->Data.begin() + 16), (Bytes{1, 0, 1, 0}));
+    EXPECT_EQ(Bytes(opts->Data().begin() + 12, opts->Data().begin() + 16), (Bytes{1, 0, 1, 0}));
     EXPECT_EQ(opts->GetHotKey(0), 16777472u);
 
     opts->SetHotKey(5, 65535);
-    EXPECT_EQ(Bytes(opts->Data.begin() + 32, opts->Data.begin() + 36), (Bytes{0, 0, 0xFF, 0xFF}));
+    EXPECT_EQ(Bytes(opts->Data().begin() + 32, opts->Data().begin() + 36),
+              (Bytes{0, 0, 0xFF, 0xFF}));
     EXPECT_EQ(opts->GetHotKey(5), 65535u);
 
     opts->SetHotKey(99, 0xFFFFFFFF);
@@ -296,11 +297,12 @@ TEST_F(TarnelsTest, SkillCodesHaveNoEmptyRule) {
     auto opts = Load(Bytes(TTarnels::kRecordSize, 0));
     EXPECT_EQ(opts->GetSkill(0), 0);
     opts->SetSkill(9, 65535);
-    EXPECT_EQ(Bytes(opts->Data.begin() + 37630, opts->Data.begin() + 37632), (Bytes{0xFF, 0xFF}));
+    EXPECT_EQ(Bytes(opts->Data().begin() + 37630, opts->Data().begin() + 37632),
+              (Bytes{0xFF, 0xFF}));
     EXPECT_EQ(opts->GetSkill(9), 65535);
     opts->SetSkill(3, 0x1234);
-    EXPECT_EQ(opts->Data[37618], 0x12);
-    EXPECT_EQ(opts->Data[37619], 0x34);
+    EXPECT_EQ(opts->Data()[37618], 0x12);
+    EXPECT_EQ(opts->Data()[37619], 0x34);
     EXPECT_EQ(opts->GetSkill(3), 0x1234);
 }
 
@@ -329,7 +331,7 @@ TEST_F(TarnelsTest, IndexesOutsideTheirRangeAreRejectedWithoutTouchingData) {
             EXPECT_STREQ(error.what(), c.message);
         }
     }
-    EXPECT_EQ(ToBytes(opts->Data), image);
+    EXPECT_EQ(ToBytes(opts->Data()), image);
 }
 
 TEST_F(TarnelsTest, MacroLayoutAndCapacities) {
@@ -342,7 +344,7 @@ TEST_F(TarnelsTest, MacroLayoutAndCapacities) {
     full.Color = 200;
     opts->SetMacro(119, full);
     EXPECT_EQ(opts->GetMacro(119), full);
-    const std::uint8_t* stored = &opts->Data[37302];
+    const std::uint8_t* stored = &opts->Data()[37302];
     EXPECT_EQ(std::string(stored, stored + 7), "1234567");
     EXPECT_EQ(stored[7], 0);
     EXPECT_EQ(stored[8], 0);
@@ -353,7 +355,7 @@ TEST_F(TarnelsTest, MacroLayoutAndCapacities) {
 
     TMacro empty;
     opts->SetMacro(0, empty);
-    EXPECT_EQ(Bytes(opts->Data.begin() + 412, opts->Data.begin() + 412 + 309), Bytes(309, 0));
+    EXPECT_EQ(Bytes(opts->Data().begin() + 412, opts->Data().begin() + 412 + 309), Bytes(309, 0));
     EXPECT_EQ(opts->GetMacro(0), empty);
 
     // Longer texts than a field holds are cut, never spilling into the next field.
@@ -396,16 +398,16 @@ TEST_F(TarnelsTest, InspectionText) {
     EXPECT_EQ(opts->GetInspection(), std::string(202, 'i')) << "a full field reads whole";
 
     opts->SetInspection("");
-    EXPECT_EQ(Bytes(opts->Data.begin() + 37632, opts->Data.begin() + 37834), Bytes(202, 0));
+    EXPECT_EQ(Bytes(opts->Data().begin() + 37632, opts->Data().begin() + 37834), Bytes(202, 0));
 
     opts->SetInspection(std::string(200, 'x'));
-    EXPECT_EQ(opts->Data[37632 + 200], 0);
-    EXPECT_EQ(opts->Data[37632 + 201], 0);
+    EXPECT_EQ(opts->Data()[37632 + 200], 0);
+    EXPECT_EQ(opts->Data()[37632 + 201], 0);
     EXPECT_EQ(opts->GetInspection(), std::string(200, 'x'));
 
     opts->SetInspection(std::string(300, 'y'));
     EXPECT_EQ(opts->GetInspection(), std::string(201, 'y'));
-    EXPECT_EQ(opts->Data[37632 + 201], 0);
+    EXPECT_EQ(opts->Data()[37632 + 201], 0);
 
     opts->SetInspection("line one\r\nline two \xE9");
     EXPECT_EQ(opts->GetInspection(), "line one\r\nline two \xE9");

@@ -113,7 +113,7 @@ std::string RandomText(std::size_t size) {
 
 class HostileInputTest : public WindowTest {
   protected:
-    Bytes Model() { return Bytes(Probe().Opts()->Data.begin(), Probe().Opts()->Data.end()); }
+    Bytes Model() { return Bytes(Probe().Opts()->Data().begin(), Probe().Opts()->Data().end()); }
 
     void OpenImage(const Bytes& image) {
         WriteCharacter("Bob_alpha.opt", image);

@@ -256,7 +256,7 @@ TEST_F(MacroEditorTest, AnImportSaysHowManyMacrosTheFileHeldAndThatTheOthersAreE
 
 TEST_F(MacroEditorTest, CancellingImportStillReloadsMacroOne) {
     OpenBob();
-    const Bytes before = tarnel::test::ToBytes(Probe().Opts()->Data);
+    const Bytes before = tarnel::test::ToBytes(Probe().Opts()->Data());
     Form().SpinEdit1->SetValue(9);
     Form().Edit6->setText("edited");
     dialogAnswer = std::nullopt;
@@ -265,7 +265,7 @@ TEST_F(MacroEditorTest, CancellingImportStillReloadsMacroOne) {
     EXPECT_EQ(Shown(), "M1|line 1");
     Form().SpinEdit1->SetValue(9);
     EXPECT_EQ(Form().Edit6->text(), "M9") << "the unkept edit is gone";
-    EXPECT_EQ(tarnel::test::ToBytes(Probe().Opts()->Data), before);
+    EXPECT_EQ(tarnel::test::ToBytes(Probe().Opts()->Data()), before);
 }
 
 TEST_F(MacroEditorTest, AnExportThatCannotWriteIsReported) {
@@ -289,13 +289,13 @@ TEST_F(MacroEditorTest, AUtf16BigEndianExchangeFileIsRefusedWithItsReason) {
     const std::string exchange = game.File("macros.tnm");
     const std::string file = tarnel::test::Utf16(u"[Macro0]\r\nLabel=Heal\r\n", true, "\xFE\xFF");
     tarnel::test::WriteText(exchange, file);
-    const Bytes before = tarnel::test::ToBytes(Probe().Opts()->Data);
+    const Bytes before = tarnel::test::ToBytes(Probe().Opts()->Data());
     const QString reason = "UTF-16 big-endian text is not supported";
     dialogAnswer = QString::fromStdString(exchange);
     Form().AllMacros2->trigger();
     EXPECT_EQ(errors,
               QStringList{QString::fromStdString("Unable to read " + exchange + ": ") + reason});
-    EXPECT_EQ(tarnel::test::ToBytes(Probe().Opts()->Data), before);
+    EXPECT_EQ(tarnel::test::ToBytes(Probe().Opts()->Data()), before);
 
     errors.clear();
     errorReasons.clear();

@@ -22,7 +22,7 @@ using Names = std::vector<std::string>;
 
 Bytes Edited(TForm1& window) {
     const TTarnels& opts = *TForm1Probe(window).Opts();
-    return Bytes(opts.Data.begin(), opts.Data.end());
+    return Bytes(opts.Data().begin(), opts.Data().end());
 }
 
 class SaveFaultTest : public WindowTest {

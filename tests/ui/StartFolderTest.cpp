@@ -1,12 +1,16 @@
-// Where the macro exchange dialogs start, and what the window remembers of them between runs.
+// Where the file dialogs start, and what the window remembers of the macro exchange dialogs
+// between runs.
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <filesystem>
 
 #include "WindowFixture.h"
 #include "WinePrefix.h"
+#include "platform/Errors.h"
+#include "platform/Registry.h"
 #include "ui/Remembered.h"
 #include "ui/StartFolder.h"
 
@@ -18,7 +22,7 @@ QString Q(const std::string& path) {
 }
 
 // The places as folders that exist, unless a case says otherwise.
-TEST(ExchangeStartFolderTest, TakesTheFirstPlaceThatIsAFolderAndNotTheProgramsOwn) {
+TEST(DialogStartFolderTest, TakesTheFirstPlaceThatIsAFolderAndNotTheProgramsOwn) {
     tarnel::test::TempDir root;
     const QString last = Q(root.File("last"));
     const QString game = Q(root.File("game"));
@@ -56,7 +60,7 @@ TEST(ExchangeStartFolderTest, TakesTheFirstPlaceThatIsAFolderAndNotTheProgramsOw
         {"no program folder known", {program, game, documents, home, {}}, program},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ExchangeStartFolder(c.places), c.start) << c.what;
+        EXPECT_EQ(DialogStartFolder(c.places), c.start) << c.what;
     }
 }
 
@@ -176,6 +180,60 @@ TEST_F(ExchangeFolderTest, TheProgramsFolderIsNeverWhereTheyStart) {
     Import(std::nullopt);
     EXPECT_NE(QFileInfo(dialogs[1].InitialDir), Folder(program));
     EXPECT_NE(QFileInfo(dialogs[2].InitialDir), Folder(program));
+}
+
+// The game's folder as the registry gives it, for the case that has one.
+std::string registryGameFolder;
+
+std::optional<std::string> RegistryWithTheGame(const std::string&, const std::string&) {
+    return registryGameFolder;
+}
+
+std::optional<std::string> RegistryWithoutTheGame(const std::string&, const std::string&) {
+    return std::nullopt;
+}
+
+std::optional<std::string> RegistryOfTheWrongType(const std::string&, const std::string& name) {
+    throw ERegistryException("Invalid data type for '" + name + "'");
+}
+
+// With no character listed, File > Open's dialog starts in the game's folder; where the game
+// was not found, as the exchange dialogs start then: in the documents, else at home. Never in
+// the current folder, which stands in for the game's folder in the listing (started from its
+// shortcut, the program's install folder), nor in the program's own.
+TEST_F(ExchangeFolderTest, FileOpensDialogStartsInTheGameFolderElseInTheDocuments) {
+    tarnel::test::TempDir found;
+    registryGameFolder = found.Path();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QFileInfo documentsOrHome(QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    const struct {
+        const char* what;
+        registry::testing::Reader registry;
+        QFileInfo start;
+    } cases[] = {
+        {"the game found", &RegistryWithTheGame, Folder(found)},
+        {"no game found", &RegistryWithoutTheGame, documentsOrHome},
+        {"the game's registry entry unreadable", &RegistryOfTheWrongType, documentsOrHome},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+#ifndef _WIN32
+        // No chosen game folder, so that start-up reads the registry (as it always does on
+        // Windows).
+        const tarnel::test::ScopedEnvironment environment;
+#endif
+        tarnel::test::SeamGuard reader(&registry::testing::SetReader, c.registry);
+        Start();
+        ASSERT_EQ(Form().Open1->menu(), nullptr) << "File > Open lists no file";
+        dialogAnswer = std::nullopt;
+        Form().Open1->trigger();
+        ASSERT_FALSE(dialogs.empty());
+        EXPECT_EQ(dialogs.back().Title, "Load Everquest Character Option File");
+        EXPECT_EQ(LastStart(), c.start)
+            << LastStart().filePath().toStdString() << ", not " << c.start.filePath().toStdString();
+        EXPECT_NE(LastStart(), QFileInfo(QDir::currentPath()));
+        EXPECT_NE(LastStart(), Folder(program));
+    }
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class TForm1Probe {
     const std::unique_ptr<TTarnels>& Opts() const { return window_.Opts; }
     // The open file's record as it stands in memory.
     std::vector<std::uint8_t> Image() const {
-        return std::vector<std::uint8_t>(window_.Opts->Data.begin(), window_.Opts->Data.end());
+        return std::vector<std::uint8_t>(window_.Opts->Data().begin(), window_.Opts->Data().end());
     }
     // Macro items 0..239: the Edit menu's, then the hotkey menu's; null while no file is open.
     QAction* MacroItem(int index) const { return window_.MacroItems.at(index); }

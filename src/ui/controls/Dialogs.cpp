@@ -2,23 +2,14 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
-#include <QMap>
 #include <QMessageBox>
 #include <QPointer>
-#include <QSettings>
-#include <QVariant>
 
 #include <utility>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 namespace tarnel::controls {
 
@@ -82,77 +73,6 @@ void ShowOkBox(const InformationSink& sink, QMessageBox::Icon icon, QWidget* par
     box.exec();
 }
 
-// Qt's file dialog keeps its folder, history and column widths in the settings of the
-// organisation "QtProject" as it goes (on Windows in the registry, elsewhere in QtProject.conf),
-// where they would stay when Tarnel is gone. Tarnel keeps only what it chooses to, in its own
-// place: while one of these lives, the store is put back as it was when it was made.
-class QtDialogStateKept {
-  public:
-    QtDialogStateKept() : existed_(StoreExists()) {
-        if (existed_) {
-            const QSettings settings(QSettings::UserScope, kQtOrganization);
-            for (const QString& key : settings.allKeys()) {
-                values_.insert(key, settings.value(key));
-            }
-        }
-    }
-    ~QtDialogStateKept() {
-        if (!existed_) {
-            RemoveStore();
-            return;
-        }
-        QSettings settings(QSettings::UserScope, kQtOrganization);
-        for (const QString& group : settings.childGroups()) {
-            if (!HeldGroup(group)) {
-                settings.remove(group);
-            }
-        }
-        for (const QString& key : settings.allKeys()) {
-            if (!values_.contains(key)) {
-                settings.remove(key);
-            }
-        }
-        for (auto it = values_.cbegin(); it != values_.cend(); ++it) {
-            if (settings.value(it.key()) != it.value()) {
-                settings.setValue(it.key(), it.value());
-            }
-        }
-    }
-    QtDialogStateKept(const QtDialogStateKept&) = delete;
-    QtDialogStateKept& operator=(const QtDialogStateKept&) = delete;
-
-  private:
-    static constexpr char kQtOrganization[] = "QtProject";
-
-    bool HeldGroup(const QString& group) const {
-        const QString prefix = group + QLatin1Char('/');
-        for (auto it = values_.cbegin(); it != values_.cend(); ++it) {
-            if (it.key().startsWith(prefix)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    static bool StoreExists() { return QtFileDialogStoreExists(); }
-#ifdef Q_OS_WIN
-    // The whole key, made by the dialog just now: nothing else was in it.
-    static void RemoveStore() {
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\QtProject");
-    }
-#else
-    static QString StoreFile() {
-        return QSettings(QSettings::UserScope, kQtOrganization).fileName();
-    }
-    static void RemoveStore() {
-        QFile::remove(StoreFile());
-    }
-#endif
-
-    const bool existed_;
-    QMap<QString, QVariant> values_;
-};
-
 // The window that opened a dialog is active again when it closes, with the keyboard where it
 // was: a system's dialog does not always hand the activation back (Wine's does not), and keys
 // would go nowhere until the player clicked the window.
@@ -198,20 +118,6 @@ class FixedSizeWhenQtsOwn : public QObject {
 };
 
 }  // namespace
-
-bool QtFileDialogStoreExists() {
-#ifdef Q_OS_WIN
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\QtProject", 0, KEY_READ, &key) !=
-        ERROR_SUCCESS) {
-        return false;
-    }
-    RegCloseKey(key);
-    return true;
-#else
-    return QFileInfo::exists(QSettings(QSettings::UserScope, "QtProject").fileName());
-#endif
-}
 
 QString MessageLines(const QString& text) {
     constexpr QChar kBreakHere(0x200B);    // zero width space
@@ -268,8 +174,6 @@ bool FileDialog::Execute(QWidget* parent) {
     if (Answer()) {
         chosen = Answer()(*this);
     } else {
-        // Made before the dialog, so that it puts the store back after the dialog has gone.
-        const QtDialogStateKept qtState;
         QFileDialog dialog(parent, Title, InitialDir);
         dialog.setNameFilters(QtNameFilters(Filter));
         dialog.setAcceptMode(ForSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

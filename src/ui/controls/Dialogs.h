@@ -26,6 +26,8 @@ struct FileDialog {
 
     // Shows the dialog modally. On OK sets FileName to the chosen path and returns true. Either
     // way parent's window is active again afterwards, with the keyboard focus where it was.
+    // What Qt's dialog keeps of its recent folders goes to the store that every Qt program
+    // shares (the settings of "QtProject"); that store is Qt's, and left to it.
     bool Execute(QWidget* parent);
 };
 
@@ -40,10 +42,6 @@ using FileDialogAnswer = std::function<std::optional<QString>(const FileDialog& 
 
 // Replaces the answer and returns the one before; an empty answer shows the dialog again.
 FileDialogAnswer SetFileDialogAnswer(FileDialogAnswer answer);
-
-// Whether the store where Qt's file dialog keeps its state (the settings of the organisation
-// "QtProject") exists; a file dialog that runs puts it back as it found it.
-bool QtFileDialogStoreExists();
 
 // A message's text as its box shows it: a path in it breaks across lines only after a separator,
 // never after a drive's colon or at a blank inside quotes (invisible marks say so), where Qt

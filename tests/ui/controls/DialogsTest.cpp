@@ -199,28 +199,75 @@ TEST(FileDialogTest, TheShownDialogTakesEverySetting) {
               QFileInfo(existing).canonicalFilePath());
 }
 
+// The store Qt's file dialog shares with every Qt program: the settings of "QtProject", in a
+// file where the system keeps settings in files, on Windows in the registry.
+const char kQtStore[] = "QtProject";
+
 void RemoveQtStore() {
 #ifdef Q_OS_WIN
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\QtProject");
 #else
-    QFile::remove(QSettings(QSettings::UserScope, "QtProject").fileName());
+    QFile::remove(QSettings(QSettings::UserScope, kQtStore).fileName());
 #endif
 }
 
-// Each key with its value, as text.
-QStringList QtStoreValues() {
-    const QSettings settings(QSettings::UserScope, "QtProject");
-    QStringList values;
-    for (const QString& key : settings.allKeys()) {
-        values << key + "=" + settings.value(key).toString();
-    }
-    return values;
+// The store as another program left it: its keys, and in a file its comments and blank lines.
+void WriteAnotherProgramsStore() {
+#ifdef Q_OS_WIN
+    QSettings settings(QSettings::UserScope, kQtStore);
+    settings.setValue("FileDialog/lastVisited", "file:///C:/elsewhere");
+    settings.setValue("Another/count", 7);
+#else
+    QFile file(QSettings(QSettings::UserScope, kQtStore).fileName());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "; written by another program\n\n[Another]\ncount=7\n\n[FileDialog]\n"
+        "lastVisited=file:///elsewhere\n");
+#endif
 }
 
-// Qt's dialog writes its folder, history and column widths into that store as it goes; the
-// program keeps no such trace: after each dialog the store is as it was, absent where it was
-// absent, and another program's values in it unchanged.
-TEST(FileDialogTest, QtsDialogStoreIsLeftAsItWas) {
+// A key another program adds while the dialog is open, as a process of its own would.
+void AddAnotherProgramsKey() {
+#ifdef Q_OS_WIN
+    QSettings(QSettings::UserScope, kQtStore).setValue("Meanwhile/key", "value");
+#else
+    QFile file(QSettings(QSettings::UserScope, kQtStore).fileName());
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("\n[Meanwhile]\nkey=value\n");
+#endif
+}
+
+// The store as it is: the file's bytes, or on Windows each key with its value; nothing where
+// there is no store.
+std::optional<QByteArray> QtStore() {
+#ifdef Q_OS_WIN
+    HKEY store = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\QtProject", 0, KEY_READ, &store) !=
+        ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    RegCloseKey(store);
+    const QSettings settings(QSettings::UserScope, kQtStore);
+    QByteArray values;
+    for (const QString& key : settings.allKeys()) {
+        values += (key + "=" + settings.value(key).toString() + "\n").toUtf8();
+    }
+    return values;
+#else
+    QFile file(QSettings(QSettings::UserScope, kQtStore).fileName());
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return file.readAll();
+#endif
+}
+
+// Qt's dialog keeps its recent folders in the store every Qt program shares. That store is
+// Qt's: after each dialog it is exactly as Qt's own dialog, shown alone with the same
+// settings, leaves it. The program puts back nothing of what was there and removes nothing,
+// neither a store that the dialog made nor what another program wrote there meanwhile.
+TEST(FileDialogTest, TheStoreQtSharesIsLeftAsQtsOwnDialogLeavesIt) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString existing = folder.filePath("old.tnm");
@@ -228,47 +275,65 @@ TEST(FileDialogTest, QtsDialogStoreIsLeftAsItWas) {
         QFile file(existing);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    const QMap<QString, QVariant> another = {{"FileDialog/lastVisited", "file:///elsewhere"},
-                                             {"FileDialog/viewMode", "List"},
-                                             {"Other/count", 7}};
-    const QMap<QString, QVariant> noDialogGroup = {{"Other/count", 7}};
     const struct {
         const char* what;
-        QMap<QString, QVariant> before;
+        bool storeBefore;
+        bool anotherWritesMeanwhile;
         bool choose;
     } cases[] = {
-        {"no store, cancelled", {}, false},
-        {"no store, a file chosen", {}, true},
-        {"another program's dialog state, a file chosen", another, true},
-        {"another program's dialog state, cancelled", another, false},
-        {"another program's store without dialog state", noDialogGroup, true},
+        {"no store, cancelled", false, false, false},
+        {"no store, a file chosen", false, false, true},
+        {"no store, another program makes it meanwhile", false, true, false},
+        {"another program's store, cancelled", true, false, false},
+        {"another program's store, a file chosen", true, false, true},
+        {"another program's store, which it writes meanwhile", true, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        RemoveQtStore();
-        if (!c.before.isEmpty()) {
-            QSettings settings(QSettings::UserScope, "QtProject");
-            for (auto it = c.before.cbegin(); it != c.before.cend(); ++it) {
-                settings.setValue(it.key(), it.value());
+        const auto work = [&](QFileDialog& dialog) {
+            if (c.anotherWritesMeanwhile) {
+                AddAnotherProgramsKey();
             }
-        }
-        ASSERT_EQ(QtFileDialogStoreExists(), !c.before.isEmpty());
-        // Read only where it exists: on Windows, opening the store to read makes its key.
-        const QStringList before = c.before.isEmpty() ? QStringList() : QtStoreValues();
-        FileDialog open = ImportDialog(folder.path());
-        bool shown = false;
-        WhenDialogShows([&](QFileDialog& dialog) {
-            shown = true;
             if (c.choose) {
                 dialog.selectFile(existing);
                 QMetaObject::invokeMethod(&dialog, "accept");
             }
-        });
+        };
+        const auto freshStore = [&] {
+            RemoveQtStore();
+            if (c.storeBefore) {
+                WriteAnotherProgramsStore();
+            }
+        };
+
+        freshStore();
+        {
+            QFileDialog qts(nullptr, "Load Macros to File", folder.path());
+            qts.setNameFilters(QtNameFilters("Tarnel Character Macro File|*.tnm"));
+            qts.setFileMode(QFileDialog::ExistingFile);
+            qts.setDefaultSuffix("tnm");
+            WhenDialogShows(work);
+            qts.exec();
+        }
+        const std::optional<QByteArray> byQt = QtStore();
+        ASSERT_TRUE(byQt) << "Qt's own dialog keeps its state there";
+
+        freshStore();
+        FileDialog open = ImportDialog(folder.path());
+        open.Resizable = true;  // as Qt's own above: a size held would be kept in the store
+        WhenDialogShows(work);
         EXPECT_EQ(open.Execute(nullptr), c.choose);
-        EXPECT_TRUE(shown);
-        ASSERT_EQ(QtFileDialogStoreExists(), !c.before.isEmpty());
-        if (!c.before.isEmpty()) {
-            EXPECT_EQ(QtStoreValues(), before);
+        const std::optional<QByteArray> byProgram = QtStore();
+        if (!byProgram) {
+            ADD_FAILURE() << "the store is gone: it is left where Qt's dialog made or kept it";
+            continue;
+        }
+        EXPECT_EQ(byProgram->toStdString(), byQt->toStdString());
+        if (c.storeBefore) {
+            EXPECT_TRUE(byProgram->contains("count=7")) << "another program's key stays";
+        }
+        if (c.anotherWritesMeanwhile) {
+            EXPECT_TRUE(byProgram->contains("key=value")) << "a key written meanwhile stays";
         }
     }
     RemoveQtStore();

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     // The file dialogs shown here keep their state in a folder of the run's own where the
-    // system keeps settings in files; on Windows that is the registry, which they put back.
+    // system keeps settings in files; on Windows that is the registry, as for every Qt program.
     const QTemporaryDir settings;
     if (!settings.isValid()) {
         return 1;
