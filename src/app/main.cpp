@@ -1,6 +1,7 @@
 // Start-up: the application object, then the main window; the About box waits for Help > About.
 #include <QApplication>
 #include <QMetaObject>
+#include <QSettings>
 
 #include <memory>
 
@@ -17,18 +18,24 @@
 #endif
 
 int main(int argc, char** argv) {
+    // What Tarnel keeps between runs goes to a plain QSettings, which these make its own INI
+    // file: Tarnel\Tarnel.ini in the user's roaming application data on Windows,
+    // ~/.config/Tarnel/Tarnel.ini elsewhere. An INI file rather than the registry: one file of
+    // Tarnel's own, which the uninstaller removes and a player can read. The test mains name
+    // it alike.
+    QCoreApplication::setOrganizationName(QStringLiteral("Tarnel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tarnel"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
 #ifndef Q_OS_WIN
     // Their text goes to the terminal, which may have no display (over ssh): without one the
     // window's application object cannot start, so these read the line without it.
     if (tarnel::app::AsksOnlyForText(argc, argv)) {
         QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationName("Tarnel");
         QCoreApplication::setApplicationVersion(TARNEL_VERSION);
         return tarnel::app::ReadCommandLine(argc, argv).ExitCode.value_or(0);
     }
 #endif
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Tarnel");
     QApplication::setApplicationVersion(TARNEL_VERSION);
     // Read after the application object has taken its own options out of argv.
     const tarnel::app::StartRequest request = tarnel::app::ReadCommandLine(argc, argv);

@@ -1,9 +1,8 @@
 #include "ui/MacroList.h"
 
 #include <QDragEnterEvent>
-#include <QDragMoveEvent>
-#include <QDropEvent>
 #include <QMimeData>
+#include <QPersistentModelIndex>
 
 #include "controls/ExceptionGuard.h"
 
@@ -11,12 +10,17 @@ namespace tarnel::ui {
 
 namespace {
 
-// "m7" for macro index 7, "p2" for page 2.
-QByteArray RowKey(const QTreeWidgetItem& item) {
-    const int index = item.data(0, TMacroList::kIndexRole).toInt();
-    return index >= 0 ? "m" + QByteArray::number(index)
-                      : "p" + QByteArray::number(item.data(0, TMacroList::kPageRole).toInt());
-}
+constexpr const char* kMimeType = "application/x-tarnel-macro-row";
+
+// A dragged row of a list, as the drag carries it. A drag within the program hands this very
+// object to the drop, which takes the row from it; data of the same type from another program
+// arrives as Qt's own and has no row here.
+class RowData : public QMimeData {
+  public:
+    explicit RowData(const QModelIndex& row) : Row(row) { setData(kMimeType, {}); }
+
+    const QPersistentModelIndex Row;
+};
 
 }  // namespace
 
@@ -26,14 +30,12 @@ TMacroList::TMacroList(QWidget* parent) : QTreeWidget(parent) {
     viewport()->setAcceptDrops(true);
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::DragDrop);
+    // A drop lands on a row, never between two: the two rows change places.
+    setDragDropOverwriteMode(true);
+    // Nor below the last row.
+    invisibleRootItem()->setFlags(invisibleRootItem()->flags() & ~Qt::ItemIsDropEnabled);
     // A copy, never a move: a move would have the view take the dragged row out itself.
     setDefaultDropAction(Qt::CopyAction);
-}
-
-QMimeData* TMacroList::RowData(const QTreeWidgetItem& item) {
-    auto* carried = new QMimeData;
-    carried->setData(kMimeType, RowKey(item));
-    return carried;
 }
 
 QStringList TMacroList::mimeTypes() const {
@@ -41,7 +43,7 @@ QStringList TMacroList::mimeTypes() const {
 }
 
 QMimeData* TMacroList::mimeData(const QList<QTreeWidgetItem*>& items) const {
-    return items.size() == 1 ? RowData(*items.constFirst()) : nullptr;
+    return items.size() == 1 ? new RowData(indexFromItem(items.constFirst())) : nullptr;
 }
 
 Qt::DropActions TMacroList::supportedDropActions() const {
@@ -49,55 +51,29 @@ Qt::DropActions TMacroList::supportedDropActions() const {
 }
 
 void TMacroList::dragEnterEvent(QDragEnterEvent* event) {
-    if (ItemOf(event->mimeData()) != nullptr) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
-
-void TMacroList::dragMoveEvent(QDragMoveEvent* event) {
-    QTreeWidgetItem* target = itemAt(event->position().toPoint());
-    if (target != nullptr && ItemOf(event->mimeData()) != nullptr) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
-
-void TMacroList::dropEvent(QDropEvent* event) {
-    QTreeWidgetItem* dragged = ItemOf(event->mimeData());
-    QTreeWidgetItem* target = itemAt(event->position().toPoint());
-    if (dragged == nullptr || target == nullptr) {
+    if (Dragged(event->mimeData()) == nullptr) {
         event->ignore();
         return;
     }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    if (Dropped) {
-        controls::RunGuarded([&] { Dropped(dragged, target); });
-    }
+    QTreeWidget::dragEnterEvent(event);
 }
 
-QTreeWidgetItem* TMacroList::ItemOf(const QMimeData* carried) const {
-    if (carried == nullptr || !carried->hasFormat(kMimeType)) {
-        return nullptr;
+bool TMacroList::dropMimeData(QTreeWidgetItem* parent, int /*index*/, const QMimeData* carried,
+                              Qt::DropAction /*action*/) {
+    // Dropped on a row, that row is the parent the view names.
+    QTreeWidgetItem* dragged = Dragged(carried);
+    if (dragged == nullptr || parent == nullptr) {
+        return false;
     }
-    const QByteArray key = carried->data(kMimeType);
-    for (int page = 0; page < topLevelItemCount(); ++page) {
-        QTreeWidgetItem* pageItem = topLevelItem(page);
-        if (RowKey(*pageItem) == key) {
-            return pageItem;
-        }
-        for (int row = 0; row < pageItem->childCount(); ++row) {
-            if (RowKey(*pageItem->child(row)) == key) {
-                return pageItem->child(row);
-            }
-        }
+    if (Dropped) {
+        controls::RunGuarded([&] { Dropped(dragged, parent); });
     }
-    return nullptr;
+    return true;
+}
+
+QTreeWidgetItem* TMacroList::Dragged(const QMimeData* carried) const {
+    const auto* row = dynamic_cast<const RowData*>(carried);
+    return row != nullptr && row->Row.model() == model() ? itemFromIndex(row->Row) : nullptr;
 }
 
 }  // namespace tarnel::ui

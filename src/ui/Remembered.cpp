@@ -8,23 +8,16 @@ namespace {
 
 const char kExchangeFolderKey[] = "ExchangeFolder";
 
-// An INI file rather than the registry: one file of Tarnel's own, which the uninstaller removes
-// and a player can read.
-class Settings : public QSettings {
-  public:
-    Settings()
-        : QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarnel"),
-                    QStringLiteral("Tarnel")) {}
-};
-
 }  // namespace
 
+// A plain QSettings is Tarnel's own file: main names the organisation and the application
+// "Tarnel" and makes INI the default format.
 QString RememberedExchangeFolder() {
-    return Settings().value(kExchangeFolderKey).toString();
+    return QSettings().value(kExchangeFolderKey).toString();
 }
 
 void RememberExchangeFolder(const QString& folder) {
-    Settings().setValue(kExchangeFolderKey, folder);
+    QSettings().setValue(kExchangeFolderKey, folder);
 }
 
 }  // namespace tarnel::ui

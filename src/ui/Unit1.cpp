@@ -183,7 +183,8 @@ void TForm1::ConnectHandlers() {
     ConnectExchangeHandlers();
     ConnectCopyHandlers();
     ConnectOrganizeHandlers();
-    ConnectDropHandlers();
+    // Files from a file manager (Unit1Drop.cpp).
+    setAcceptDrops(true);
     // The page selector's handler is attached from the start; the selector stays disabled
     // until a file is open, so it can't fire before then.
     spinEdit3Change_ = GuardedConnect(ui_->SpinEdit3, &controls::SpinEdit::Changed, this,

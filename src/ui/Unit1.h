@@ -67,6 +67,11 @@ class TForm1 : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Files dropped on the window from a file manager, over any of its controls: a character
+    // file opens, a macro file imports into the open character.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     // Tests read the window's state through this one class of theirs.
@@ -149,9 +154,8 @@ class TForm1 : public QMainWindow {
     // Captions both macro menus with the labels the model holds.
     void RenameMacroItems();
 
-    // Files dropped on the window from a file manager: a character file opens, a macro file
-    // imports into the open character.
-    void ConnectDropHandlers();
+    // Takes a drag of files where FormDragOver does, and acts on it once it is let go.
+    void TakeFileDrag(QDropEvent& event, bool dropped);
     // Whether the window takes these files; says in the status bar why not.
     bool FormDragOver(const QList<QUrl>& files);
     void FormDragDrop(const QList<QUrl>& files);

@@ -1,7 +1,9 @@
 // Character files handed to the window from outside: a path on the command line, and files
 // dropped on the window from a file manager.
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QMimeData>
 
 #include "controls/ExceptionGuard.h"
 #include "controls/FileDrops.h"
@@ -54,15 +56,29 @@ void TForm1::OpenFile(const std::string& path) {
     controls::RunGuarded([this, &path] { OpenOptFile(path); });
 }
 
-void TForm1::ConnectDropHandlers() {
-    new controls::FileDrops(this, [this](const QList<QUrl>& files, bool dropped) {
-        if (!FormDragOver(files)) {
-            return false;
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    TakeFileDrag(*event, false);
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    TakeFileDrag(*event, false);
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    TakeFileDrag(*event, true);
+}
+
+void TForm1::TakeFileDrag(QDropEvent& event, bool dropped) {
+    controls::RunGuarded([&] {
+        if (!controls::CarriesFiles(event.mimeData()) || !FormDragOver(event.mimeData()->urls())) {
+            event.setDropAction(Qt::IgnoreAction);
+            event.ignore();
+            return;
         }
+        event.acceptProposedAction();
         if (dropped) {
-            FormDragDrop(files);
+            FormDragDrop(event.mimeData()->urls());
         }
-        return true;
     });
 }
 

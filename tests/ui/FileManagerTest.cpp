@@ -375,5 +375,46 @@ TEST_F(FileDropTest, ACharacterOpensAMacroFileImportsAndAnythingElseIsRefused) {
     EXPECT_EQ(ReadBytes(game.File("Bob_alpha.opt")), ImageSaying("listed")) << "nothing is saved";
 }
 
+// Over any control of the window that takes drops, a file manager's file is the window's to take
+// or refuse, and no field takes its name as text; text dropped on the memo stays its own.
+TEST_F(FileDropTest, AFileOverAnyControlIsTheWindowsAndTextOverTheMemoIsTheMemos) {
+    WriteCharacter("Bob_alpha.opt", ImageSaying("listed"));
+    TempDir elsewhere;
+    tarnel::test::WriteText(elsewhere.File("notes.txt"), "notes");
+    WriteBytes(elsewhere.File("Ann_beta.opt"), ImageSaying("dropped"));
+    TForm1& window = Start();
+    Open("Bob_alpha.opt");
+    std::vector<QWidget*> takers;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (widget->acceptDrops()) {
+            takers.push_back(widget);
+        }
+    }
+    ASSERT_FALSE(takers.empty()) << "the memo takes dropped text";
+    for (QWidget* widget : takers) {
+        SCOPED_TRACE(widget->metaObject()->className() +
+                     (" " + widget->objectName().toStdString()));
+        Form().StatusBar1->clearMessage();
+        EXPECT_FALSE(Drop(widget, {FileUrl(elsewhere.File("notes.txt"))}));
+        EXPECT_EQ(Form().StatusBar1->currentMessage(), "Not a character or macro file: notes.txt");
+        EXPECT_EQ(Form().Memo1->Text(), "listed");
+    }
+
+    QMimeData text;
+    text.setText("hello");
+    const QPoint at = Form().Memo1->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form().Memo1->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form().Memo1->viewport(), &drop);
+    EXPECT_TRUE(Form().Memo1->Text().contains("hello")) << Form().Memo1->Text().toStdString();
+
+    // Over a field that takes no drop, such as a macro's label.
+    EXPECT_TRUE(Drop(Form().Edit6, {FileUrl(elsewhere.File("Ann_beta.opt"))}));
+    EXPECT_EQ(window.windowTitle(), "Tarnel - Ann ");
+    EXPECT_EQ(Form().Memo1->Text(), "dropped");
+}
+
 }  // namespace
 }  // namespace tarnel::ui::test

@@ -1,8 +1,10 @@
 // Edit > Organize Macros: the list of all macros, finding one, and moves that take the hotkeys
 // along, reaching the file only through File > Save.
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -14,6 +16,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <set>
 
@@ -545,20 +548,47 @@ TEST_F(OrganizeMacrosTest, UnkeptEditsGoWithTheirMacro) {
     }
 }
 
-// What a drag and drop delivers to the list, from the row dragged to the middle of the target.
-void DropOnto(QTreeWidget* list, const QTreeWidgetItem& dragged, QTreeWidgetItem* target) {
-    list->scrollToItem(target);
-    const QPoint at = list->visualItemRect(target).center();
-    std::unique_ptr<QMimeData> data(TMacroList::RowData(dragged));
-    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(list->viewport(), &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDragMoveEvent move(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(list->viewport(), &move);
-    ASSERT_TRUE(move.isAccepted());
-    QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(list->viewport(), &drop);
-    EXPECT_TRUE(drop.isAccepted());
+bool InSight(const QTreeWidget& list, const QTreeWidgetItem& item) {
+    return list.viewport()->rect().contains(list.visualItemRect(&item));
+}
+
+// Where in the target's row the pointer lets go.
+enum class Over { Middle, TopEdge, BottomEdge };
+
+// Drags a row onto another as the player does, and returns whether the drop was taken: a click
+// on the row chooses it, and the drag carries what the list gives for it. While the target is
+// out of sight the pointer is held at the list's edge toward it, until the list has scrolled
+// it into sight. (Qt's offscreen platform runs no drag of its own, so the events a drag
+// delivers are sent here.)
+bool DragOnto(QTreeWidget* list, QTreeWidgetItem* dragged, QTreeWidgetItem* target,
+              Over over = Over::Middle) {
+    list->scrollToItem(dragged);
+    const QPoint start = list->visualItemRect(dragged).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, start);
+    const std::unique_ptr<QMimeData> data(
+        list->model()->mimeData(list->selectionModel()->selectedIndexes()));
+    const auto send = [&](QDropEvent&& event) {
+        QApplication::sendEvent(list->viewport(), &event);
+        return event.isAccepted();
+    };
+    if (!send(QDragEnterEvent(start, Qt::CopyAction, data.get(), Qt::LeftButton, {}))) {
+        return false;
+    }
+    if (!InSight(*list, *target)) {
+        const bool below = list->visualItemRect(target).top() > 0;
+        const QPoint edge(start.x(), below ? list->viewport()->height() - 2 : 1);
+        send(QDragMoveEvent(edge, Qt::CopyAction, data.get(), Qt::LeftButton, {}));
+        if (!QTest::qWaitFor([&] { return InSight(*list, *target); })) {
+            ADD_FAILURE() << "the list did not scroll to the row";
+            return false;
+        }
+    }
+    const QRect row = list->visualItemRect(target);
+    const QPoint at(row.center().x(), over == Over::TopEdge      ? row.top() + 1
+                                      : over == Over::BottomEdge ? row.bottom() - 1
+                                                                 : row.center().y());
+    return send(QDragMoveEvent(at, Qt::CopyAction, data.get(), Qt::LeftButton, {})) &&
+           send(QDropEvent(at, Qt::CopyAction, data.get(), Qt::LeftButton, {}));
 }
 
 // A macro dropped on another swaps the two and no other, the first and the last macro too; a
@@ -570,7 +600,8 @@ TEST_F(OrganizeMacrosTest, AMacroDroppedOnAnotherAndAPageOnAnotherPageSwap) {
         std::iota(held.begin(), held.end(), 0);
         for (const auto& [from, onto] : drops) {
             SCOPED_TRACE(::testing::Message() << "macro " << from + 1 << " onto " << onto + 1);
-            DropOnto(c.list, *c.Row(static_cast<int>(from)), c.Row(static_cast<int>(onto)));
+            EXPECT_TRUE(
+                DragOnto(c.list, c.Row(static_cast<int>(from)), c.Row(static_cast<int>(onto))));
             std::swap(held[from], held[onto]);
             std::vector<std::string> labels;
             std::vector<std::string> expected;
@@ -583,7 +614,7 @@ TEST_F(OrganizeMacrosTest, AMacroDroppedOnAnotherAndAPageOnAnotherPageSwap) {
             EXPECT_EQ(c.Current(), static_cast<int>(onto));
         }
         // Onto any row of the other page.
-        DropOnto(c.list, *c.Page(9), c.Row(14));
+        EXPECT_TRUE(DragOnto(c.list, c.Page(9), c.Row(14)));
         EXPECT_EQ(c.Row(12)->text(1), "M108.1");
         EXPECT_EQ(c.Row(119)->text(1), "M23.1");
         EXPECT_EQ(c.Row(1)->text(1), "M119.1") << "page 1 stays";
@@ -597,6 +628,41 @@ TEST_F(OrganizeMacrosTest, AMacroDroppedOnAnotherAndAPageOnAnotherPageSwap) {
     }
     EXPECT_EQ(Probe().Image(), Moved(before, swaps));
     EXPECT_EQ(Status(), "Moved 29 macros; 2 hotkeys follow");
+}
+
+// A row out of sight is reached by holding the dragged macro at the list's edge, down and up,
+// and taken wherever in its row the macro is let go.
+TEST_F(OrganizeMacrosTest, AMacroDraggedToTheListsEdgeScrollsToARowOutOfSight) {
+    const struct {
+        const char* what;
+        std::size_t from;
+        std::size_t onto;
+        Over over;
+    } cases[] = {
+        {"page 1 onto page 9", 0, 100, Over::Middle},
+        {"back up onto page 1, near the row's top", 100, 2, Over::TopEdge},
+        {"down onto page 5, near the row's bottom", 2, 50, Over::BottomEdge},
+    };
+    std::vector<std::pair<std::size_t, std::size_t>> swaps;
+    Organize([&](QDialog&, OrganizeControls& c) {
+        std::vector<int> held(120);
+        std::iota(held.begin(), held.end(), 0);
+        for (const auto& one : cases) {
+            SCOPED_TRACE(one.what);
+            QTreeWidgetItem* dragged = c.Row(static_cast<int>(one.from));
+            QTreeWidgetItem* target = c.Row(static_cast<int>(one.onto));
+            c.list->scrollToItem(dragged);
+            ASSERT_FALSE(InSight(*c.list, *target)) << "the case needs the list to scroll";
+            EXPECT_TRUE(DragOnto(c.list, dragged, target, one.over));
+            std::swap(held[one.from], held[one.onto]);
+            swaps.emplace_back(one.from, one.onto);
+            EXPECT_EQ(target->text(1), QString("M%1.1").arg(held[one.onto]));
+            EXPECT_EQ(dragged->text(1), QString("M%1.1").arg(held[one.from]));
+            EXPECT_EQ(c.Current(), static_cast<int>(one.onto));
+        }
+        c.ok->click();
+    });
+    EXPECT_EQ(Probe().Image(), Moved(before, swaps));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // between runs.
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <filesystem>
@@ -134,6 +135,17 @@ TEST_F(ExchangeFolderTest, AFailedImportIsNotRemembered) {
     EXPECT_EQ(QFileInfo(RememberedExchangeFolder()), Folder(exported));
     Export(std::nullopt);
     EXPECT_EQ(LastStart(), Folder(exported));
+}
+
+// The folder goes to Tarnel's own INI file, Tarnel/Tarnel.ini in the user's settings folder,
+// the file earlier versions of Tarnel kept it in, so that an update finds it.
+TEST_F(ExchangeFolderTest, TheFolderIsKeptInTarnelsOwnIniFile) {
+    tarnel::test::TempDir folder;
+    RememberExchangeFolder(Q(folder.Path()));
+    const QSettings own(QSettings::IniFormat, QSettings::UserScope, "Tarnel", "Tarnel");
+    EXPECT_TRUE(own.fileName().endsWith("/Tarnel/Tarnel.ini")) << own.fileName().toStdString();
+    EXPECT_EQ(own.value("ExchangeFolder").toString(), Q(folder.Path()));
+    EXPECT_EQ(RememberedExchangeFolder(), Q(folder.Path()));
 }
 
 #ifndef _WIN32

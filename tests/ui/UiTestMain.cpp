@@ -11,6 +11,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // Named as main names them, so that the window's settings are Tarnel's own INI file.
+    QCoreApplication::setOrganizationName(QStringLiteral("Tarnel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tarnel"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
     // What the window remembers between runs goes to a folder of the run's own, never into the
     // settings of whoever runs the tests; so does what Qt's file dialogs keep, where the
     // system keeps settings in files (on Windows they are in the registry).

@@ -1,25 +1,10 @@
 #include "controls/FileDrops.h"
 
-#include <QApplication>
-#include <QDropEvent>
 #include <QMimeData>
-#include <QWidget>
 
 #include <algorithm>
 
 namespace tarnel::controls {
-
-namespace {
-
-bool CarriesFiles(const QMimeData* data) {
-    if (data == nullptr || !data->hasUrls()) {
-        return false;
-    }
-    const QList<QUrl> urls = data->urls();
-    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
-}
-
-}  // namespace
 
 bool OnThisComputer(const QUrl& file) {
     if (!file.isLocalFile()) {
@@ -33,30 +18,12 @@ bool OnThisComputer(const QUrl& file) {
 #endif
 }
 
-FileDrops::FileDrops(QWidget* window, Handler handler)
-    : QObject(window), window_(window), handler_(std::move(handler)) {
-    window_->setAcceptDrops(true);
-    qApp->installEventFilter(this);
-}
-
-bool FileDrops::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) {
+bool CarriesFiles(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) {
         return false;
     }
-    auto* widget = qobject_cast<QWidget*>(watched);
-    auto* drop = static_cast<QDropEvent*>(event);
-    if (widget == nullptr || widget->window() != window_ || !CarriesFiles(drop->mimeData())) {
-        return false;
-    }
-    if (handler_(drop->mimeData()->urls(), type == QEvent::Drop)) {
-        drop->acceptProposedAction();
-    } else {
-        // Refused here, it is refused by the controls too: none takes the file's name as text.
-        drop->setDropAction(Qt::IgnoreAction);
-        drop->ignore();
-    }
-    return true;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
 }  // namespace tarnel::controls

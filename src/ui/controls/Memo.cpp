@@ -1,5 +1,6 @@
 #include "controls/Memo.h"
 
+#include <QDragEnterEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "controls/FileDrops.h"
 #include "controls/TextLimit.h"
 #include "controls/TypedText.h"
 
@@ -246,6 +248,14 @@ void Memo::inputMethodEvent(QInputMethodEvent* event) {
                      : FittedInputMethodEvent(*event, NormalizeLineBreaks(event->commitString()),
                                               Room(), StoredLength, CutToFitStored);
     QPlainTextEdit::inputMethodEvent(fitted ? fitted.get() : event);
+}
+
+void Memo::dragEnterEvent(QDragEnterEvent* event) {
+    if (CarriesFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::dragEnterEvent(event);
 }
 
 void Memo::insertFromMimeData(const QMimeData* source) {

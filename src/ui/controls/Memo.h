@@ -43,6 +43,8 @@ class Memo : public QPlainTextEdit, public EditCommands {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A file manager's files pass to the window: their names are no text to take.
+    void dragEnterEvent(QDragEnterEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
 

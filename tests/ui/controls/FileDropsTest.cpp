@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QDropEvent>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -9,10 +8,25 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "controls/Edit.h"
 #include "controls/FileDrops.h"
+#include "controls/Memo.h"
 
 namespace tarnel::controls {
 namespace {
+
+// A window that takes every drag that reaches it, and notes each drop.
+class Window : public QWidget {
+  public:
+    QStringList dropped;
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override { event->acceptProposedAction(); }
+    void dropEvent(QDropEvent* event) override {
+        dropped << event->mimeData()->text();
+        event->acceptProposedAction();
+    }
+};
 
 // Drags data onto target and lets go where the drag is taken, as Qt delivers a drop; returns
 // whether the drop was taken.
@@ -28,23 +42,18 @@ bool Drop(QWidget* target, const QMimeData& data) {
     return drop.isAccepted();
 }
 
-TEST(FileDropsTest, FilesGoToTheWindowOverAnyControlAndTextStaysTheControls) {
-    QWidget window;
-    auto* field = new QLineEdit(&window);
-    new QVBoxLayout(&window);
-    window.layout()->addWidget(field);
-    QWidget otherWindow;
-    auto* otherField = new QLineEdit(&otherWindow);
-    bool takes = true;
-    QStringList asked;  // each question: the files' names, and "drop" when let go
-    new FileDrops(&window, [&](const QList<QUrl>& files, bool dropped) {
-        QStringList names;
-        for (const QUrl& file : files) {
-            names << file.fileName();
-        }
-        asked << names.join(',') + (dropped ? " drop" : "");
-        return takes;
-    });
+// A file manager's drag over a text field goes on to its window, which decides: the field
+// would take the file's name as text. Text, a web link among it, stays the memo's; the edit
+// field takes no drop at all, its limit being for typing and pasting.
+TEST(FileDropsTest, TextFieldsLetFilesPassToTheirWindowAndTheMemoTakesText) {
+    Window window;
+    auto* memo = new Memo(&window);
+    auto* edit = new Edit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(memo);
+    layout->addWidget(edit);
+    window.setAcceptDrops(true);
+    window.show();
 
     QMimeData file;
     file.setUrls({QUrl::fromLocalFile("/tmp/Bob_alpha.opt")});
@@ -58,51 +67,55 @@ TEST(FileDropsTest, FilesGoToTheWindowOverAnyControlAndTextStaysTheControls) {
         const char* what;
         QWidget* target;
         const QMimeData* data;
-        bool takes;
-        bool taken;
-        QStringList asked;
-        QString fieldText;  // afterwards, of the field the drop is over
+        QString memoText;  // afterwards
+        QStringList windowGot;
     } cases[] = {
-        {"a file over a field",
-         field,
-         &file,
-         true,
-         true,
-         {"Bob_alpha.opt", "Bob_alpha.opt drop"},
-         ""},
-        {"a file over the window",
-         &window,
-         &file,
-         true,
-         true,
-         {"Bob_alpha.opt", "Bob_alpha.opt drop"},
-         ""},
-        {"a refused file", field, &file, false, false, {"Bob_alpha.opt"}, ""},
-        {"text", field, &text, true, true, {}, "hello"},
-        {"a web link", field, &web, true, true, {}, "https://example.org/a.opt"},
-        {"a file over another window",
-         otherField,
-         &file,
-         true,
-         true,
-         {},
-         "file:///tmp/Bob_alpha.opt"},
+        {"a file over the memo", memo->viewport(), &file, "", {"file:///tmp/Bob_alpha.opt"}},
+        {"a file over the edit field", edit, &file, "", {"file:///tmp/Bob_alpha.opt"}},
+        {"text over the memo", memo->viewport(), &text, "hello", {}},
+        {"a web link over the memo", memo->viewport(), &web, "https://example.org/a.opt", {}},
+        {"text over the edit field", edit, &text, "", {"hello"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        field->clear();
-        otherField->clear();
-        asked.clear();
-        takes = c.takes;
-        EXPECT_EQ(Drop(c.target, *c.data), c.taken);
-        asked.removeDuplicates();  // a refused drag goes on up to the window, asking again
-        EXPECT_EQ(asked, c.asked);
-        if (auto* edit = qobject_cast<QLineEdit*>(c.target)) {
-            EXPECT_EQ(edit->text(), c.fieldText);
-        }
-        EXPECT_EQ(field->text(), c.target == field ? c.fieldText : QString());
+        memo->SetText("");
+        edit->setText("");
+        window.dropped.clear();
+        EXPECT_TRUE(Drop(c.target, *c.data));
+        EXPECT_EQ(memo->Text(), c.memoText);
+        EXPECT_EQ(edit->text(), "");
+        EXPECT_EQ(window.dropped, c.windowGot);
     }
-    EXPECT_TRUE(window.acceptDrops());
+}
+
+TEST(FileDropsTest, ADragCarriesFilesWhenAnyOfItsLinksIsAFile) {
+    const struct {
+        const char* what;
+        QList<QUrl> urls;
+        QString text;
+        bool files;
+    } cases[] = {
+        {"a file", {QUrl::fromLocalFile("/tmp/Bob_alpha.opt")}, "", true},
+        {"a file of another host", {QUrl("file://otherhost/tmp/Bob_alpha.opt")}, "", true},
+        {"a web link and a file",
+         {QUrl("https://example.org/a.opt"), QUrl::fromLocalFile("/tmp/Bob_alpha.opt")},
+         "",
+         true},
+        {"a web link", {QUrl("https://example.org/a.opt")}, "", false},
+        {"a file's name as text only", {}, "/tmp/Bob_alpha.opt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMimeData data;
+        if (!c.urls.isEmpty()) {
+            data.setUrls(c.urls);
+        }
+        if (!c.text.isEmpty()) {
+            data.setText(c.text);
+        }
+        EXPECT_EQ(CarriesFiles(&data), c.files);
+    }
+    EXPECT_FALSE(CarriesFiles(nullptr));
 }
 
 TEST(FileDropsTest, AFileOfAnotherHostIsOnThisComputerOnlyAsAWindowsShare) {
