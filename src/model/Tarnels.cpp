@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "model/FileOnDisk.h"
 #include "platform/IniFile.h"
@@ -105,13 +106,39 @@ void TTarnels::TakeItems(std::span<const std::uint8_t> source, std::span<const T
         std::copy_n(source.begin() + static_cast<std::ptrdiff_t>(item.Offset), item.Length(),
                     data_.begin() + static_cast<std::ptrdiff_t>(item.Offset));
     }
+    Changed();
 }
 
 TTarnels::~TTarnels() = default;
 
 void TTarnels::Save() {
     disk_->Save(data_);
-    data_ = disk_->LastRead();
+    if (data_ != disk_->LastRead()) {
+        data_ = disk_->LastRead();  // what another program wrote beside the edits
+        Changed();
+    }
+}
+
+std::function<void()> TTarnels::SetChangeListener(std::function<void()> listener) {
+    return std::exchange(listener_, std::move(listener));
+}
+
+void TTarnels::Changed() {
+    if (batches_ > 0) {
+        heldBack_ = true;
+    } else if (listener_) {
+        listener_();
+    }
+}
+
+TTarnels::ChangeBatch::ChangeBatch(TTarnels& opts) : opts_(opts) {
+    ++opts_.batches_;
+}
+
+TTarnels::ChangeBatch::~ChangeBatch() {
+    if (--opts_.batches_ == 0 && std::exchange(opts_.heldBack_, false)) {
+        opts_.Changed();
+    }
 }
 
 bool TTarnels::ChangedOnDisk() {
@@ -145,6 +172,7 @@ std::uint32_t TTarnels::GetHotKey(int slot) const {
 void TTarnels::SetHotKey(int slot, std::uint32_t code) {
     CheckIndex(slot, kHotKeyCount, "SetHotKey procedure");
     StoreCode(ItemBytes(data_, layout::kHotKeys, slot), code);
+    Changed();
 }
 
 std::uint16_t TTarnels::GetSkill(int slot) const {
@@ -155,6 +183,7 @@ std::uint16_t TTarnels::GetSkill(int slot) const {
 void TTarnels::SetSkill(int slot, std::uint16_t code) {
     CheckIndex(slot, kSkillCount, "SetSkill procedure");
     StoreCode(ItemBytes(data_, layout::kSkills, slot), code);
+    Changed();
 }
 
 TMacro TTarnels::GetMacro(int index) const {
@@ -169,6 +198,7 @@ TMacro TTarnels::MacroIn(const Record& record, int index) {
 void TTarnels::SetMacro(int index, const TMacro& macro) {
     CheckIndex(index, kMacroCount, "SetMacro procedure");
     MacroToOptMacro(macro, ItemBytes(data_, layout::kMacros, index));
+    Changed();
 }
 
 void TTarnels::SwapMacros(int a, int b) {
@@ -179,6 +209,7 @@ void TTarnels::SwapMacros(int a, int b) {
     }
     SwapMacrosIn(data_, a, b);
     disk_->Swapped(a, b);
+    Changed();
 }
 
 void TTarnels::SwapMacrosIn(std::span<std::uint8_t> record, int a, int b) {
@@ -211,6 +242,7 @@ std::string TTarnels::GetInspection() const {
 
 void TTarnels::SetInspection(const std::string& text) {
     StrToInspectionField(text, data_);
+    Changed();
 }
 
 void TTarnels::ExportMacros(const std::string& path) const {
@@ -233,6 +265,7 @@ int TTarnels::ImportMacros(const std::string& path) {
     if (const auto& failure = ini.ReadFailure()) {
         throw EIniFileException("Unable to read " + path + ": " + failure->reason);
     }
+    const ChangeBatch batch(*this);
     int held = 0;
     for (int i = 0; i < kMacroCount; ++i) {
         const std::string section = SectionName(i);

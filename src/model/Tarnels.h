@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -141,13 +142,37 @@ class TTarnels {
     // the record: the model's way for another character's items to come in.
     void TakeItems(std::span<const std::uint8_t> source, std::span<const TRecordItem> items);
 
+    // Called after each operation that changes Data, once for the outermost ChangeBatch: the
+    // one word the window refreshes from, so that no command has to remember to refresh it.
+    // The listener must not throw: a batch calls it as it ends. Returns the one it replaces.
+    std::function<void()> SetChangeListener(std::function<void()> listener);
+
+    // Holds the change listener back until it is gone, then calls it once if anything changed
+    // meanwhile: a step made of many operations (120 macros, a page of swaps) is one change.
+    class ChangeBatch {
+      public:
+        explicit ChangeBatch(TTarnels& opts);
+        ~ChangeBatch();
+        ChangeBatch(const ChangeBatch&) = delete;
+        ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+      private:
+        TTarnels& opts_;
+    };
+
     // The path the object was created from; Save writes to it.
     const std::string& FileName() const;
     // The whole record, as edited; only the operations above write it.
     const Record& Data() const { return data_; }
 
   private:
+    // Tells the listener that Data changed, or notes it for the batch that holds it back.
+    void Changed();
+
     Record data_{};
+    std::function<void()> listener_;
+    int batches_ = 0;        // ChangeBatch objects alive
+    bool heldBack_ = false;  // a change happened while one was
 
     // What was read, what is on disk and which file the name led to: the save's side.
     std::unique_ptr<FileOnDisk> disk_;

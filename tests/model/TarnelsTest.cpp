@@ -276,6 +276,57 @@ TEST_F(TarnelsTest, AccessorsChangeOnlyTheirOwnBytes) {
     }
 }
 
+// The window refreshes from this one word: every operation that writes the record says so
+// once, a batch of them once at its end, and one that writes nothing says nothing.
+TEST_F(TarnelsTest, EachChangeIsAnnouncedOnceAndABatchOnceAtItsEnd) {
+    auto opts = Load(PatternImage());
+    test::WriteText(dir.File("m.tnm"), "[Macro3]\nLabel=Heal\n");
+    int heard = 0;
+    opts->SetChangeListener([&heard] { ++heard; });
+    const std::pair<const char*, std::function<void()>> operations[] = {
+        {"SetHotKey", [&] { opts->SetHotKey(3, 0x12345678); }},
+        {"SetSkill", [&] { opts->SetSkill(2, 0x0102); }},
+        {"SetMacro", [&] { opts->SetMacro(5, TMacro{.Label = "Go", .Lines = {}, .Color = 1}); }},
+        {"SwapMacros", [&] { opts->SwapMacros(1, 2); }},
+        {"SetInspection", [&] { opts->SetInspection("Hi"); }},
+        {"ImportMacros", [&] { opts->ImportMacros(dir.File("m.tnm")); }},
+        {"TakeItems",
+         [&] {
+             const TTarnels::Record source{};
+             opts->TakeItems(source, std::array{layout::kSkills});
+         }},
+        {"a batch of three",
+         [&] {
+             const TTarnels::ChangeBatch outer(*opts);
+             opts->SetHotKey(0, 1);
+             const TTarnels::ChangeBatch inner(*opts);
+             opts->SetHotKey(1, 1);
+             opts->SwapMacros(7, 8);
+             EXPECT_EQ(heard, 0) << "held back while a batch lasts";
+         }},
+    };
+    for (const auto& [name, operation] : operations) {
+        SCOPED_TRACE(name);
+        heard = 0;
+        operation();
+        EXPECT_EQ(heard, 1);
+    }
+    heard = 0;
+    { const TTarnels::ChangeBatch empty(*opts); }
+    opts->SwapMacros(4, 4);
+    EXPECT_EQ(heard, 0) << "a batch without changes, a swap with itself";
+
+    // A save tells only when it took something from the file that another program wrote.
+    opts->Save();
+    EXPECT_EQ(heard, 0) << "a save over the file as read";
+    Bytes changed = test::ReadBytes(dir.File("Bob_alpha.opt"));
+    changed[record::kInspection.offset + 150] ^= 0xFF;  // beyond the text: the game's byte
+    WriteBytes(dir.File("Bob_alpha.opt"), changed);
+    ASSERT_TRUE(opts->ChangedOnDisk());
+    opts->Save();
+    EXPECT_EQ(heard, 1) << "a save that took the other program's byte";
+}
+
 TEST_F(TarnelsTest, HotKeyCodesAreStoredMostSignificantByteFirst) {
     auto opts = Load(Bytes(record::kRecordSize, 0));
     EXPECT_EQ(opts->GetHotKey(0), 65535u) << "an all-zero slot is empty";
