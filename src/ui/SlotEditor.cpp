@@ -54,7 +54,6 @@ void SlotEditor::MarkCode() {
 
 void SlotEditor::Pick(const QAction* item) {
     setup_.write(slot_, static_cast<quint32>(Tag(item)));
-    setup_.redraw();
 }
 
 }  // namespace tarnel::ui

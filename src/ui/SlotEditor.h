@@ -27,10 +27,10 @@ class SlotEditor {
         std::span<controls::SpeedButton* const> buttons;
         std::function<QMenu&()> menu;  // built on first need
         std::function<quint32(int slot)> read;
+        // The model's word that it changed shows the pick.
         std::function<void(int slot, quint32 code)> write;
-        std::function<void()> redraw;  // after a pick has been written
-        int hexDigits = 0;             // of a code no menu item carries
-        QString buttonHint;            // "%1" is the slot's number from 1; empty: no hint set
+        int hexDigits = 0;   // of a code no menu item carries
+        QString buttonHint;  // "%1" is the slot's number from 1; empty: no hint set
     };
     // slot is the window's field that records the slot whose button was pressed last.
     SlotEditor(Setup setup, int& slot);

@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QStatusBar>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -23,6 +24,7 @@
 #include "discovery/SystemFacade.h"
 #include "model/Backup.h"
 #include "ui/AboutUnit.h"
+#include "ui/CharacterEdit.h"
 #include "ui/Codec.h"
 #include "ui/Glyphs.h"
 #include "ui/Palette.h"
@@ -88,27 +90,39 @@ TForm1::TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent)
                     ui_->SpeedButton20, ui_->SpeedButton21},
       editMacroPages_{ui_->Page11, ui_->Page21, ui_->Page31, ui_->Page41, ui_->Page51,
                       ui_->Page61, ui_->Page71, ui_->Page81, ui_->Page91, ui_->Page101},
+      macros_({.selector = ui_->SpinEdit1,
+               .label = ui_->Edit6,
+               .lines = macroLines_,
+               .palette = [this]() -> QMenu& { return PaletteMenu(); }}),
       hotKeys_({.fields = hotKeyFields_,
                 .buttons = hotKeyButtons_,
                 .menu = [this]() -> QMenu& { return HotKeyMenu(); },
                 .read = [this](int slot) { return Opts->GetHotKey(slot); },
-                .write = [this](int slot, quint32 code) { Opts->SetHotKey(slot, code); },
-                .redraw = [this] { ShowHotKeyPage(ui_->SpinEdit3->Value() - 1); },
+                .write =
+                    [this](int slot, quint32 code) {
+                        Push(TCharacterEdit::Make(*Opts,
+                                                  QString("Hotkey Page %1, Slot %2")
+                                                      .arg(slot / kHotKeysPerPage + 1)
+                                                      .arg(slot % kHotKeysPerPage + 1),
+                                                  [&] { Opts->SetHotKey(slot, code); }));
+                    },
                 .hexDigits = 8,
                 .buttonHint = "Hotkey #%1"},
                HotKeySlot),
-      skills_({.fields = skillFields_,
-               .buttons = skillButtons_,
-               .menu = [this]() -> QMenu& { return SkillMenu(); },
-               .read = [this](int slot) { return quint32{Opts->GetSkill(slot)}; },
-               .write =
-                   [this](int slot, quint32 code) {
+      skills_(
+          {.fields = skillFields_,
+           .buttons = skillButtons_,
+           .menu = [this]() -> QMenu& { return SkillMenu(); },
+           .read = [this](int slot) { return quint32{Opts->GetSkill(slot)}; },
+           .write =
+               [this](int slot, quint32 code) {
+                   Push(TCharacterEdit::Make(*Opts, QString("Skill Button %1").arg(slot + 1), [&] {
                        Opts->SetSkill(slot, static_cast<std::uint16_t>(code & 0xFFFF));
-                   },
-               .redraw = [this] { ShowSkills(); },
-               .hexDigits = 4,
-               .buttonHint = {}},
-              SkillSlot) {
+                   }));
+               },
+           .hexDigits = 4,
+           .buttonHint = {}},
+          SkillSlot) {
     // A fixed frame on Windows too, as the About box and the Copy dialog have: without it the
     // frame has sizing borders, and Wine maximises it from its title bar.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -162,6 +176,21 @@ TForm1::TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent)
                    .ForSave = false,
                    .MustExist = true,
                    .Resizable = true};
+
+    // Undo and Redo head the Edit menu, as a player looks for them, beside the designed items.
+    // Ctrl+Z stays each field's own undo of its typing, so the character's take other keys.
+    history_ = new QUndoStack(this);
+    Undo1 = new QAction("&Undo", this);
+    Undo1->setObjectName("Undo1");
+    Undo1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Z));
+    Redo1 = new QAction("&Redo", this);
+    Redo1->setObjectName("Redo1");
+    Redo1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Y));
+    ui_->Edit7->insertActions(ui_->Cut1, {Undo1, Redo1});
+    ui_->Edit7->insertSeparator(ui_->Cut1);
+    for (QAction* item : {Undo1, Redo1}) {
+        item->setEnabled(false);
+    }
 
     // File > Open has Ctrl+O and, once files are listed, a submenu.
     controls::KeepShortcutsClearOfArrows(*ui_->File1);
@@ -264,6 +293,8 @@ void TForm1::OptFileClick(QAction* sender) {
 void TForm1::OpenOptFile(const std::string& path) {
     Close1Click();
     Opts = std::make_unique<TTarnels>(path);
+    shown_ = Opts->Data();
+    Opts->SetChangeListener([this] { ModelChanged(); });
     BuildMacroMenus();
     spinEdit1Change_ = GuardedConnect(ui_->SpinEdit1, &controls::SpinEdit::Changed, this,
                                       [this] { SpinEdit1Change(); });
@@ -288,55 +319,52 @@ void TForm1::OpenOptFile(const std::string& path) {
     ui_->Memo1->setFocus();
 }
 
-void TForm1::ShowModel(const MacroShown& macro) {
+void TForm1::ShowModel(const MacroEditor::Shown& macro) {
     // The hotkey page names macros by these captions, so they come first.
-    RenameMacroItems();
-    ShowChangedMacro(macro);
+    macros_.RenameItems(*Opts);
+    macros_.ShowChanged(*Opts, macro);
     // The memo's handler stays attached: shown the model's own text, it stores nothing, so the
     // bytes the field holds after its text stay as they are.
     ui_->Memo1->SetText(FromAnsi(Opts->GetInspection()));
     SpinEdit3Change();
     ShowSkills();
+    shown_ = Opts->Data();
 }
 
-void TForm1::ShowChangedMacro(const MacroShown& macro) {
-    if (macro.Before == nullptr) {
-        // As File > Import shows macro 1: shown afresh even where the selector named it already.
-        ui_->SpinEdit1->SetValue(macro.Index + 1);
-        SpinEdit1Change();
-        return;
-    }
-    const auto inRange = [](int index) { return index >= 0 && index < TTarnels::kMacroCount; };
-    const int shownIndex = ui_->SpinEdit1->Value() - 1;
-    if (!inRange(shownIndex) || !inRange(macro.Index)) {
-        return;
-    }
-    // Taken before the selector moves, which shows the model's macro in every field.
-    const QString label = ui_->Edit6->text();
-    QStringList lines;
-    for (const controls::Edit* line : macroLines_) {
-        lines << line->text();
-    }
-    const qint64 color = controls::Tag(&PaletteMenu());
-    ui_->SpinEdit1->SetValue(macro.Index + 1);
+void TForm1::ModelChanged() {
+    controls::RunGuarded([this] {
+        ShowModel(nextShown_.value_or(
+            MacroEditor::Shown{.Index = macros_.Selected(), .Before = &shown_}));
+    });
+}
 
-    const TMacro before = TTarnels::MacroIn(*macro.Before, shownIndex);
-    const TMacro after = Opts->GetMacro(macro.Index);
-    const auto show = [](controls::Edit* field, const QString& shown, const std::string& was,
-                         const std::string& now) {
-        const QString text = shown == FromAnsi(was) ? FromAnsi(now) : shown;
-        // Set only when it differs: setting a field moves its cursor to the start.
-        if (field->text() != text) {
-            field->SetText(text);
-        }
-    };
-    show(ui_->Edit6, label, before.Label, after.Label);
-    for (int k = 0; k < TMacro::kLineCount; ++k) {
-        show(macroLines_[k], lines[k], before.Lines[k], after.Lines[k]);
+void TForm1::Push(std::unique_ptr<TCharacterEdit> edit) {
+    nextShown_.reset();
+    if (edit != nullptr) {
+        history_->push(edit.release());
     }
-    const qint64 shownColor = color == before.Color ? after.Color : color;
-    controls::SetTag(&PaletteMenu(), shownColor);
-    ShowMacroColor(static_cast<int>(shownColor));
+}
+
+void TForm1::Undo1Click() {
+    ++typingStretch_;
+    nextShown_ = {.Index = macros_.Selected()};
+    history_->undo();
+    nextShown_.reset();
+    ShowUndone();
+}
+
+void TForm1::Redo1Click() {
+    ++typingStretch_;
+    nextShown_ = {.Index = macros_.Selected()};
+    history_->redo();
+    nextShown_.reset();
+    ShowUndone();
+}
+
+void TForm1::ShowUndone() {
+    // The label and line fields were set afresh, which empties their own undo; the memo keeps
+    // its own for a text it already shows.
+    ui_->Memo1->StartHistory();
 }
 
 void TForm1::DetachChangeHandlers() {
@@ -381,13 +409,9 @@ void TForm1::Save1Click() {
         case BackupStatus::AlreadyKept:
             break;
     }
-    const TTarnels::Record shown = Opts->Data();
+    // What the save takes from the file, as another program left it, shows as the model says
+    // it changed; a macro field the player has typed in keeps the typing until Keep Macro.
     Opts->Save();
-    // Only what the save took from the file, as another program left it, differs from what
-    // was shown; a macro field the player has typed in since keeps the typing until Keep Macro.
-    if (Opts->Data() != shown) {
-        ShowModel({.Index = ui_->SpinEdit1->Value() - 1, .Before = &shown});
-    }
     ShowStatus("Saved " + FromFileName(Opts->FileName()));
 }
 
@@ -399,6 +423,9 @@ void TForm1::Close1Click() {
         DetachChangeHandlers();
         EnableFileCommands(false);
         EnableEditors(false);
+        // The next file starts a history of its own.
+        history_->clear();
+        Opts->SetChangeListener({});
         Opts.reset();
         ClearFields();
         FreeMacroMenus();

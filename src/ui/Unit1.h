@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,12 +16,14 @@
 #include "controls/Dialogs.h"
 #include "model/MacroOrder.h"
 #include "model/Tarnels.h"
+#include "ui/MacroEditor.h"
 #include "ui/MenuTables.h"
 #include "ui/SlotEditor.h"
 #include "ui/StartFolder.h"
 
 class QAction;
 class QMenu;
+class QUndoStack;
 
 namespace Ui {
 class TForm1;
@@ -36,6 +39,7 @@ class SpeedButton;
 namespace tarnel::ui {
 
 class TAboutBox;
+class TCharacterEdit;
 using controls::FileDialog;
 
 namespace test {
@@ -77,13 +81,10 @@ class TForm1 : public QMainWindow {
     // Tests read the window's state through this one class of theirs.
     friend class test::TForm1Probe;
 
-    static constexpr int kMacroItemCount = 2 * TTarnels::kMacroCount;
     static constexpr int kHotKeysPerPage = 10;
 
     // The open file; null exactly when no file is open.
     std::unique_ptr<TTarnels> Opts;
-    // Edit > Macros items (0..119) and hotkey-menu macro items (120..239) while a file is open.
-    std::array<QAction*, kMacroItemCount> MacroItems{};
     int HotKeySlot = 0;  // the hotkey slot whose drop-down button was pressed last
     int SkillSlot = 0;   // the skill slot whose drop-down button was pressed last
     // Paths of the File > Open entries, as the system's bytes; each entry's Tag is the index of
@@ -110,19 +111,15 @@ class TForm1 : public QMainWindow {
     void OptFileClick(QAction* sender);
     // The open sequence: closes any open file, then opens path and fills the editors.
     void OpenOptFile(const std::string& path);
-    // How the macro editor comes out of a change to the model.
-    struct MacroShown {
-        int Index = 0;  // the macro it shows, from 0; out of range, the editor stays as it is
-        // The record the editors showed before the change. With it, a macro field that no
-        // longer shows what it held there has been typed in and keeps the typing for Keep
-        // Macro; without it, every field shows the model's macro and the typing is dropped.
-        const TTarnels::Record* Before = nullptr;
-    };
     // After anything but the open sequence changes the model: every editor shows what the
-    // model now holds, the change handlers staying attached.
-    void ShowModel(const MacroShown& macro);
-    // ShowModel's part for the macro editor.
-    void ShowChangedMacro(const MacroShown& macro);
+    // model now holds, the change handlers staying attached, and the macro editor comes out as
+    // macro says.
+    void ShowModel(const MacroEditor::Shown& macro);
+    // The model's word that it changed: the editors show it, the macro editor as the command
+    // that made the change asked (nextShown_), or else at its number with the typing kept.
+    void ModelChanged();
+    // Makes a change to the open character one step of its history; none when it changed nothing.
+    void Push(std::unique_ptr<TCharacterEdit> edit);
     void Save1Click();
     void Close1Click();
     void Exit1Click();
@@ -133,6 +130,13 @@ class TForm1 : public QMainWindow {
 
     void EnableFileCommands(bool value);
     void EnableEditors(bool value);
+
+    // Edit > Undo and Redo: the history of the open character.
+    void Undo1Click();
+    void Redo1Click();
+    // Every field shows what the model holds after an undo or a redo, and its own undo has
+    // nothing to bring back.
+    void ShowUndone();
 
     // Macro editor.
     void BuildMacroMenus();
@@ -149,10 +153,6 @@ class TForm1 : public QMainWindow {
     StartPlaces DialogPlaces() const;
     // Where the export and import dialogs start.
     QString ExchangeFolder() const;
-    // A macro's caption in both macro menus.
-    static QString MacroCaption(const std::string& label);
-    // Captions both macro menus with the labels the model holds.
-    void RenameMacroItems();
 
     // Takes a drag of files where FormDragOver does, and acts on it once it is let go.
     void TakeFileDrag(QDropEvent& event, bool dropped);
@@ -222,12 +222,25 @@ class TForm1 : public QMainWindow {
     const std::array<controls::Edit*, TTarnels::kSkillCount> skillFields_;
     const std::array<controls::SpeedButton*, TTarnels::kSkillCount> skillButtons_;
     const std::array<QMenu*, TMacroOrder::kPageCount> editMacroPages_;
+    MacroEditor macros_;
     SlotEditor hotKeys_;
     SlotEditor skills_;
     // Built with the hotkey menu: its macro page heads, and its top level without separators.
     std::array<QMenu*, TMacroOrder::kPageCount> hotKeyMacroPages_{};
     std::vector<QAction*> hotKeyHeads_;
     controls::HintTracker* hints_ = nullptr;
+    QAction* Undo1 = nullptr;  // Edit > Undo, named after the step it takes back
+    QAction* Redo1 = nullptr;  // Edit > Redo
+    // The open character's changes, to undo and redo; emptied as a file opens or closes.
+    QUndoStack* history_ = nullptr;
+    // The record as the editors last showed it: a macro field that differs from it there has
+    // been typed in since.
+    TTarnels::Record shown_{};
+    // How the macro editor comes out of the change being made, where its command says.
+    std::optional<MacroEditor::Shown> nextShown_;
+    // Steps of typing in the inspection text merge while they are of one stretch: a stretch
+    // ends as the memo loses the keyboard, at Keep Inspection and at an undo or a redo.
+    int typingStretch_ = 1;
     QMetaObject::Connection spinEdit1Change_;
     QMetaObject::Connection spinEdit3Change_;
     QMetaObject::Connection memo1Change_;

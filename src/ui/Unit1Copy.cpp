@@ -9,6 +9,7 @@
 #include "controls/Modal.h"
 #include "discovery/Discovery.h"
 #include "model/CopyParts.h"
+#include "ui/CharacterEdit.h"
 #include "ui/Codec.h"
 #include "ui/CopyUnit.h"
 #include "ui/Unit1.h"
@@ -65,18 +66,15 @@ void TForm1::CopyfromCharacter1Click() {
     }
     const TCopySource source = *box.Source();
     const TCopyParts parts = box.Parts();
-    const TTarnels::Record before = Opts->Data();
-    CopyParts(*Opts, source.Path, parts);
-
     // Every editor shows what the model now holds. The macro editor stays at its number: it
     // shows the copied macro afresh, or, when the macros were not copied, keeps what the player
     // typed and has not kept.
-    const int shown = ui_->SpinEdit1->Value() - 1;
+    const int shown = macros_.Selected();
     if (parts.Macros) {
-        ShowModel({.Index = std::clamp(shown, 0, TTarnels::kMacroCount - 1)});
-    } else {
-        ShowModel({.Index = shown, .Before = &before});
+        nextShown_ = MacroEditor::Shown{.Index = std::clamp(shown, 0, TTarnels::kMacroCount - 1)};
     }
+    Push(TCharacterEdit::Make(*Opts, "Copy from Character",
+                              [&] { CopyParts(*Opts, source.Path, parts); }));
     ShowStatus("Copied " + PartsText(parts) + " from " + source.Caption);
 }
 

@@ -1,14 +1,16 @@
 // The editors of the main window: macros and their colour, hotkeys, skills, the inspection text
 // and the Edit commands.
+#include <QApplication>
 #include <QMenu>
+#include <QUndoStack>
 
 #include "controls/EditCommands.h"
 #include "controls/ExceptionGuard.h"
 #include "controls/Popup.h"
 #include "controls/RadioItems.h"
 #include "controls/Tag.h"
+#include "ui/CharacterEdit.h"
 #include "ui/Codec.h"
-#include "ui/Palette.h"
 #include "ui/Unit1.h"
 #include "ui_Unit1.h"
 
@@ -17,12 +19,28 @@ namespace tarnel::ui {
 namespace {
 
 using controls::GuardedConnect;
-using controls::SetTag;
 using controls::Tag;
 
 }  // namespace
 
 void TForm1::ConnectEditorHandlers() {
+    GuardedConnect(Undo1, &QAction::triggered, this, [this] { Undo1Click(); });
+    GuardedConnect(Redo1, &QAction::triggered, this, [this] { Redo1Click(); });
+    // Each item names the step it takes back or makes again, and is enabled only with one.
+    connect(history_, &QUndoStack::canUndoChanged, Undo1, &QAction::setEnabled);
+    connect(history_, &QUndoStack::canRedoChanged, Redo1, &QAction::setEnabled);
+    connect(history_, &QUndoStack::undoTextChanged, Undo1, [this](const QString& text) {
+        Undo1->setText(text.isEmpty() ? QString("&Undo") : "&Undo " + text);
+    });
+    connect(history_, &QUndoStack::redoTextChanged, Redo1, [this](const QString& text) {
+        Redo1->setText(text.isEmpty() ? QString("&Redo") : "&Redo " + text);
+    });
+    // Typing in the memo is one step until the memo loses the keyboard.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+        if (old == ui_->Memo1) {
+            ++typingStretch_;
+        }
+    });
     GuardedConnect(ui_->KeepMacro, &QAction::triggered, this, [this] { KeepMacroClick(); });
     GuardedConnect(ui_->KeepInspection1, &QAction::triggered, this,
                    [this] { KeepInspection1Click(); });
@@ -58,76 +76,33 @@ void TForm1::ConnectEditorHandlers() {
 
 // ---- Macros ----
 
-QString TForm1::MacroCaption(const std::string& label) {
-    return label.empty() ? QString(kEmptyMacroCaption) : FromAnsi(label);
-}
-
 void TForm1::BuildMacroMenus() {
     BuildPopupMenus();
-    for (int i = 0; i < TTarnels::kMacroCount; ++i) {
-        QMenu* editPage = editMacroPages_[i / TMacroOrder::kPageSize];
-        QMenu* hotKeyPage = hotKeyMacroPages_[i / TMacroOrder::kPageSize];
-        const QString caption = MacroCaption(Opts->GetMacro(i).Label);
-        auto* a = new QAction(caption, editPage);
-        auto* b = new QAction(caption, hotKeyPage);
-        SetTag(a, i);
-        SetTag(b, MacroHotKey(i));
-        controls::MakeRadioItem(editPage, a, 1);
-        controls::MakeRadioItem(hotKeyPage, b, 1);
-        GuardedConnect(a, &QAction::triggered, this, [this, a] { MacroMenuClick(a); });
-        GuardedConnect(b, &QAction::triggered, this, [this, b] { HKMenuClick(b); });
-        MacroItems[i] = a;
-        MacroItems[TTarnels::kMacroCount + i] = b;
-        editPage->addAction(a);
-        hotKeyPage->addAction(b);
-    }
+    macros_.BuildItems(*Opts, editMacroPages_, hotKeyMacroPages_,
+                       [this](QAction* editItem, QAction* hotKeyItem) {
+                           GuardedConnect(editItem, &QAction::triggered, this,
+                                          [this, editItem] { MacroMenuClick(editItem); });
+                           GuardedConnect(hotKeyItem, &QAction::triggered, this,
+                                          [this, hotKeyItem] { HKMenuClick(hotKeyItem); });
+                       });
 }
 
 void TForm1::FreeMacroMenus() {
     EnableFileCommands(false);
-    for (int i = TTarnels::kMacroCount - 1; i >= 0; --i) {
-        delete MacroItems[i];
-        delete MacroItems[TTarnels::kMacroCount + i];
-        MacroItems[i] = nullptr;
-        MacroItems[TTarnels::kMacroCount + i] = nullptr;
-    }
+    macros_.FreeItems();
 }
 
 void TForm1::SpinEdit1Change() {
-    // A number outside 1..120 typed into the selector leaves the previous macro shown beside it;
-    // anything else that goes wrong while showing is swallowed too.
-    try {
-        if (!Opts) {
-            return;
-        }
-        const int index = ui_->SpinEdit1->Value() - 1;
-        if (index < 0 || index >= TTarnels::kMacroCount) {
-            return;
-        }
-        const TMacro macro = Opts->GetMacro(index);
-        ui_->Edit6->SetText(FromAnsi(macro.Label));
-        for (int k = 0; k < TMacro::kLineCount; ++k) {
-            macroLines_[k]->SetText(FromAnsi(macro.Lines[k]));
-        }
-        SetTag(&PaletteMenu(), macro.Color);
-        ShowMacroColor(macro.Color);
-    } catch (...) {
+    if (Opts) {
+        macros_.ShowSelected(*Opts);
     }
 }
 
 void TForm1::KeepMacroClick() {
-    TMacro macro;
-    macro.Label = ToAnsi(ui_->Edit6->text()).substr(0, TMacro::kLabelCapacity);
-    for (int k = 0; k < TMacro::kLineCount; ++k) {
-        macro.Lines[k] = ToAnsi(macroLines_[k]->text()).substr(0, TMacro::kLineCapacity);
-    }
-    macro.Color = static_cast<std::uint8_t>(Tag(&PaletteMenu()) & 0xFF);
-    const int index = ui_->SpinEdit1->Value() - 1;
-    Opts->SetMacro(index, macro);
-    MacroItems[index]->setText(MacroCaption(macro.Label));
-    MacroItems[TTarnels::kMacroCount + index]->setText(MacroCaption(macro.Label));
-    // A hotkey shown starting this macro names it by the caption just set.
-    SpinEdit3Change();
+    const TMacro macro = macros_.Typed();
+    const int index = macros_.Selected();
+    Push(TCharacterEdit::Make(*Opts, QString("Keep Macro %1").arg(index + 1),
+                              [&] { Opts->SetMacro(index, macro); }));
     ShowStatus(QString("Macro %1 kept").arg(index + 1));
 }
 
@@ -138,16 +113,7 @@ void TForm1::MacroMenuClick(QAction* sender) {
 // ---- Colour palette ----
 
 void TForm1::ShowMacroColor(int index) {
-    if (index < 0 || index >= kPaletteSize) {
-        return;
-    }
-    const PaletteColor& color = MacroPalette[index];
-    QPalette palette = ui_->Edit6->palette();
-    // A disabled label keeps the grey that reads on its background.
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Text, QColor(color.r, color.g, color.b));
-    }
-    ui_->Edit6->setPalette(palette);
+    macros_.ShowColor(index);
 }
 
 void TForm1::ColorButtonClick() {
@@ -156,15 +122,11 @@ void TForm1::ColorButtonClick() {
 }
 
 void TForm1::PopupMenu3Popup() {
-    for (QAction* item : PaletteMenu().actions()) {
-        controls::SetChecked(item, Tag(item) == Tag(&PaletteMenu()));
-    }
+    macros_.MarkColor();
 }
 
 void TForm1::ColorClick(QAction* sender) {
-    ShowMacroColor(static_cast<int>(Tag(sender)));
-    SetTag(&PaletteMenu(), Tag(sender));
-    controls::SetChecked(sender, true);
+    macros_.PickColor(sender);
 }
 
 // ---- Hotkeys and skills ----
@@ -217,12 +179,14 @@ void TForm1::Memo1Change() {
     // after its text stay as they were read.
     const std::string text = ToAnsi(ui_->Memo1->Text());
     if (text != Opts->GetInspection()) {
-        Opts->SetInspection(text);
+        Push(TCharacterEdit::Make(
+            *Opts, "Inspection Text", [&] { Opts->SetInspection(text); }, typingStretch_));
     }
 }
 
 void TForm1::KeepInspection1Click() {
     Memo1Change();
+    ++typingStretch_;
 }
 
 void TForm1::ApplyToFocusedField(void (controls::EditCommands::*action)()) {

@@ -6,6 +6,7 @@
 #include "controls/ExceptionGuard.h"
 #include "discovery/Discovery.h"
 #include "discovery/SystemFacade.h"
+#include "ui/CharacterEdit.h"
 #include "ui/Codec.h"
 #include "ui/Remembered.h"
 #include "ui/StartFolder.h"
@@ -65,8 +66,10 @@ void TForm1::AllMacros2Click() {
 }
 
 void TForm1::ImportMacroFile(const std::string& path) {
-    const int held = Opts->ImportMacros(path);
-    ShowModel({.Index = 0});
+    int held = 0;
+    // Macro 1 shows as imported, also where the selector named it already.
+    nextShown_ = MacroEditor::Shown{.Index = 0};
+    Push(TCharacterEdit::Make(*Opts, "Import", [&] { held = Opts->ImportMacros(path); }));
     const QString file = FromFullPath(path);
     if (held == TTarnels::kMacroCount) {
         ShowStatus(QString("Imported %1 macros from %2").arg(held).arg(file));
@@ -80,20 +83,12 @@ void TForm1::ImportMacroFile(const std::string& path) {
             QString("Imported no macros from %1; all %2 are now empty").arg(file).arg(emptied));
         return;
     }
-    ShowStatus(QString("Imported %1 %2 from %3; the other %4 %5 now empty")
+    ShowStatus(QString("Imported %1 %2 from %3; the %4 it does not hold %5 now empty")
                    .arg(held)
                    .arg(held == 1 ? "macro" : "macros")
                    .arg(file)
                    .arg(emptied)
                    .arg(emptied == 1 ? "is" : "are"));
-}
-
-void TForm1::RenameMacroItems() {
-    for (int i = 0; i < TTarnels::kMacroCount; ++i) {
-        const QString caption = MacroCaption(Opts->GetMacro(i).Label);
-        MacroItems[i]->setText(caption);
-        MacroItems[TTarnels::kMacroCount + i]->setText(caption);
-    }
 }
 
 }  // namespace tarnel::ui

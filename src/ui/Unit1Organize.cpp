@@ -4,6 +4,7 @@
 #include "controls/ExceptionGuard.h"
 #include "controls/Modal.h"
 #include "model/MacroOrder.h"
+#include "ui/CharacterEdit.h"
 #include "ui/OrganizeUnit.h"
 #include "ui/Unit1.h"
 #include "ui_Unit1.h"
@@ -43,12 +44,12 @@ void TForm1::OrganizeMacros1Click() {
         return;
     }
     const int hotKeys = order.HotKeysFollowing(*Opts);
-    const TTarnels::Record before = Opts->Data();
-    order.ApplyTo(*Opts);
     // The editor follows the macro it showed to its new number. What was typed into its
     // fields and not kept yet stays there, so Keep Macro stores it into the same macro.
     const bool inRange = shown >= 0 && shown < TTarnels::kMacroCount;
-    ShowModel({.Index = inRange ? order.IndexOf(shown) : shown, .Before = &before});
+    nextShown_ =
+        MacroEditor::Shown{.Index = inRange ? order.IndexOf(shown) : shown, .Before = &shown_};
+    Push(TCharacterEdit::Moves(*Opts, "Organize Macros", order));
     ShowStatus(MovedText(order.MovedCount(), hotKeys));
 }
 

@@ -290,7 +290,7 @@ TEST_F(FileDropTest, ACharacterOpensAMacroFileImportsAndAnythingElseIsRefused) {
          "listed",
          "Heal",
          "Imported 1 macro from " + FromFullPath(elsewhere.File("heal.tnm")) +
-             "; the other 119 are now empty",
+             "; the 119 it does not hold are now empty",
          ""},
         {"macros, nothing open",
          false,

@@ -236,7 +236,9 @@ TEST_F(HotKeyEditorTest, PickingAnActionWritesExactlyTheSlotsBytesAndRedrawsTheP
         Form().SpinEdit3->SetValue(pick.page);
         // A neighbour changed behind the page's back shows only if the whole page is redrawn.
         const int neighbour = pick.position == 9 ? 8 : pick.position + 1;
-        Probe().Opts()->SetHotKey(pick.slot - pick.position + neighbour, 0x06000000);
+        Probe().ChangeUnannounced([&](TTarnels& opts) {
+            opts.SetHotKey(pick.slot - pick.position + neighbour, 0x06000000);
+        });
         Bytes expected = Probe().Image();
         PutHotKey(expected, pick.slot, pick.bytes);
 
@@ -340,7 +342,7 @@ TEST_F(HotKeyEditorTest, TheSelectorAtEitherEndStaysThereWithoutRedrawing) {
         selector.SetValue(c.at);
         const QString before = Field(0)->text();
         ASSERT_NE(before, "Melee Attack");
-        Probe().Opts()->SetHotKey(c.slot, 0x01000000);
+        Probe().ChangeUnannounced([&c](TTarnels& opts) { opts.SetHotKey(c.slot, 0x01000000); });
         changed.clear();
 
         QTest::keyClick(&selector, c.outward);

@@ -235,6 +235,10 @@ TEST_F(KeyboardTest, KeysReachEveryMenuCommand) {
         {"Edit7", {Qt::ALT | Qt::Key_E}},
         {"Delete1", {Qt::CTRL | Qt::Key_Delete}},
         {"KeepMacro", {Qt::ALT | Qt::Key_E, Qt::Key_M}},
+        {"Undo1", {Qt::ALT | Qt::Key_E, Qt::Key_U}},
+        {"Undo1", {Qt::ALT | Qt::Key_Z}},
+        {"Redo1", {Qt::ALT | Qt::Key_E, Qt::Key_R}},
+        {"Redo1", {Qt::ALT | Qt::Key_Y}},
         {"Macros1", {Qt::ALT | Qt::Key_E, Qt::Key_A}},
         {"Page11", {Qt::ALT | Qt::Key_E, Qt::Key_A, Qt::Key_1}},
         {"Page21", {Qt::ALT | Qt::Key_E, Qt::Key_A, Qt::Key_2}},
@@ -258,6 +262,15 @@ TEST_F(KeyboardTest, KeysReachEveryMenuCommand) {
         TForm1& window = Start();
         ASSERT_TRUE(ShowActive(window));
         Open("Bob_alpha.opt");
+        // Undo and Redo are enabled only with a step to take back or make again.
+        const QString item = route.item;
+        if (item == "Undo1" || item == "Redo1") {
+            TForm1Probe(window).Form().Edit6->setText("Step");
+            TForm1Probe(window).Form().KeepMacro->trigger();
+        }
+        if (item == "Redo1") {
+            window.findChild<QAction*>("Undo1")->trigger();
+        }
         if (auto* menu = window.findChild<QMenu*>(route.item); menu != nullptr) {
             QSignalSpy shown(menu, &QMenu::aboutToShow);
             Press(window, route.keys);

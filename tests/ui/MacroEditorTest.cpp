@@ -233,9 +233,9 @@ TEST_F(MacroEditorTest, AnImportSaysHowManyMacrosTheFileHeldAndThatTheOthersAreE
         {"all", all, "120 macros from %1"},
         {"twelve",
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 119},
-         "12 macros from %1; the other 108 are now empty"},
-        {"one", {3}, "1 macro from %1; the other 119 are now empty"},
-        {"all but one", allButOne, "119 macros from %1; the other 1 is now empty"},
+         "12 macros from %1; the 108 it does not hold are now empty"},
+        {"one", {3}, "1 macro from %1; the 119 it does not hold are now empty"},
+        {"all but one", allButOne, "119 macros from %1; the 1 it does not hold is now empty"},
         {"none", {}, "no macros from %1; all 120 are now empty"},
     };
     const std::string exchange = game.File("m.tnm");

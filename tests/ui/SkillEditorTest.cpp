@@ -187,7 +187,7 @@ TEST_F(SkillEditorTest, PickingASkillWritesExactlyTheSlotsTwoBytesAndRedrawsEver
         item = pick.item;
         // A neighbour changed behind the editor's back shows only if every field is redrawn.
         const int neighbour = pick.neighbour;
-        Probe().Opts()->SetSkill(neighbour, 0x2A00);
+        Probe().ChangeUnannounced([&](TTarnels& opts) { opts.SetSkill(neighbour, 0x2A00); });
         const QString neighbourBefore = Field(neighbour)->text();
         Bytes expected = Probe().Image();
         if (pick.bytes) {

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,8 +35,15 @@ class TForm1Probe {
     std::vector<std::uint8_t> Image() const {
         return std::vector<std::uint8_t>(window_.Opts->Data().begin(), window_.Opts->Data().end());
     }
+    // Changes the open file's record as another part of the program could not: without the
+    // model's word that it changed, so the window shows what it showed before.
+    void ChangeUnannounced(const std::function<void(TTarnels&)>& change) const {
+        auto listener = window_.Opts->SetChangeListener({});
+        change(*window_.Opts);
+        window_.Opts->SetChangeListener(std::move(listener));
+    }
     // Macro items 0..239: the Edit menu's, then the hotkey menu's; null while no file is open.
-    QAction* MacroItem(int index) const { return window_.MacroItems.at(index); }
+    QAction* MacroItem(int index) const { return window_.macros_.Item(index); }
     int HotKeySlot() const { return window_.HotKeySlot; }
     int SkillSlot() const { return window_.SkillSlot; }
 
@@ -50,7 +58,7 @@ class TForm1Probe {
     TAboutBox* AboutBox() const { return window_.AboutBox.get(); }
 
     // A macro's caption in both macro menus.
-    static QString MacroCaption(const std::string& label) { return TForm1::MacroCaption(label); }
+    static QString MacroCaption(const std::string& label) { return MacroEditor::Caption(label); }
 
   private:
     TForm1& window_;

@@ -37,6 +37,9 @@ class Memo : public QPlainTextEdit, public EditCommands {
     void ClearSelection() override;
     void SelectAll() override;
 
+    // Forgets the steps to undo: the text the program sets is where undo stops.
+    void StartHistory();
+
   signals:
     // The text, as Text() returns it, has changed; fired once for every change and only then.
     void Changed();
@@ -54,8 +57,6 @@ class Memo : public QPlainTextEdit, public EditCommands {
     int Room() const;
     // Brings the stored text up to date with the document after an edit of any kind.
     void NoteTextChange();
-    // Forgets the steps to undo: the text the program sets is where undo stops.
-    void StartHistory();
 
     int max_length_ = 0;
     // The stored form of each character of the document, in order: a line break's own
