@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 
