@@ -27,6 +27,7 @@
 #include "ui/CharacterEdit.h"
 #include "ui/Codec.h"
 #include "ui/Glyphs.h"
+#include "ui/KeptVersions.h"
 #include "ui/Palette.h"
 #include "ui/ProgramIcon.h"
 #include "ui_Unit1.h"
@@ -409,6 +410,7 @@ void TForm1::Save1Click() {
         case BackupStatus::AlreadyKept:
             break;
     }
+    KeepVersionBeforeSave(this, *Opts);
     // What the save takes from the file, as another program left it, shows as the model says
     // it changed; a macro field the player has typed in keeps the typing until Keep Macro.
     Opts->Save();

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 
 #include "controls/ExceptionGuard.h"
 #include "controls/Modal.h"
@@ -12,6 +13,7 @@
 #include "ui/CharacterEdit.h"
 #include "ui/Codec.h"
 #include "ui/CopyUnit.h"
+#include "ui/KeptVersions.h"
 #include "ui/Unit1.h"
 #include "ui_Unit1.h"
 
@@ -59,6 +61,8 @@ void TForm1::CopyfromCharacter1Click() {
             sources.push_back({entry.Path, FromAnsi(entry.Caption)});
         }
     }
+    // Then the open character's own versions, kept before its saves.
+    std::ranges::move(KeptVersionSources(*Opts), std::back_inserter(sources));
     TCopyBox box(std::move(sources), FromPath(gameFolder_), this);
     if (controls::RunModal(box) != QDialog::Accepted || box.Source() == nullptr ||
         !box.Parts().Any()) {
@@ -73,8 +77,12 @@ void TForm1::CopyfromCharacter1Click() {
     if (parts.Macros) {
         nextShown_ = MacroEditor::Shown{.Index = std::clamp(shown, 0, TTarnels::kMacroCount - 1)};
     }
+    bool copied = false;
     Push(TCharacterEdit::Make(*Opts, "Copy from Character",
-                              [&] { CopyParts(*Opts, source.Path, parts); }));
+                              [&] { copied = CopyPartsFrom(*Opts, source, parts); }));
+    if (!copied) {
+        return;  // a kept version refused, as its error box has said
+    }
     ShowStatus("Copied " + PartsText(parts) + " from " + source.Caption);
 }
 
