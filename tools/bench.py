@@ -35,6 +35,8 @@ GOALS = {
     "listing": ("< 50 ms", lambda median, ratio: median < 50e-3),
     # Half the tenth of a second a player takes for at once: room for a loaded machine.
     "organize": ("< 50 ms", lambda median, ratio: median < 50e-3),
+    # An undo and its redo together, each refreshing every editor: at once to a player.
+    "undo": ("< 5 ms", lambda median, ratio: median < 5e-3),
     # Start-up is held against the window with plain widgets where Tarnel's controls are, which
     # costs what those widgets cost; the bare window, which does not, only guards against
     # start-up growing with everything else.
@@ -475,6 +477,9 @@ def build_table(inproc, offscreen, x, wine, judge):
     table.section("Edit > Organize Macros, 120 full macros")
     table.add("Dialog shown and painted, then closed (floor: a plain list of the same rows)",
               m["BM_OrganizeMacros"], m["BM_OrganizeMacrosFloor"], goal="organize")
+    table.section("Edit > Undo and Redo")
+    table.add("Undo and redo of an import of 120 macros, every editor refreshed",
+              m["BM_UndoRedoImport"], goal="undo")
     table.section("Start-up listing, 1,000 characters, server names present")
     table.add("Listing (ListOptFiles)", m["BM_ListOptFiles"], goal="listing")
     table.add("  without the names file", m["BM_ListOptFilesWithoutNames"])
