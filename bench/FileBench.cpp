@@ -16,9 +16,11 @@
 #include <QAction>
 
 #include "Scene.h"
+#include "model/History.h"
 #include "model/Tarnels.h"
 #include "platform/Paths.h"
 #include "platform/SafeWrite.h"
+#include "ui/KeptVersions.h"
 #include "ui/Unit1.h"
 
 namespace tarnel::bench {
@@ -92,10 +94,26 @@ void Paired(benchmark::State& state, Prepare prepare, Step step, Floor floor) {
     state.counters["floor"] = benchmark::Counter(floorSeconds, benchmark::Counter::kAvgIterations);
 }
 
+// The least a durable write of a new file that never replaces one can do: the bytes to a
+// temporary file beside it, fsync, a link into place, the temporary unlinked, fsync of the
+// folder.
+bool DurableNewFile(const std::string& folder, const std::string& target, const void* data,
+                    std::size_t size) {
+    const std::string temporary = folder + ".new";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const bool written = fd >= 0 && ::write(fd, data, size) == static_cast<ssize_t>(size);
+    const bool synced = written && ::fsync(fd) == 0;
+    const bool closed = fd >= 0 && ::close(fd) == 0;
+    const bool linked = closed && synced && ::link(temporary.c_str(), target.c_str()) == 0;
+    return ::unlink(temporary.c_str()) == 0 && linked && SyncFolder(folder);
+}
+
 // ---- Save ----
 
-// File > Save once the backup exists: the case of every save after a character's first;
-// beside it, its floor: the record written durably over a file of its own.
+// File > Save once the backup exists, the case of every save after a character's first, with
+// the character's 100 versions already kept, so that each save also drops the oldest. Beside
+// it, its floor of the same durability: the file read, a new file written durably with what
+// was read, and the record written durably over a file of its own.
 void BM_Save(benchmark::State& state) {
     Scene scene(1, PlayedCharacter());
     scene.Start();
@@ -105,18 +123,53 @@ void BM_Save(benchmark::State& state) {
             .Status != files::CopyStatus::Copied) {
         state.SkipWithError("no backup to start from");
     }
+    {
+        const TTarnels kept(scene.Character(0));
+        const auto hourAgo = std::chrono::system_clock::now() - std::chrono::hours(1);
+        for (int i = 0; i < kKeptVersions; ++i) {
+            if (KeepVersion(ui::HistoryFolder(), kept, kKeptVersions,
+                            hourAgo + std::chrono::seconds(i))
+                    .Status != KeepStatus::Kept) {
+                state.SkipWithError("no versions to start from");
+                break;
+            }
+        }
+    }
     TempDir dir;
+    TempDir versions;
     const Bytes image = PlayedCharacter();
     const std::string path = dir.File(CharacterFileName(0, Scene::kServers));
     tarnel::test::WriteBytes(path, image);
+    int version = 0;
     Paired(
         state, [] {}, [save] { save->trigger(); },
-        [&] { return DurableWrite(dir.Path(), path, image.data(), image.size()); });
+        [&] {
+            const std::string copy = ReadWhole(path);
+            const std::string target = versions.File(std::to_string(++version) + ".opt");
+            return DurableNewFile(versions.Path(), target, copy.data(), copy.size()) &&
+                   DurableWrite(dir.Path(), path, image.data(), image.size());
+        });
     scene.Check(state);
 }
 BENCHMARK(BM_Save)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// A character's first save, which copies the file to its backup first.
+// The model's save alone, without the window's backup and version steps, beside its floor:
+// the record written durably over a file of its own.
+void BM_SaveAlone(benchmark::State& state) {
+    TempDir dir;
+    const Bytes image = PlayedCharacter();
+    const std::string character = dir.File("Bob_alpha.opt");
+    const std::string path = dir.File("Floor_alpha.opt");
+    tarnel::test::WriteBytes(character, image);
+    tarnel::test::WriteBytes(path, image);
+    TTarnels opts(character);
+    Paired(
+        state, [] {}, [&] { opts.Save(); },
+        [&] { return DurableWrite(dir.Path(), path, image.data(), image.size()); });
+}
+BENCHMARK(BM_SaveAlone)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A character's first save, which copies the file to its backup first, then keeps its version.
 void BM_SaveMakingBackup(benchmark::State& state) {
     Scene scene(1, PlayedCharacter());
     scene.Start();
@@ -133,19 +186,24 @@ void BM_SaveMakingBackup(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveMakingBackup)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// The first save's floor: the file read and written durably to its backup, then the save floor.
+// The first save's floor: the file read and written durably to its backup and to a new file
+// (its version), then the save floor.
 void BM_SaveMakingBackupFloor(benchmark::State& state) {
     TempDir dir;
+    TempDir versions;
     const Bytes image = PlayedCharacter();
     const std::string path = dir.File(CharacterFileName(0, Scene::kServers));
     const std::string backup = files::ChangeFileExt(path, ".bak");
     tarnel::test::WriteBytes(path, image);
+    int version = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(backup);
         state.ResumeTiming();
         const std::string copy = ReadWhole(path);
+        const std::string target = versions.File(std::to_string(++version) + ".opt");
         if (!DurableWrite(dir.Path(), backup, copy.data(), copy.size()) ||
+            !DurableNewFile(versions.Path(), target, copy.data(), copy.size()) ||
             !DurableWrite(dir.Path(), path, image.data(), image.size())) {
             state.SkipWithError("floor first save failed");
             break;

@@ -142,6 +142,10 @@ Scene::Scene(int characters, const Bytes& image) {
     seams_.Set(controls::SetErrorSink,
                [this](const QString& message, const QString&) { errors_ << message; });
     seams_.Set(controls::SetInformationSink, [](const QString&, const QString&) {});
+    // A warning (no backup, no version kept) means the figure is not of the work it names.
+    seams_.Set(controls::SetWarningSink, [this](const QString& caption, const QString& text) {
+        errors_ << caption + ": " + text;
+    });
     seams_.Set(controls::SetFileDialogAnswer,
                [this](const controls::FileDialog&) { return dialogAnswer; });
 }

@@ -77,6 +77,11 @@ std::string Composed(const SplitName& name) {
     return name.CharacterPart + " " + name.ServerDescription;
 }
 
+// A listed file's caption, with the server-names file found for it, if any.
+std::string CaptionWith(const std::string& fileName, const IniFile* names) {
+    return names == nullptr ? ShownName(fileName) : Composed(Split(fileName, names));
+}
+
 std::string CurrentFolder() {
     return std::string(".") + files::PathDelimiter();
 }
@@ -133,14 +138,13 @@ std::vector<OptFileEntry> ListOptFiles(const std::string& gameFolder,
     std::vector<OptFileEntry> entries;
     ServerNames names(programFolder);
     for (const std::string& name : InListingOrder(files::FindFiles(gameFolder, kOptFilePattern))) {
-        const IniFile* found = names.Find();
-        if (found == nullptr) {
-            entries.push_back({gameFolder + name, ShownName(name)});
-            continue;
-        }
-        entries.push_back({gameFolder + name, Composed(Split(name, found))});
+        entries.push_back({gameFolder + name, CaptionWith(name, names.Find())});
     }
     return entries;
+}
+
+std::string OptFileCaption(const std::string& path, const std::string& programFolder) {
+    return CaptionWith(files::ExtractFileName(path), ServerNames(programFolder).Find());
 }
 
 SplitName SplitOptFileName(const std::string& fileName, const std::string& programFolder) {

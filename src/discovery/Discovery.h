@@ -33,6 +33,9 @@ struct OptFileEntry {
 std::vector<OptFileEntry> ListOptFiles(const std::string& gameFolder,
                                        const std::string& programFolder);
 
+// The caption File > Open lists the option file at path under, as ListOptFiles makes it.
+std::string OptFileCaption(const std::string& path, const std::string& programFolder);
+
 struct SplitName {
     std::string CharacterPart;
     // " (<long name>)" from the server-names file in the program's folder, " (Server: <server

@@ -29,6 +29,10 @@ std::vector<TRecordItem> ChosenItems(const TCopyParts& parts) {
 
 }  // namespace
 
+void CopyParts(TTarnels& target, const TTarnels::Record& source, const TCopyParts& parts) {
+    target.TakeItems(source, ChosenItems(parts));
+}
+
 void CopyParts(TTarnels& target, const std::string& sourcePath, const TCopyParts& parts) {
     // Read as the backup copies a file: a source another program is rewriting gives one whole
     // version of it, or none. The game writes every option file one record long; a longer one

@@ -25,4 +25,7 @@ struct TCopyParts {
 // is larger than TTarnels::kMostKeptFileSize, or kept changing; target is then unchanged.
 void CopyParts(TTarnels& target, const std::string& sourcePath, const TCopyParts& parts);
 
+// The same from a record already read (a kept version's, say).
+void CopyParts(TTarnels& target, const TTarnels::Record& source, const TCopyParts& parts);
+
 }  // namespace tarnel

@@ -169,6 +169,11 @@ void FileOnDisk::CheckSameFile() const {
     }
 }
 
+bool FileOnDisk::IsAsLastSeen(std::span<const std::uint8_t> file) const {
+    // onDisk_ holds one byte past the record of a longer file, which is then not known whole.
+    return onDisk_.size() == kRecordSize && std::ranges::equal(file, onDisk_);
+}
+
 void FileOnDisk::CheckSavable() const {
     CheckSameFile();
     SaveBase();  // refuses a file that holds no record to lay the edits over

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ class FileOnDisk {
     void CheckSavable() const;
 
     const std::string& Path() const { return path_; }
+    // TTarnels::IsFileAsLastSeen.
+    bool IsAsLastSeen(std::span<const std::uint8_t> file) const;
 
   private:
     // Up to one byte more than a record from the start of the file, as Changed compares.

@@ -138,6 +138,10 @@ void TTarnels::CheckSavable() const {
     disk_->CheckSavable();
 }
 
+bool TTarnels::IsFileAsLastSeen(std::span<const std::uint8_t> file) const {
+    return disk_->IsAsLastSeen(file);
+}
+
 void CheckIndex(int index, int count, const char* operation) {
     if (index < 0 || index >= count) {
         throw EIndexOutOfRange(std::string("Index is out of range in ") + operation);

@@ -104,6 +104,11 @@ class TTarnels {
     // CheckSameFile's error, or the file is shorter than a record or larger than a save keeps.
     void CheckSavable() const;
 
+    // Whether file, the whole of a file's bytes, is the file as this program last read or saved
+    // it (or as a failed save left it), one record long: bytes equal to one whole state of the
+    // file, however they were read, are no torn read of a write under way.
+    bool IsFileAsLastSeen(std::span<const std::uint8_t> file) const;
+
     std::uint32_t GetHotKey(int slot) const;
     void SetHotKey(int slot, std::uint32_t code);
     std::uint16_t GetSkill(int slot) const;

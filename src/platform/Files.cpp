@@ -1,14 +1,18 @@
 // Parts of the file layer that are the same on every platform.
 
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/Errors.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileRead.h"
 #include "platform/FileSearch.h"
 #include "platform/FilesPlatform.h"
+#include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/SafeWrite.h"
 #include "text/Ascii.h"
@@ -143,6 +147,24 @@ CopyResult CopyFileNew(const std::string& source, const std::string& target,
     }
 }
 
+CopyResult WriteFileNew(const std::string& target, std::span<const std::uint8_t> bytes) {
+    if (detail::NameTaken(target)) {
+        return NotCopied(CopyStatus::TargetExists, kTargetExistsReason);
+    }
+    detail::StableRead read;
+    read.bytes.assign(bytes.begin(), bytes.end());
+    read.mode = 0600;
+    for (int attempt = 1;; ++attempt) {
+        const detail::PlaceResult placed = detail::PlaceCopy(read, target);
+        if (!placed.differed) {
+            return placed.result;
+        }
+        if (attempt == kCopyAttempts) {
+            return NotCopied(CopyStatus::Failed, "The copy never read back as it was written");
+        }
+    }
+}
+
 StableReadResult ReadStableFile(const std::string& path, std::size_t maxSize) {
     detail::StableRead read = ReadStably(path, maxSize);
     if (read.changed) {
@@ -168,6 +190,65 @@ void ThrowFileMoved() {
 
 std::string ProgramPath() {
     return ProgramPathOverride().empty() ? SystemProgramPath() : ProgramPathOverride();
+}
+
+namespace {
+
+// The core's paths are UTF-8 on every platform; a path of char8_t is taken as UTF-8 on each
+// (on Windows a plain string would be taken in the ANSI code page).
+std::filesystem::path SystemPath(const std::string& path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+std::string Utf8Path(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+}  // namespace
+
+std::optional<std::string> MakeFolders(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::path at = SystemPath(folder);
+    if (!at.has_filename()) {
+        at = at.parent_path();  // the folder named with its closing separator
+    }
+    if (std::filesystem::is_directory(at, error)) {
+        return std::nullopt;
+    }
+    // The missing folders, innermost first: each made is synced into its parent below.
+    std::vector<std::filesystem::path> missing;
+    while (!at.empty() && !std::filesystem::exists(std::filesystem::symlink_status(at, error))) {
+        missing.push_back(at);
+        const std::filesystem::path parent = at.parent_path();
+        if (parent == at) {
+            break;
+        }
+        at = parent;
+    }
+    std::filesystem::create_directories(SystemPath(folder), error);
+    if (error) {
+        return error.message();
+    }
+    for (const std::filesystem::path& made : missing) {
+        detail::SyncFolder(Utf8Path(made.parent_path()));
+    }
+    return std::nullopt;
+}
+
+bool RemoveFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::remove(SystemPath(path), error) && !error;
+}
+
+std::string FullPath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(SystemPath(path), error);
+    if (error) {
+        return path;
+    }
+    const std::filesystem::path full = std::filesystem::weakly_canonical(absolute, error);
+    return Utf8Path(error ? absolute.lexically_normal() : full);
 }
 
 char PathDelimiter() {

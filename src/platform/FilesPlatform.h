@@ -41,6 +41,9 @@ PlaceResult PlaceCopy(const StableRead& read, const std::string& target);
 void WriteReplacing(const std::string& path, std::span<const std::uint8_t> bytes,
                     const FileIdentity* expected);
 
+// Syncs the folder's own entries to disk, best effort (a no-op where the system has no such sync).
+void SyncFolder(const std::string& folder);
+
 // Whether something of that name exists, a link to nowhere included.
 bool NameTaken(const std::string& path);
 

@@ -92,15 +92,7 @@ int CreateTemporary(const std::string& folder, std::string& tempPath) {
     return fd;
 }
 
-void SyncFolder(const std::string& folder) {
-    // The rename is already done; a folder that can't be synced (some file systems refuse)
-    // doesn't undo it, so this is best effort.
-    const int fd = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        FsyncRetrying(fd);
-        ::close(fd);
-    }
-}
+using detail::SyncFolder;
 
 mode_t DefaultCreationMode() {
     const mode_t mask = ::umask(0);
@@ -356,6 +348,16 @@ CopyResult CopyFailed(int err) {
 }
 
 }  // namespace
+
+void detail::SyncFolder(const std::string& folder) {
+    // The rename is already done; a folder that can't be synced (some file systems refuse)
+    // doesn't undo it, so this is best effort.
+    const int fd = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        FsyncRetrying(fd);
+        ::close(fd);
+    }
+}
 
 detail::StableRead detail::ReadOnceAtRest(const std::string& source, std::size_t maxSize) {
     StableRead read;

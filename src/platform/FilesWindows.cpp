@@ -601,6 +601,10 @@ bool detail::NameTaken(const std::string& path) {
     return GetFileAttributesW(FullPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+void detail::SyncFolder(const std::string&) {
+    // Windows writes a folder's entries with the moves that made them (MOVEFILE_WRITE_THROUGH).
+}
+
 detail::StableRead detail::ReadOnceAtRest(const std::string& source, std::size_t maxSize) {
     StableRead read;
     const ReadAttempt once = ReadOnce(Widen(source), maxSize, read.bytes);

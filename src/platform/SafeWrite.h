@@ -64,6 +64,13 @@ inline constexpr char kSourceTooShortReason[] = "The file is shorter than a copy
 CopyResult CopyFileNew(const std::string& source, const std::string& target,
                        std::uintmax_t leastSize = 0);
 
+// Puts bytes in a new file at target as CopyFileNew puts its copy in place: written to a
+// temporary file beside target (readable by the user alone, on systems with permission bits)
+// and flushed, read back and compared (written again when it differs, up to kCopyAttempts
+// times), then put in place without replacing anything, so target is never partial and an
+// existing target is never overwritten (TargetExists). On failure no temporary remains.
+CopyResult WriteFileNew(const std::string& target, std::span<const std::uint8_t> bytes);
+
 }  // namespace tarnel::files
 
 // Seam for tests of the copy.

@@ -25,6 +25,7 @@
 #include "ui/AboutUnit.h"
 #include "ui/Codec.h"
 #include "ui/Glyphs.h"
+#include "ui/KeptVersions.h"
 #include "ui/Palette.h"
 #include "ui/ProgramIcon.h"
 #include "ui_Unit1.h"
@@ -383,6 +384,7 @@ void TForm1::Save1Click() {
         case BackupStatus::AlreadyKept:
             break;
     }
+    KeepVersionBeforeSave(this, *Opts);
     const TTarnels::Record shown = Opts->Data();
     Opts->Save();
     // Only what the save took from the file, as another program left it, differs from what

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 
 #include "controls/ExceptionGuard.h"
 #include "controls/Modal.h"
@@ -11,6 +12,7 @@
 #include "model/CopyParts.h"
 #include "ui/Codec.h"
 #include "ui/CopyUnit.h"
+#include "ui/KeptVersions.h"
 #include "ui/Unit1.h"
 #include "ui_Unit1.h"
 
@@ -58,6 +60,8 @@ void TForm1::CopyfromCharacter1Click() {
             sources.push_back({entry.Path, FromAnsi(entry.Caption)});
         }
     }
+    // Then the open character's own versions, kept before its saves.
+    std::ranges::move(KeptVersionSources(*Opts), std::back_inserter(sources));
     TCopyBox box(std::move(sources), FromPath(gameFolder_), this);
     if (controls::RunModal(box) != QDialog::Accepted || box.Source() == nullptr ||
         !box.Parts().Any()) {
@@ -66,7 +70,9 @@ void TForm1::CopyfromCharacter1Click() {
     const TCopySource source = *box.Source();
     const TCopyParts parts = box.Parts();
     const TTarnels::Record before = Opts->Data();
-    CopyParts(*Opts, source.Path, parts);
+    if (!CopyPartsFrom(*Opts, source, parts)) {
+        return;
+    }
 
     // Every editor shows what the model now holds. The macro editor stays at its number: it
     // shows the copied macro afresh, or, when the macros were not copied, keeps what the player

@@ -11,6 +11,8 @@
 
 #include <utility>
 
+#include "controls/SystemFileDialog.h"
+
 namespace tarnel::controls {
 
 namespace {
@@ -160,6 +162,29 @@ QStringList QtNameFilters(const QString& filter) {
     return filters;
 }
 
+std::vector<SystemFileType> SystemFileTypes(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    std::vector<SystemFileType> types;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        if (i + 1 == parts.size() && parts[i].isEmpty()) {
+            break;
+        }
+        const QStringList patterns = i + 1 < parts.size()
+                                         ? parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)
+                                         : QStringList();
+        if (patterns.isEmpty()) {
+            types.push_back({parts[i], QStringLiteral("*")});
+            continue;
+        }
+        const bool extensions = patterns.constFirst().startsWith(QLatin1String("*."));
+        types.push_back({extensions ? parts[i] + QStringLiteral(" (") +
+                                          patterns.join(QLatin1Char(' ')) + QLatin1Char(')')
+                                    : parts[i],
+                         patterns.join(QLatin1Char(';'))});
+    }
+    return types;
+}
+
 FileDialogAnswer SetFileDialogAnswer(FileDialogAnswer answer) {
     return std::exchange(Answer(), std::move(answer));
 }
@@ -173,6 +198,8 @@ bool FileDialog::Execute(QWidget* parent) {
     std::optional<QString> chosen;
     if (Answer()) {
         chosen = Answer()(*this);
+    } else if (const SystemDialogRun system = RunSystemFileDialog(*this, parent); system.Shown) {
+        chosen = system.Chosen;
     } else {
         QFileDialog dialog(parent, Title, InitialDir);
         dialog.setNameFilters(QtNameFilters(Filter));

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -24,10 +25,11 @@ struct FileDialog {
     // always be resized.
     bool Resizable = true;
 
-    // Shows the dialog modally. On OK sets FileName to the chosen path and returns true. Either
-    // way parent's window is active again afterwards, with the keyboard focus where it was.
-    // What Qt's dialog keeps of its recent folders goes to the store that every Qt program
-    // shares (the settings of "QtProject"); that store is Qt's, and left to it.
+    // Shows the dialog modally: the system's own where there is one (on Windows), else Qt's. On
+    // OK sets FileName to the chosen path and returns true. Either way parent's window is active
+    // again afterwards, with the keyboard focus where it was. What Qt's dialog keeps of its
+    // recent folders goes to the store that every Qt program shares (the settings of
+    // "QtProject"); that store is Qt's, and left to it.
     bool Execute(QWidget* parent);
 };
 
@@ -35,6 +37,19 @@ struct FileDialog {
 // several patterns of one pair separated by ';', as Qt's name filters: "Description (pattern)",
 // one per pair, patterns separated by spaces. A description without a pattern stays as it is.
 QStringList QtNameFilters(const QString& filter);
+
+// One file type of a filter as the system's own dialog lists it: its name, and its patterns
+// separated by ';'.
+struct SystemFileType {
+    QString Name;
+    QString Patterns;
+};
+
+// The "Description|pattern" pairs of a filter as the system's dialog lists them, named as Qt
+// named them there: the description with its patterns, as in QtNameFilters, where they are plain
+// extensions; otherwise the description alone, since the system adds such patterns itself. A
+// description without a pattern lists every file.
+std::vector<SystemFileType> SystemFileTypes(const QString& filter);
 
 // Receives each file dialog about to run instead of showing it; returns the chosen path, or
 // nothing for Cancel.

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,34 @@ TEST(QtNameFiltersTest, TranslatesDescriptionBarPatternPairs) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(QtNameFilters(c.filter), c.expected) << c.filter;
+    }
+}
+
+// The system's dialog lists each pair as Qt's dialog listed it there: the patterns after the
+// description where they are plain extensions, else the description alone.
+TEST(SystemFileTypesTest, ListsEachPairAsQtsDialogNamedItThere) {
+    struct Case {
+        const char* filter;
+        std::vector<std::pair<QString, QString>> expected;  // name, patterns
+    };
+    const Case cases[] = {
+        {"Tarnel Character Macro File|*.tnm", {{"Tarnel Character Macro File (*.tnm)", "*.tnm"}}},
+        {"Everquest Character Opt File|*_*.opt", {{"Everquest Character Opt File", "*_*.opt"}}},
+        {"Character Option File or Backup|*.opt;*.bak",
+         {{"Character Option File or Backup (*.opt *.bak)", "*.opt;*.bak"}}},
+        {"Macros|*.tnm|All files|*", {{"Macros (*.tnm)", "*.tnm"}, {"All files", "*"}}},
+        {"Texts|*.txt;;*.log;", {{"Texts (*.txt *.log)", "*.txt;*.log"}}},
+        {"No pattern", {{"No pattern", "*"}}},
+        {"Macros|*.tnm|Trailing", {{"Macros (*.tnm)", "*.tnm"}, {"Trailing", "*"}}},
+        {"Macros|*.tnm|", {{"Macros (*.tnm)", "*.tnm"}}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<QString, QString>> listed;
+        for (const SystemFileType& type : SystemFileTypes(c.filter)) {
+            listed.emplace_back(type.Name, type.Patterns);
+        }
+        EXPECT_EQ(listed, c.expected) << c.filter;
     }
 }
 

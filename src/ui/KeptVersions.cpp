@@ -1,0 +1,61 @@
+#include "ui/KeptVersions.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QStandardPaths>
+
+#include "controls/Dialogs.h"
+#include "controls/ExceptionGuard.h"
+#include "discovery/Discovery.h"
+#include "model/History.h"
+#include "ui/Codec.h"
+
+namespace tarnel::ui {
+
+std::string HistoryFolder() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (data.isEmpty()) {
+        return {};
+    }
+    return ToPath(QDir::toNativeSeparators(data + "/History/"));
+}
+
+void KeepVersionBeforeSave(QWidget* parent, const TTarnels& opened) {
+    const KeepResult kept = KeepVersion(HistoryFolder(), opened);
+    if (kept.Status == KeepStatus::Failed) {
+        controls::ShowWarning(parent, "History",
+                              "No version of " + FromFullPath(opened.FileName()) +
+                                  " was kept before this save: " + ShownName(kept.Reason));
+    }
+}
+
+std::vector<TCopySource> KeptVersionSources(const TTarnels& opened) {
+    const QString character =
+        FromAnsi(discovery::OptFileCaption(opened.FileName(), discovery::ProgramFolder()));
+    std::vector<TCopySource> sources;
+    for (const KeptVersion& version : ListVersions(HistoryFolder(), opened.FileName())) {
+        const QDateTime kept =
+            QDateTime::fromSecsSinceEpoch(version.Time.time_since_epoch().count());
+        sources.push_back({.Path = version.Path,
+                           .Caption = character + ", kept " +
+                                      kept.toLocalTime().toString("yyyy-MM-dd HH:mm:ss")});
+    }
+    return sources;
+}
+
+bool CopyPartsFrom(TTarnels& target, const TCopySource& source, const TCopyParts& parts) {
+    if (!IsKeptVersion(HistoryFolder(), source.Path)) {
+        CopyParts(target, source.Path, parts);
+        return true;
+    }
+    const VersionRead read = ReadVersion(source.Path);
+    if (read.Status != VersionReadStatus::Read) {
+        controls::ShowErrorMessage("Nothing was copied from " + source.Caption,
+                                   ShownName(read.Reason));
+        return false;
+    }
+    CopyParts(target, read.Record, parts);
+    return true;
+}
+
+}  // namespace tarnel::ui
