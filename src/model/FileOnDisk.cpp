@@ -18,19 +18,14 @@ using layout::kRecordSize;
 // The file is read as the one a save writes: one that can't be written fails to open.
 constexpr files::OpenFor kForSaving = files::OpenFor::ReadWrite;
 
-// Copies each item the player changed over the same item of record: a text whose shown value
-// (up to its first zero byte) differs between read and edited, or a colour, hotkey or skill
-// slot whose bytes differ. What lies after a text's end the player never sees, and Keep Macro
-// or the memo zeroing it is no change of theirs.
+// Copies each item the player changed (layout::ItemDiffers between read and edited) over the
+// same item of record: Keep Macro or the memo zeroing what follows a text is no change.
 void LayEditsOver(const FileOnDisk::Record& read, const FileOnDisk::Record& edited,
                   std::uint8_t* record) {
     layout::ForEachItem([&](std::size_t offset, const TRecordItem& item) {
         const std::span<const std::uint8_t> mine(&edited[offset], item.Size);
         const std::span<const std::uint8_t> before(&read[offset], item.Size);
-        const bool changed = item.Kind == TItemKind::Text
-                                 ? layout::ShownText(mine, item) != layout::ShownText(before, item)
-                                 : !std::equal(mine.begin(), mine.end(), before.begin());
-        if (changed) {
+        if (layout::ItemDiffers(before, mine, item)) {
             std::copy(mine.begin(), mine.end(), record + offset);
         }
     });

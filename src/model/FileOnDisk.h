@@ -34,6 +34,8 @@ class FileOnDisk {
     // player's edits item by item. So what another program wrote into a moved macro, or into a
     // hotkey slot that starts one, moves with it.
     void Swapped(int a, int b) { moved_.Swap(a, b); }
+    // The moves since the record was last read or saved, as Swapped gave them.
+    const TMacroOrder& Moves() const { return moved_; }
 
     // TTarnels::Save for the edited record; afterwards LastRead holds the record written.
     void Save(const Record& edited);

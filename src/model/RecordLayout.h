@@ -111,6 +111,16 @@ inline std::string_view ShownText(std::span<const std::uint8_t> field, const TRe
                             std::min(count, item.Shown));
 }
 
+// Whether an item differs between two copies as a save tells a change: a text where what shows
+// of it (ShownText) differs, any other item where any of its bytes does. What lies after a
+// text's end the player never sees, and zeroing it is no change of theirs.
+inline bool ItemDiffers(std::span<const std::uint8_t> before, std::span<const std::uint8_t> after,
+                        const TRecordItem& item) {
+    return item.Kind == TItemKind::Text
+               ? ShownText(before, item) != ShownText(after, item)
+               : !std::equal(before.begin(), before.end(), after.begin(), after.end());
+}
+
 }  // namespace layout
 
 }  // namespace tarnel

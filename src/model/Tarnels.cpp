@@ -101,6 +101,14 @@ const std::string& TTarnels::FileName() const {
     return disk_->Path();
 }
 
+const TTarnels::Record& TTarnels::LastRead() const {
+    return disk_->LastRead();
+}
+
+const TMacroOrder& TTarnels::MovesSinceRead() const {
+    return disk_->Moves();
+}
+
 void TTarnels::TakeItems(std::span<const std::uint8_t> source, std::span<const TRecordItem> items) {
     for (const TRecordItem& item : items) {
         std::copy_n(source.begin() + static_cast<std::ptrdiff_t>(item.Offset), item.Length(),
@@ -168,8 +176,12 @@ void CheckIndex(int index, int count, const char* operation) {
 }
 
 std::uint32_t TTarnels::GetHotKey(int slot) const {
+    return HotKeyIn(data_, slot);
+}
+
+std::uint32_t TTarnels::HotKeyIn(const Record& record, int slot) {
     CheckIndex(slot, kHotKeyCount, "GetHotKey function");
-    const std::uint32_t code = CodeOf(ItemBytes(data_, layout::kHotKeys, slot));
+    const std::uint32_t code = CodeOf(ItemBytes(record, layout::kHotKeys, slot));
     return code == 0 ? kEmptyHotKey : code;
 }
 
@@ -180,8 +192,12 @@ void TTarnels::SetHotKey(int slot, std::uint32_t code) {
 }
 
 std::uint16_t TTarnels::GetSkill(int slot) const {
+    return SkillIn(data_, slot);
+}
+
+std::uint16_t TTarnels::SkillIn(const Record& record, int slot) {
     CheckIndex(slot, kSkillCount, "GetSkill function");
-    return static_cast<std::uint16_t>(CodeOf(ItemBytes(data_, layout::kSkills, slot)));
+    return static_cast<std::uint16_t>(CodeOf(ItemBytes(record, layout::kSkills, slot)));
 }
 
 void TTarnels::SetSkill(int slot, std::uint16_t code) {

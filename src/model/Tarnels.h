@@ -30,6 +30,7 @@ struct TMacro {
 };
 
 class FileOnDisk;
+class TMacroOrder;
 
 class EIndexOutOfRange : public std::runtime_error {
   public:
@@ -113,6 +114,9 @@ class TTarnels {
     void SetHotKey(int slot, std::uint32_t code);
     std::uint16_t GetSkill(int slot) const;
     void SetSkill(int slot, std::uint16_t code);
+    // The slot as GetHotKey and GetSkill read it from another copy of the record.
+    static std::uint32_t HotKeyIn(const Record& record, int slot);
+    static std::uint16_t SkillIn(const Record& record, int slot);
     TMacro GetMacro(int index) const;
     // The macro as GetMacro reads it from another copy of the record.
     static TMacro MacroIn(const Record& record, int index);
@@ -169,6 +173,10 @@ class TTarnels {
     const std::string& FileName() const;
     // The whole record, as edited; only the operations above write it.
     const Record& Data() const { return data_; }
+    // The record as last read or saved, and the macros' moves since: the next save makes the
+    // moves in it, and the items in which Data then differs from it are the player's changes.
+    const Record& LastRead() const;
+    const TMacroOrder& MovesSinceRead() const;
 
   private:
     // Tells the listener that Data changed, or notes it for the batch that holds it back.

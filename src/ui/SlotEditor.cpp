@@ -15,7 +15,10 @@ using controls::Tag;
 SlotEditor::SlotEditor(Setup setup, int& slot) : setup_(std::move(setup)), slot_(slot) {}
 
 QString SlotEditor::Caption(int slot) const {
-    const quint32 code = setup_.read(slot);
+    return CodeCaption(setup_.read(slot));
+}
+
+QString SlotEditor::CodeCaption(quint32 code) const {
     if (const QAction* item = controls::FindItemWithCode(setup_.menu(), code)) {
         return controls::Caption(item);
     }

@@ -38,6 +38,8 @@ class SlotEditor {
     // The caption of the first item, depth first, that carries the slot's code, '&' marks
     // included; otherwise the code in upper-case hexadecimal.
     QString Caption(int slot) const;
+    // The same for a code, whichever slot holds it.
+    QString CodeCaption(quint32 code) const;
     // Shows the slots from first on in the fields and gives each button its slot.
     void Show(int first);
     // Records the button's slot, gives its field the focus and pops the menu up at the button's

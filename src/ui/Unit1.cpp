@@ -213,6 +213,7 @@ void TForm1::ConnectHandlers() {
     ConnectExchangeHandlers();
     ConnectCopyHandlers();
     ConnectOrganizeHandlers();
+    ConnectChangesHandlers();
     // Files from a file manager (Unit1Drop.cpp).
     setAcceptDrops(true);
     // The page selector's handler is attached from the start; the selector stays disabled
@@ -391,7 +392,8 @@ void TForm1::Save1Click() {
                                     " has been changed by another program since it was opened" +
                                     another +
                                     ". Save your changes into it anyway? What the other program "
-                                    "changed elsewhere is kept.")) {
+                                    "changed elsewhere is kept.",
+                                SaveQuestionDetails())) {
             return;
         }
     }
@@ -503,6 +505,7 @@ void TForm1::EnableFileCommands(bool value) {
     SetItemEnabled(ui_->Import1, value);
     ui_->CopyfromCharacter1->setEnabled(value);
     ui_->OrganizeMacros1->setEnabled(value);
+    Changes1->setEnabled(value);
     for (QAction* item :
          {ui_->Cut1, ui_->Copy1, ui_->Paste1, ui_->Delete1, ui_->SelectAll1, ui_->KeepMacro}) {
         item->setEnabled(value);

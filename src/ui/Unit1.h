@@ -170,6 +170,13 @@ class TForm1 : public QMainWindow {
     void ConnectOrganizeHandlers();
     void OrganizeMacros1Click();
 
+    // What a save will change: File > Changes, and the details of the question before saving
+    // over another program's change.
+    void ConnectChangesHandlers();
+    void Changes1Click();
+    QString SaveQuestionDetails();
+    QAction* Changes1 = nullptr;  // File > Changes, made beside the designed items
+
     // Colour palette.
     void ShowMacroColor(int index);
     void ColorButtonClick();

@@ -164,15 +164,16 @@ TEST_F(SaveMergeTest, AFileThatCannotBeSavedOverIsNeitherBackedUpNorWritten) {
         errors.clear();
         information.clear();
         bool rewritten = false;
-        tarnel::test::SeamGuard seam(&controls::SetQuestionAnswer,
-                                     [&](const QString& caption, const QString& text) {
-                                         questions << caption + "|" + text;
-                                         if (!rewritten) {
-                                             std::filesystem::resize_file(path, c.size);
-                                             rewritten = true;
-                                         }
-                                         return true;
-                                     });
+        tarnel::test::SeamGuard seam(
+            &controls::SetQuestionAnswer,
+            [&](const QString& caption, const QString& text, const QString& /*details*/) {
+                questions << caption + "|" + text;
+                if (!rewritten) {
+                    std::filesystem::resize_file(path, c.size);
+                    rewritten = true;
+                }
+                return true;
+            });
         Form().Save1->trigger();
         EXPECT_EQ(questions, QStringList{question});
         EXPECT_EQ(errors, QStringList{c.error});
@@ -209,13 +210,14 @@ TEST_F(SaveMergeTest, NothingIsWrittenOrBackedUpThroughALinkThatTookTheFilesPlac
     QTest::keyClick(Form().Memo1, Qt::Key_Y);
     tarnel::test::WriteBytes(path, tarnel::test::SeededImage(7));
 
-    tarnel::test::SeamGuard swap(&controls::SetQuestionAnswer,
-                                 [&](const QString& caption, const QString& text) {
-                                     questions << caption + "|" + text;
-                                     std::filesystem::remove(path);
-                                     std::filesystem::create_symlink(outside, path);
-                                     return true;
-                                 });
+    tarnel::test::SeamGuard swap(
+        &controls::SetQuestionAnswer,
+        [&](const QString& caption, const QString& text, const QString& /*details*/) {
+            questions << caption + "|" + text;
+            std::filesystem::remove(path);
+            std::filesystem::create_symlink(outside, path);
+            return true;
+        });
     Form().Save1->trigger();
     EXPECT_EQ(questions, QStringList{question});
     EXPECT_EQ(errors, QStringList{"File access denied"});

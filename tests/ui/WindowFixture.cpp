@@ -28,10 +28,12 @@ void WindowTest::SetUp() {
     seams_.Set(&controls::SetWarningSink, [this](const QString& caption, const QString& text) {
         warnings << caption + "|" + text;
     });
-    seams_.Set(&controls::SetQuestionAnswer, [this](const QString& caption, const QString& text) {
-        questions << caption + "|" + text;
-        return answerYes;
-    });
+    seams_.Set(&controls::SetQuestionAnswer,
+               [this](const QString& caption, const QString& text, const QString& details) {
+                   questions << caption + "|" + text;
+                   questionDetails << details;
+                   return answerYes;
+               });
     seams_.Set(&controls::SetFileDialogAnswer, [this](const FileDialog& dialog) {
         dialogTitles.push_back(dialog.Title.toStdString());
         dialogs.push_back(dialog);

@@ -56,12 +56,13 @@ class WindowTest : public ::testing::Test {
 
     tarnel::test::TempDir game;
     tarnel::test::TempDir program;
-    QStringList errors;        // messages the default exception handler showed
-    QStringList errorReasons;  // the reason shown below each, empty where it had none
-    QStringList information;   // "caption|text" of information boxes
-    QStringList warnings;      // "caption|text" of warning boxes
-    QStringList questions;     // "caption|text" of questions asked
-    bool answerYes = true;     // the answer to each question
+    QStringList errors;           // messages the default exception handler showed
+    QStringList errorReasons;     // the reason shown below each, empty where it had none
+    QStringList information;      // "caption|text" of information boxes
+    QStringList warnings;         // "caption|text" of warning boxes
+    QStringList questions;        // "caption|text" of questions asked
+    QStringList questionDetails;  // the details of each, empty where it had none
+    bool answerYes = true;        // the answer to each question
     std::vector<std::string> dialogTitles;
     std::vector<FileDialog> dialogs;      // each file dialog as it was about to run
     std::optional<QString> dialogAnswer;  // what the next file dialog returns

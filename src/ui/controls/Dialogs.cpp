@@ -246,12 +246,17 @@ QuestionAnswer SetQuestionAnswer(QuestionAnswer answer) {
     return std::exchange(Question(), std::move(answer));
 }
 
-bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) {
+bool AskYesNo(QWidget* parent, const QString& caption, const QString& text,
+              const QString& details) {
     if (Question()) {
-        return Question()(caption, text);
+        return Question()(caption, text, details);
     }
-    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    // As QMessageBox::question builds its box, which has no place for details.
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setDetailedText(details);
+    return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace tarnel::controls

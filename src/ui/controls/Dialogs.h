@@ -79,11 +79,15 @@ void ShowWarning(QWidget* parent, const QString& caption, const QString& text);
 // Receives each warning box instead of showing it; an empty sink shows the box again.
 InformationSink SetWarningSink(InformationSink sink);
 
-// A modal question with the buttons Yes and No, No the default; true for Yes.
-bool AskYesNo(QWidget* parent, const QString& caption, const QString& text);
+// A modal question with the buttons Yes and No, No the default; true for Yes. Details, when
+// given, are plain lines the box shows on request (Show Details...), below the question.
+bool AskYesNo(QWidget* parent, const QString& caption, const QString& text,
+              const QString& details = {});
 
-// Answers each question instead of showing it: true for Yes.
-using QuestionAnswer = std::function<bool(const QString& caption, const QString& text)>;
+// Answers each question instead of showing it: true for Yes. Details is empty where the
+// question has none.
+using QuestionAnswer =
+    std::function<bool(const QString& caption, const QString& text, const QString& details)>;
 
 // Replaces the answer and returns the one before; an empty answer shows the question again.
 QuestionAnswer SetQuestionAnswer(QuestionAnswer answer);

@@ -531,5 +531,70 @@ TEST(InformationTest, WithoutASinkAModalInformationBoxWithOkShows) {
     EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
+TEST(QuestionTest, TheAnswerGetsCaptionTextAndDetailsInsteadOfTheBox) {
+    QStringList asked;
+    bool yes = false;
+    {
+        SeamGuard answer(&SetQuestionAnswer,
+                         [&](const QString& caption, const QString& text, const QString& details) {
+                             asked << caption + "|" + text + "|" + details;
+                             return yes;
+                         });
+        EXPECT_FALSE(AskYesNo(nullptr, "Tarnel", "Save?", "Line 1\nLine 2"));
+        yes = true;
+        EXPECT_TRUE(AskYesNo(nullptr, "Tarnel", "Save?"));
+    }
+    EXPECT_EQ(asked, (QStringList{"Tarnel|Save?|Line 1\nLine 2", "Tarnel|Save?|"}));
+}
+
+// Without an answer the box shows: Yes and No, No the default, so Enter and Escape both say
+// No; the details below the question on request.
+TEST(QuestionTest, WithoutAnAnswerAYesNoBoxShowsTheQuestionAndItsDetails) {
+    const struct {
+        const char* what;
+        QString details;
+        std::function<void(QMessageBox&)> answer;
+        bool yes;
+    } cases[] = {
+        {"Yes clicked", "Line 1\nLine 2",
+         [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); }, true},
+        {"Enter", "", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, false},
+        {"Escape", "Line 1", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString caption;
+        QString text;
+        QString details;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        QAbstractButton* defaultButton = nullptr;
+        QAbstractButton* no = nullptr;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                ADD_FAILURE() << "no message box is showing";
+                return;
+            }
+            caption = box->windowTitle();
+            text = box->text();
+            details = box->detailedText();
+            icon = box->icon();
+            buttons = box->standardButtons();
+            defaultButton = box->defaultButton();
+            no = box->button(QMessageBox::No);
+            c.answer(*box);
+        });
+        EXPECT_EQ(AskYesNo(nullptr, "Tarnel", "Save your changes?", c.details), c.yes);
+        EXPECT_EQ(caption, "Tarnel");
+        EXPECT_EQ(text, "Save your changes?");
+        EXPECT_EQ(details, c.details);
+        EXPECT_EQ(icon, QMessageBox::Question);
+        EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(defaultButton, no);
+    }
+}
+
 }  // namespace
 }  // namespace tarnel::controls
