@@ -71,7 +71,9 @@ TEST_F(KeptVersionsTest, EachSaveKeepsTheFileAsItWasBeforeIt) {
 TEST_F(KeptVersionsTest, AVersionThatCannotBeKeptIsWarnedAndTheSaveGoesOn) {
     OpenBob();
     const std::string folder = VersionFolder(HistoryFolder(), path);
-    tarnel::test::WriteText(folder.substr(0, folder.size() - 1), "in the way");
+    const std::filesystem::path inTheWay = folder.substr(0, folder.size() - 1);
+    std::filesystem::create_directories(inTheWay.parent_path());
+    tarnel::test::WriteText(inTheWay.string(), "in the way");
     EditAndSave(Qt::Key_Q);
 
     ASSERT_EQ(HistoryWarnings().size(), 1) << warnings.join("; ").toStdString();
@@ -82,7 +84,7 @@ TEST_F(KeptVersionsTest, AVersionThatCannotBeKeptIsWarnedAndTheSaveGoesOn) {
     EXPECT_NE(ReadBytes(path), image);
     EXPECT_EQ(Form().StatusBar1->currentMessage(), "Saved Bob_alpha.opt");
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-    std::filesystem::remove(folder.substr(0, folder.size() - 1));
+    std::filesystem::remove(inTheWay);
 }
 
 // A save that writes a file that is gone anew has nothing to keep, and says nothing of it.
