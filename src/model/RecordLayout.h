@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -99,14 +98,10 @@ constexpr auto ItemBytes(Bytes&& record, const TRecordItem& item, int index = 0)
 }
 
 // A text item's text: it ends at its first zero byte, or at the item's end when it holds none,
-// and shows at most item.Shown characters. Found as a block rather than byte by byte: every
-// macro read takes six of these.
+// and shows at most item.Shown characters.
 inline std::string_view ShownText(std::span<const std::uint8_t> field, const TRecordItem& item) {
-    const void* zero = std::memchr(field.data(), 0, field.size());
-    const std::size_t count =
-        zero == nullptr
-            ? field.size()
-            : static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - field.data());
+    const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
+    const auto count = static_cast<std::size_t>(end - field.begin());
     return std::string_view(reinterpret_cast<const char*>(field.data()),
                             std::min(count, item.Shown));
 }
