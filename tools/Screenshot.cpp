@@ -1,8 +1,8 @@
 // Writes pictures of the main window with a character open on its HotKeys page, of the About
-// box, of the File > Copy from Character dialog as it first shows, and of Edit > Organize
-// Macros, for the README:
+// box, of the File > Copy from Character dialog as it first shows, of Edit > Organize Macros
+// and of File > History, for the README:
 //   tarnel-screenshot [--dark] [--screen] [--looks <folder>] [--organize <organize.png>]
-//                     <window.png> [<about.png> [<copy.png>]]
+//                     [--history <history.png>] <window.png> [<about.png> [<copy.png>]]
 // Run it in a game folder (tools/run's demo folder will do); it opens the first listed file.
 // QT_SCALE_FACTOR chooses the scale the pictures are taken at. --dark takes them in Fusion with
 // a dark palette, as a dark desktop theme sets one; --screen takes the whole screen with the
@@ -10,7 +10,9 @@
 // into the folder, the screen as it shows the File menu with its Open submenu (menu.png), a
 // slot's tooltip (tooltip.png), the Copy dialog with the keyboard on a check box
 // (copy-unfocused.png) and the message of a first save's backup (backup.png, which saves the
-// open character).
+// open character). --history first keeps three versions of the open character, as three
+// saves an hour apart would have kept them, among the versions of the user's data folder: run
+// it with XDG_DATA_HOME pointing at a folder of its own.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -29,12 +31,19 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolTip>
+#include <chrono>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
 #include "controls/Modal.h"
+#include "discovery/Discovery.h"
+#include "model/History.h"
+#include "model/Tarnels.h"
 #include "ui/AboutUnit.h"
+#include "ui/KeptVersions.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -78,6 +87,49 @@ bool SaveDialogOf(QWidget& window, const char* command, const char* path) {
         std::cerr << "tarnel-screenshot: no dialog from " << command << "\n";
     }
     return saved.value_or(false);
+}
+
+// Keeps three versions of the first listed character, each with fewer of the edits since,
+// the oldest three hours ago, and puts the file back as it was.
+bool KeepDemoVersions() {
+    const auto files = tarnel::discovery::ListOptFiles(tarnel::discovery::GameFolder(),
+                                                       tarnel::discovery::ProgramFolder());
+    if (files.empty()) {
+        return false;
+    }
+    const std::string path = files.front().Path;
+    std::ifstream in(path, std::ios::binary);
+    const std::string original{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    const auto now = std::chrono::system_clock::now();
+    bool kept = true;
+    for (int age = 3; age >= 1; --age) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(original.data(), static_cast<std::streamsize>(original.size()));
+        tarnel::TTarnels edited(path);
+        for (int i = 0; i < age * 2 - 1; ++i) {
+            tarnel::TMacro macro = edited.GetMacro(i);
+            macro.Label = "Old" + std::to_string(i + 1);
+            edited.SetMacro(i, macro);
+        }
+        for (int slot = 0; slot < age - 1; ++slot) {
+            edited.SetHotKey(slot, 0);
+        }
+        if (age == 3) {
+            edited.SetInspection("Looking for a group");
+        }
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(edited.Data().data()),
+                   static_cast<std::streamsize>(edited.Data().size()));
+        const tarnel::TTarnels opened(path);
+        kept = tarnel::KeepVersion(tarnel::ui::HistoryFolder(), opened, tarnel::kKeptVersions,
+                                   now - std::chrono::hours(age))
+                       .Status == tarnel::KeepStatus::Kept &&
+               kept;
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(original.data(), static_cast<std::streamsize>(original.size()));
+    return kept;
 }
 
 QPalette DarkPalette() {
@@ -215,6 +267,7 @@ int main(int argc, char** argv) {
     const char* paths[3] = {nullptr, nullptr, nullptr};
     const char* looks = nullptr;
     const char* organizePath = nullptr;
+    const char* historyPath = nullptr;
     int count = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -222,6 +275,8 @@ int main(int argc, char** argv) {
             looks = argv[++i];
         } else if (arg == "--organize" && i + 1 < argc) {
             organizePath = argv[++i];
+        } else if (arg == "--history" && i + 1 < argc) {
+            historyPath = argv[++i];
         } else if (arg == "--dark") {
             QApplication::setStyle(QStyleFactory::create("Fusion"));
             QApplication::setPalette(DarkPalette());
@@ -235,7 +290,7 @@ int main(int argc, char** argv) {
     }
     if (count < 1 || count > 3) {
         std::cerr << "usage: tarnel-screenshot [--dark] [--screen] [--looks <folder>] "
-                     "[--organize <organize.png>] "
+                     "[--organize <organize.png>] [--history <history.png>] "
                      "<window.png> [<about.png> [<copy.png>]]\n";
         return 2;
     }
@@ -268,6 +323,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (organizePath != nullptr && !SaveDialogOf(form1, "OrganizeMacros1", organizePath)) {
+        return 1;
+    }
+    if (historyPath != nullptr &&
+        (!KeepDemoVersions() || !SaveDialogOf(form1, "History1", historyPath))) {
         return 1;
     }
     if (looks != nullptr && !SaveLooks(form1, QDir(QString::fromLocal8Bit(looks)))) {

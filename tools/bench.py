@@ -35,6 +35,8 @@ GOALS = {
     "listing": ("< 50 ms", lambda median, ratio: median < 50e-3),
     # Half the tenth of a second a player takes for at once: room for a loaded machine.
     "organize": ("< 50 ms", lambda median, ratio: median < 50e-3),
+    # The tenth of a second a player takes for at once: reading and comparing 100 versions.
+    "history": ("< 100 ms", lambda median, ratio: median < 100e-3),
     # An undo and its redo together, each refreshing every editor: at once to a player.
     "undo": ("< 5 ms", lambda median, ratio: median < 5e-3),
     # Start-up is held against the window with plain widgets where Tarnel's controls are, which
@@ -477,6 +479,9 @@ def build_table(inproc, offscreen, x, wine, judge):
     table.section("Edit > Organize Macros, 120 full macros")
     table.add("Dialog shown and painted, then closed (floor: a plain list of the same rows)",
               m["BM_OrganizeMacros"], m["BM_OrganizeMacrosFloor"], goal="organize")
+    table.section("File > History, 100 kept versions, 120 full macros")
+    table.add("History... opening with 100 versions listed (shown and painted, then closed)",
+              m["BM_History"], goal="history")
     table.section("Edit > Undo and Redo")
     table.add("Undo and redo of an import of 120 macros, every editor refreshed",
               m["BM_UndoRedoImport"], goal="undo")

@@ -11,10 +11,7 @@
 
 namespace tarnel {
 
-namespace {
-
-// The items of the record the parts choose: each part is one of layout::kRecordItems, in its
-// order, so an item added there fails the build here until it has its part.
+// An item added to layout::kRecordItems fails the build here until it has its part.
 std::vector<TRecordItem> ChosenItems(const TCopyParts& parts) {
     const bool chosen[] = {parts.HotKeys, parts.Macros, parts.Skills, parts.Inspection};
     static_assert(std::extent_v<decltype(chosen)> == layout::kRecordItems.size());
@@ -26,8 +23,6 @@ std::vector<TRecordItem> ChosenItems(const TCopyParts& parts) {
     }
     return items;
 }
-
-}  // namespace
 
 void CopyParts(TTarnels& target, const TTarnels::Record& source, const TCopyParts& parts) {
     target.TakeItems(source, ChosenItems(parts));

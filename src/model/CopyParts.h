@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "model/RecordLayout.h"
 #include "model/Tarnels.h"
 
 namespace tarnel {
@@ -15,6 +17,10 @@ struct TCopyParts {
 
     bool Any() const { return Macros || HotKeys || Skills || Inspection; }
 };
+
+// The items of the record the parts choose, in the record's order: each part is one of
+// layout::kRecordItems.
+std::vector<TRecordItem> ChosenItems(const TCopyParts& parts);
 
 // Copies the chosen parts of the option file at sourcePath into target's record, byte for byte:
 // a hotkey that starts a macro keeps its macro number, and a text field keeps whatever follows

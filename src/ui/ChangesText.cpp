@@ -141,6 +141,57 @@ QStringList ChangeLines(const TRecordChanges& changes, const SlotCaptions& capti
     return lines;
 }
 
+QString ChangesSummary(const TRecordChanges& changes) {
+    int macros = 0;
+    int hotKeys = 0;
+    int skills = 0;
+    bool inspection = false;
+    bool unshown = false;
+    for (const TRecordChange& change : changes.Items) {
+        switch (change.Kind) {
+            case TChangeKind::Moved:
+                macros += static_cast<int>(change.Cycle.size());
+                break;
+            case TChangeKind::Macro:
+                ++macros;
+                break;
+            case TChangeKind::HotKey:
+                ++hotKeys;
+                break;
+            case TChangeKind::Skill:
+                ++skills;
+                break;
+            case TChangeKind::Inspection:
+                inspection = true;
+                break;
+            case TChangeKind::Unshown:
+                unshown = true;
+                break;
+        }
+    }
+    QStringList parts;
+    const auto count = [&parts](int n, const QString& one, const QString& many) {
+        if (n > 0) {
+            parts << QString("%1 %2").arg(n).arg(n == 1 ? one : many);
+        }
+    };
+    count(macros, "macro", "macros");
+    count(hotKeys, "hotkey", "hotkeys");
+    count(skills, "skill button", "skill buttons");
+    if (inspection) {
+        parts << "inspection text";
+    }
+    if (unshown) {
+        parts << "settings Tarnel does not show";
+    }
+    if (parts.isEmpty()) {
+        return kSameAsNow;
+    }
+    // One thing alone differs; two or more, or a count above one, differ.
+    const bool one = parts.size() == 1 && macros + hotKeys + skills <= 1 && !unshown;
+    return parts.join(", ") + (one ? " differs" : " differ");
+}
+
 QString SaveQuestionDetails(const TDiskChanges& theirs, const TRecordChanges& mine,
                             const SlotCaptions& captions) {
     QStringList lines{"Changed by the other program:"};

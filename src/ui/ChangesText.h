@@ -32,6 +32,13 @@ QStringList ChangeLines(const TRecordChanges& changes, const SlotCaptions& capti
 // Where the window says there are none.
 inline constexpr char kNoChanges[] = "No changes";
 
+// The changes in one line, counted by kind: "12 macros, 3 hotkeys, inspection text differ",
+// "1 skill button differs"; kSameAsNow when there are none. A macro moved counts as a macro.
+QString ChangesSummary(const TRecordChanges& changes);
+
+// Where a record compared with the character in memory holds the same.
+inline constexpr char kSameAsNow[] = "Same as now";
+
 // The details of the question before a save into a file that another program changed: what
 // that program changed, then what the player changed, each under its heading.
 QString SaveQuestionDetails(const TDiskChanges& theirs, const TRecordChanges& mine,

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QStringList>
 
 #include <utility>
 
@@ -88,6 +89,24 @@ void TCopyBox::Button1Click() {
 
 void TCopyBox::UpdateOkButton() {
     ui_->OKButton->setEnabled(Source() != nullptr && Parts().Any());
+}
+
+QString PartsText(const TCopyParts& parts) {
+    QStringList names;
+    if (parts.Macros) {
+        names << "macros";
+    }
+    if (parts.HotKeys) {
+        names << "hotkeys";
+    }
+    if (parts.Skills) {
+        names << "skill buttons";
+    }
+    if (parts.Inspection) {
+        names << "inspection text";
+    }
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last : names.join(", ") + " and " + last;
 }
 
 }  // namespace tarnel::ui

@@ -46,4 +46,8 @@ class TCopyBox : public QDialog {
     QString browseFolder_;
 };
 
+// The parts in the player's words, as a status line names them: "macros, hotkeys and skill
+// buttons". At least one part is chosen.
+QString PartsText(const TCopyParts& parts);
+
 }  // namespace tarnel::ui

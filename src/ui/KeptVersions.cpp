@@ -29,16 +29,19 @@ void KeepVersionBeforeSave(QWidget* parent, const TTarnels& opened) {
     }
 }
 
+QString KeptTime(std::chrono::sys_seconds kept) {
+    return QDateTime::fromSecsSinceEpoch(kept.time_since_epoch().count())
+        .toLocalTime()
+        .toString("yyyy-MM-dd HH:mm:ss");
+}
+
 std::vector<TCopySource> KeptVersionSources(const TTarnels& opened) {
     const QString character =
         FromAnsi(discovery::OptFileCaption(opened.FileName(), discovery::ProgramFolder()));
     std::vector<TCopySource> sources;
     for (const KeptVersion& version : ListVersions(HistoryFolder(), opened.FileName())) {
-        const QDateTime kept =
-            QDateTime::fromSecsSinceEpoch(version.Time.time_since_epoch().count());
-        sources.push_back({.Path = version.Path,
-                           .Caption = character + ", kept " +
-                                      kept.toLocalTime().toString("yyyy-MM-dd HH:mm:ss")});
+        sources.push_back(
+            {.Path = version.Path, .Caption = character + ", kept " + KeptTime(version.Time)});
     }
     return sources;
 }

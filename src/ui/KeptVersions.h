@@ -1,7 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
+
+#include <QString>
 
 #include "model/CopyParts.h"
 #include "model/Tarnels.h"
@@ -23,6 +26,9 @@ std::string HistoryFolder();
 // versions. A version that can't be kept is said in a warning box, and the save goes on.
 // Throws as KeepVersion does, where the save itself would refuse the file.
 void KeepVersionBeforeSave(QWidget* parent, const TTarnels& opened);
+
+// When a version was kept, in local time as the player reads it: "2026-12-18 15:03:05".
+QString KeptTime(std::chrono::sys_seconds kept);
 
 // Copy from Character's sources for the open file's kept versions, newest first, each
 // captioned by the character and the local time it was kept.

@@ -506,6 +506,7 @@ void TForm1::EnableFileCommands(bool value) {
     ui_->CopyfromCharacter1->setEnabled(value);
     ui_->OrganizeMacros1->setEnabled(value);
     Changes1->setEnabled(value);
+    History1->setEnabled(value);
     for (QAction* item :
          {ui_->Cut1, ui_->Copy1, ui_->Paste1, ui_->Delete1, ui_->SelectAll1, ui_->KeepMacro}) {
         item->setEnabled(value);

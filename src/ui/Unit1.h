@@ -176,6 +176,9 @@ class TForm1 : public QMainWindow {
     void Changes1Click();
     QString SaveQuestionDetails();
     QAction* Changes1 = nullptr;  // File > Changes, made beside the designed items
+    // File > History: the open character's kept versions, and parts of one restored.
+    void History1Click();
+    QAction* History1 = nullptr;  // File > History, made below Changes
 
     // Colour palette.
     void ShowMacroColor(int index);

@@ -1,7 +1,6 @@
 // File > Copy from Character: chosen parts of another character file into the open one.
 #include <QFileInfo>
 #include <QStatusBar>
-#include <QStringList>
 
 #include <algorithm>
 #include <iterator>
@@ -23,25 +22,6 @@ namespace {
 
 bool SameFile(const std::string& a, const std::string& b) {
     return a == b || QFileInfo(FromPath(a)) == QFileInfo(FromPath(b));
-}
-
-// "macros, hotkeys and skill buttons"
-QString PartsText(const TCopyParts& parts) {
-    QStringList names;
-    if (parts.Macros) {
-        names << "macros";
-    }
-    if (parts.HotKeys) {
-        names << "hotkeys";
-    }
-    if (parts.Skills) {
-        names << "skill buttons";
-    }
-    if (parts.Inspection) {
-        names << "inspection text";
-    }
-    const QString last = names.takeLast();
-    return names.isEmpty() ? last : names.join(", ") + " and " + last;
 }
 
 }  // namespace

@@ -151,5 +151,31 @@ TEST(ChangesTextTest, TheQuestionsDetailsListTheOtherProgramsChangesThenThePlaye
     }
 }
 
+// The one-line summary counts each kind; one thing alone "differs", more "differ".
+TEST(ChangesTextTest, TheSummaryCountsTheChangesByKind) {
+    const TRecordChange hotKey{.Kind = TChangeKind::HotKey};
+    const TRecordChange skill{.Kind = TChangeKind::Skill};
+    const TRecordChange inspection{.Kind = TChangeKind::Inspection};
+    const TRecordChange unshown{.Kind = TChangeKind::Unshown};
+    const TRecordChange moved{.Kind = TChangeKind::Moved, .Cycle = {0, 4, 9}};
+    struct Case {
+        std::vector<TRecordChange> items;
+        QString summary;
+    };
+    const Case cases[] = {
+        {{}, "Same as now"},
+        {{Macro(4, {})}, "1 macro differs"},
+        {{inspection}, "inspection text differs"},
+        {{unshown}, "settings Tarnel does not show differ"},
+        {{Macro(1, {}), Macro(2, {}), hotKey, hotKey, hotKey, inspection},
+         "2 macros, 3 hotkeys, inspection text differ"},
+        {{moved, Macro(11, {}), skill}, "4 macros, 1 skill button differ"},
+        {{skill, skill, unshown}, "2 skill buttons, settings Tarnel does not show differ"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ChangesSummary(Records(c.items)), c.summary);
+    }
+}
+
 }  // namespace
 }  // namespace tarnel::ui::test

@@ -227,6 +227,7 @@ TEST_F(KeyboardTest, KeysReachEveryMenuCommand) {
         {"Save1", {Qt::CTRL | Qt::Key_S}},
         {"Close1", {Qt::ALT | Qt::Key_F, Qt::Key_C}},
         {"Changes1", {Qt::ALT | Qt::Key_F, Qt::Key_H}},
+        {"History1", {Qt::ALT | Qt::Key_F, Qt::Key_T}},
         {"Export1", {Qt::ALT | Qt::Key_F, Qt::Key_E}},
         {"AllMacros1", {Qt::ALT | Qt::Key_F, Qt::Key_E, Qt::Key_A}},
         {"Import1", {Qt::ALT | Qt::Key_F, Qt::Key_I}},
