@@ -19,14 +19,6 @@ namespace tarnel::bench {
 
 namespace {
 
-// Shows each dialog run modally, lets it paint, and closes it.
-int ShowAndClose(QDialog& dialog) {
-    dialog.show();
-    Scene::Settle();
-    dialog.reject();
-    return QDialog::Rejected;
-}
-
 // Keeps kKeptVersions versions of the character's file, a second apart and ending a minute
 // ago: version k has its first k + 1 macros relabelled and every hotkey emptied, then the
 // file is put back as it was.
@@ -62,7 +54,7 @@ void BM_History(benchmark::State& state) {
         return;
     }
     QAction* history = scene.Action("History1");
-    scene.Set(controls::SetModalRunner, ShowAndClose);
+    scene.Set(controls::SetModalRunner, Scene::ShowAndClose);
     for (auto _ : state) {
         history->trigger();
         state.PauseTiming();

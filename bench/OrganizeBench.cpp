@@ -17,20 +17,12 @@ namespace tarnel::bench {
 
 namespace {
 
-// Shows each dialog run modally, lets it paint, and closes it.
-int ShowAndClose(QDialog& dialog) {
-    dialog.show();
-    Scene::Settle();
-    dialog.reject();
-    return QDialog::Rejected;
-}
-
 void BM_OrganizeMacros(benchmark::State& state) {
     Scene scene(1, FullMacrosCharacter());
     scene.Start();
     scene.Entry(0)->trigger();
     QAction* organize = scene.Action("OrganizeMacros1");
-    scene.Set(controls::SetModalRunner, ShowAndClose);
+    scene.Set(controls::SetModalRunner, Scene::ShowAndClose);
     for (auto _ : state) {
         organize->trigger();
         state.PauseTiming();
@@ -69,7 +61,7 @@ void BM_OrganizeMacrosFloor(benchmark::State& state) {
         }
         list->expandAll();
         dialog.resize(900, 500);
-        ShowAndClose(dialog);
+        Scene::ShowAndClose(dialog);
         state.PauseTiming();
         Scene::Settle();
         state.ResumeTiming();

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <array>
 #include <cstdint>
@@ -186,6 +187,13 @@ void Scene::NoSuchObject(const char* name) {
 void Scene::Settle() {
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+int Scene::ShowAndClose(QDialog& dialog) {
+    dialog.show();
+    Settle();
+    dialog.reject();
+    return QDialog::Rejected;
 }
 
 void Scene::Check(benchmark::State& state) const {

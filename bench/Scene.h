@@ -15,6 +15,7 @@
 #include "ui/Unit1.h"
 
 class QAction;
+class QDialog;
 
 namespace tarnel::bench {
 
@@ -66,6 +67,8 @@ class Scene {
     std::string Character(int index) const { return game.File(CharacterFileName(index, kServers)); }
     // Runs what the event loop has pending: the paint after a change, deferred deletes.
     static void Settle();
+    // A modal runner for the dialogs timed: shows the dialog, lets it paint, and closes it.
+    static int ShowAndClose(QDialog& dialog);
     // Fails the benchmark when a handler reported an error along the way.
     void Check(benchmark::State& state) const;
     // Sets a seam until the scene goes, as the tests do.

@@ -348,24 +348,21 @@ void TForm1::Push(std::unique_ptr<TCharacterEdit> edit) {
 }
 
 void TForm1::Undo1Click() {
-    ++typingStretch_;
-    nextShown_ = {.Index = macros_.Selected()};
-    history_->undo();
-    nextShown_.reset();
-    ShowUndone();
+    TakeStep(&QUndoStack::undo);
 }
 
 void TForm1::Redo1Click() {
-    ++typingStretch_;
-    nextShown_ = {.Index = macros_.Selected()};
-    history_->redo();
-    nextShown_.reset();
-    ShowUndone();
+    TakeStep(&QUndoStack::redo);
 }
 
-void TForm1::ShowUndone() {
-    // The label and line fields were set afresh, which empties their own undo; the memo keeps
-    // its own for a text it already shows.
+void TForm1::TakeStep(void (QUndoStack::*step)()) {
+    ++typingStretch_;
+    // Every field shows what the model holds, the macro editor too, afresh: setting the label
+    // and line fields empties their own undo; the memo keeps its own for a text it already
+    // shows, so it is emptied here.
+    nextShown_ = {.Index = macros_.Selected()};
+    (history_->*step)();
+    nextShown_.reset();
     ui_->Memo1->StartHistory();
 }
 

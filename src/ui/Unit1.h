@@ -134,9 +134,9 @@ class TForm1 : public QMainWindow {
     // Edit > Undo and Redo: the history of the open character.
     void Undo1Click();
     void Redo1Click();
-    // Every field shows what the model holds after an undo or a redo, and its own undo has
-    // nothing to bring back.
-    void ShowUndone();
+    // Undoes or redoes a step: afterwards every field shows what the model holds, and its own
+    // undo has nothing to bring back.
+    void TakeStep(void (QUndoStack::*step)());
 
     // Macro editor.
     void BuildMacroMenus();
