@@ -1,11 +1,14 @@
 #include "model/Tarnels.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 #include <span>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "model/FileOnDisk.h"
 #include "platform/IniFile.h"
@@ -90,6 +93,30 @@ std::string SectionName(int index) {
 }
 constexpr std::string_view kLineKeys[TMacro::kLineCount] = {"Line0", "Line1", "Line2", "Line3",
                                                             "Line4"};
+
+// The exchange file at path, read. A file that can't be read must not pass for one that names
+// no macro: throws EIniFileException naming it and the reason.
+IniFile ReadExchangeFile(const std::string& path) {
+    IniFile ini(path);
+    if (const auto& failure = ini.ReadFailure()) {
+        throw EIniFileException("Unable to read " + path + ": " + failure->reason);
+    }
+    return ini;
+}
+
+// Macro index as the exchange file's section gives it; an absent key, or section, is empty.
+TMacro ReadMacro(const IniFile& ini, int index) {
+    const std::string section = SectionName(index);
+    TMacro macro;
+    macro.Label = ini.ReadString(section, "Label", "");
+    // Keeps the low 8 bits, as the stored byte does: 256 gives 0 and -1 gives 255.
+    macro.Color = static_cast<std::uint8_t>(ini.ReadInteger(section, "Color", 0));
+    for (int j = 0; j < TMacro::kLineCount; ++j) {
+        macro.Lines[j] = ini.ReadString(section, kLineKeys[j], "");
+    }
+    // The fields take only what fits, as SetMacro stores it.
+    return macro;
+}
 
 }  // namespace
 
@@ -266,8 +293,17 @@ void TTarnels::SetInspection(const std::string& text) {
 }
 
 void TTarnels::ExportMacros(const std::string& path) const {
+    std::array<int, kMacroCount> all{};
+    std::iota(all.begin(), all.end(), 0);
+    ExportMacros(path, all);
+}
+
+void TTarnels::ExportMacros(const std::string& path, std::span<const int> indexes) const {
+    for (const int i : indexes) {
+        CheckIndex(i, kMacroCount, "ExportMacros procedure");
+    }
     IniFile ini(path);
-    for (int i = 0; i < kMacroCount; ++i) {
+    for (const int i : indexes) {
         const std::string section = SectionName(i);
         const ConstBytes stored = ItemBytes(data_, layout::kMacros, i);
         ini.WriteString(section, "Label", LabelText(stored));
@@ -280,27 +316,27 @@ void TTarnels::ExportMacros(const std::string& path) const {
 }
 
 int TTarnels::ImportMacros(const std::string& path) {
-    const IniFile ini(path);
-    // A file that can't be read must not pass for one that names no macro.
-    if (const auto& failure = ini.ReadFailure()) {
-        throw EIniFileException("Unable to read " + path + ": " + failure->reason);
-    }
+    const IniFile ini = ReadExchangeFile(path);
     const ChangeBatch batch(*this);
     int held = 0;
     for (int i = 0; i < kMacroCount; ++i) {
-        const std::string section = SectionName(i);
-        if (ini.SectionExists(section)) {
+        if (ini.SectionExists(SectionName(i))) {
             ++held;
         }
-        TMacro macro;
-        macro.Label = ini.ReadString(section, "Label", "");
-        // Keeps the low 8 bits, as the stored byte does: 256 gives 0 and -1 gives 255.
-        macro.Color = static_cast<std::uint8_t>(ini.ReadInteger(section, "Color", 0));
-        for (int j = 0; j < TMacro::kLineCount; ++j) {
-            macro.Lines[j] = ini.ReadString(section, kLineKeys[j], "");
+        SetMacro(i, ReadMacro(ini, i));
+    }
+    return held;
+}
+
+std::vector<int> TTarnels::ImportHeldMacros(const std::string& path) {
+    const IniFile ini = ReadExchangeFile(path);
+    const ChangeBatch batch(*this);
+    std::vector<int> held;
+    for (int i = 0; i < kMacroCount; ++i) {
+        if (ini.SectionExists(SectionName(i))) {
+            SetMacro(i, ReadMacro(ini, i));
+            held.push_back(i);
         }
-        // The fields take only what fits.
-        SetMacro(i, macro);
     }
     return held;
 }

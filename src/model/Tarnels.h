@@ -146,6 +146,14 @@ class TTarnels {
     // the file and the reason when the file can't be read, leaving every macro as it was.
     void ExportMacros(const std::string& path) const;
     int ImportMacros(const std::string& path);
+    // The export of only the macros of indexes, in that order, each in its own numbered section
+    // (Macro12 for index 12), as the whole export writes it. Throws EIndexOutOfRange, writing
+    // nothing, unless every index is 0 to 119.
+    void ExportMacros(const std::string& path, std::span<const int> indexes) const;
+    // The import of only the macros whose sections the file holds, read as ImportMacros reads
+    // them; every other macro stays as it was. Returns their indexes, in ascending order. Throws
+    // as ImportMacros does, leaving every macro as it was.
+    std::vector<int> ImportHeldMacros(const std::string& path);
 
     // Copies each of items, whole, from source (a record's bytes, at least kRecordSize) into
     // the record: the model's way for another character's items to come in.

@@ -3,8 +3,10 @@
 #include <unistd.h>
 #endif
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,133 @@ TEST_F(ExchangeTest, ImportOverwritesEveryMacro) {
     }
 }
 
+// The section names of an INI text, in the order the file holds them.
+std::vector<std::string> SectionsOf(const std::string& text) {
+    std::vector<std::string> names;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find("\r\n", at);
+        const std::string line = text.substr(at, end - at);
+        if (line.starts_with('[') && line.ends_with(']')) {
+            names.push_back(line.substr(1, line.size() - 2));
+        }
+        at = end == std::string::npos ? text.size() : end + 2;
+    }
+    return names;
+}
+
+// Chosen pages go out under their own macro numbers, so that an import puts each macro back
+// on the same button; the rest of an existing file stays as it was.
+TEST_F(ExchangeTest, ExportOfChosenPagesWritesOnlyTheirSectionsUnderTheirNumbers) {
+    auto bob = NewCharacter("Bob_alpha.opt", 0);
+    for (int i = 0; i < 120; ++i) {
+        TMacro m;
+        m.Label = "M" + std::to_string(i);
+        m.Lines[4] = "/say " + std::to_string(i);
+        m.Color = static_cast<std::uint8_t>(i % 20);
+        bob->SetMacro(i, m);
+    }
+    const Bytes before = test::ToBytes(bob->Data());
+    const std::string existing = "; notes\r\n[Other]\r\nkeep=me\r\n[Macro50]\r\nLabel=Old\r\n";
+    const struct {
+        const char* what;
+        std::vector<int> pages;  // 1 to 10, as the game numbers them
+    } cases[] = {{"page 1", {1}}, {"page 2", {2}}, {"page 10", {10}}, {"1, 2 and 10", {1, 2, 10}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.File("pages.tnm");
+        test::WriteText(path, existing);
+        std::vector<int> indexes;
+        std::vector<std::string> sections{"Other", "Macro50"};
+        for (const int page : c.pages) {
+            for (int button = 0; button < 12; ++button) {
+                indexes.push_back((page - 1) * 12 + button);
+                sections.push_back("Macro" + std::to_string((page - 1) * 12 + button));
+            }
+        }
+        bob->ExportMacros(path, indexes);
+        const std::string text = test::ReadText(path);
+        EXPECT_EQ(text.rfind(existing, 0), 0u) << "the file's own lines kept first";
+        EXPECT_EQ(SectionsOf(text), sections);
+        for (const int i : indexes) {
+            const std::string n = std::to_string(i);
+            EXPECT_NE(text.find("[Macro" + n + "]\r\nLabel=M" + n + "\r\nColor=" +
+                                std::to_string(i % 20) + "\r\nLine0=\r\nLine1=\r\nLine2=\r\n" +
+                                "Line3=\r\nLine4=/say " + n + "\r\n"),
+                      std::string::npos)
+                << n;
+        }
+        EXPECT_EQ(test::ToBytes(bob->Data()), before);
+    }
+}
+
+TEST_F(ExchangeTest, ExportOfAMacroOutOfRangeWritesNothing) {
+    auto bob = NewCharacter("Bob_alpha.opt", 0);
+    const std::string path = dir.File("pages.tnm");
+    for (const std::vector<int>& indexes : {std::vector<int>{0, 120}, std::vector<int>{-1, 5}}) {
+        EXPECT_THROW(bob->ExportMacros(path, indexes), EIndexOutOfRange);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+}
+
+// Only the macros the file holds change, each from its section whole (a key it lacks is
+// empty); every other byte of the record is as it was.
+TEST_F(ExchangeTest, ImportOfTheHeldMacrosChangesOnlyThose) {
+    using namespace record;
+    std::string page2;
+    for (int i = 12; i < 24; ++i) {
+        page2 += "[Macro" + std::to_string(i) + "]\r\nLabel=P" + std::to_string(i) +
+                 "\r\nColor=" + std::to_string(i) + "\r\nLine0=/cast " + std::to_string(i) +
+                 "\r\nLine1=\r\nLine2=\r\nLine3=\r\nLine4=end\r\n";
+    }
+    const auto putMacro = [](Bytes& image, std::size_t i, const std::string& label,
+                             std::uint8_t colour, const std::array<std::string, 5>& lines) {
+        PutText(image, Label(i), label);
+        for (std::size_t k = 0; k < 5; ++k) {
+            PutText(image, Line(i, k), lines[k]);
+        }
+        image[Colour(i).offset] = colour;
+    };
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<int> held;
+        std::function<void(Bytes&)> expect;
+    } cases[] = {
+        {"page 2",
+         "[Other]\r\nk=v\r\n" + page2,
+         {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23},
+         [&](Bytes& image) {
+             for (std::size_t i = 12; i < 24; ++i) {
+                 putMacro(image, i, "P" + std::to_string(i), static_cast<std::uint8_t>(i),
+                          {"/cast " + std::to_string(i), "", "", "", "end"});
+             }
+         }},
+        {"sections with keys missing, out of order",
+         "[macro119]\nLine4=last\n[Macro0]\nLabel=First\n[Macro7]\n[Macro120]\nLabel=No\n",
+         {0, 7, 119},
+         [&](Bytes& image) {
+             putMacro(image, 0, "First", 0, {});
+             putMacro(image, 7, "", 0, {});
+             putMacro(image, 119, "", 0, {"", "", "", "", "last"});
+         }},
+        {"no macro sections", "[Other]\nLabel=x\n", {}, [](Bytes&) {}},
+        {"an empty file", "", {}, [](Bytes&) {}},
+    };
+    const std::string path = dir.File("in.tnm");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes image = test::GameRecord(3);
+        test::WriteBytes(dir.File("Bob_alpha.opt"), image);
+        TTarnels bob(dir.File("Bob_alpha.opt"));
+        Bytes expected = image;
+        c.expect(expected);
+        test::WriteText(path, c.file);
+        EXPECT_EQ(bob.ImportHeldMacros(path), c.held);
+        EXPECT_EQ(test::ToBytes(bob.Data()), expected);
+    }
+}
+
 TEST_F(ExchangeTest, LineBreaksInATextCannotAddKeysOrSections) {
     auto bob = NewCharacter("Bob_alpha.opt", 0);
     TMacro sneaky;
@@ -204,13 +333,16 @@ TEST_F(ExchangeTest, AnExchangeFileThatCannotBeReadChangesNoMacroAndSaysWhy) {
     const Bytes before = test::ToBytes(bob->Data());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        try {
-            bob->ImportMacros(c.path);
-            ADD_FAILURE() << "imported";
-        } catch (const EIniFileException& error) {
-            EXPECT_EQ(std::string(error.what()), "Unable to read " + c.path + ": " + c.reason);
+        for (const auto& import : {std::function<void()>([&] { bob->ImportMacros(c.path); }),
+                                   std::function<void()>([&] { bob->ImportHeldMacros(c.path); })}) {
+            try {
+                import();
+                ADD_FAILURE() << "imported";
+            } catch (const EIniFileException& error) {
+                EXPECT_EQ(std::string(error.what()), "Unable to read " + c.path + ": " + c.reason);
+            }
+            EXPECT_EQ(test::ToBytes(bob->Data()), before);
         }
-        EXPECT_EQ(test::ToBytes(bob->Data()), before);
     }
 }
 
