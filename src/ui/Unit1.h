@@ -148,6 +148,17 @@ class TForm1 : public QMainWindow {
     // Macro exchange file.
     void AllMacros1Click();
     void AllMacros2Click();
+    // File > Export > Pages and File > Import > Macros in the File: the macros of chosen pages
+    // out, and in only the macros a file holds, for a team that keeps the same pages on every
+    // character.
+    void Pages1Click();
+    void MacrosintheFile2Click();
+    // Asks where to export, proposing proposedName, and writes the macros of indexes there;
+    // the path written, or none when the player cancelled.
+    std::optional<std::string> ExportMacroFile(const QString& proposedName,
+                                               std::span<const int> indexes);
+    QAction* Pages1 = nullptr;            // File > Export > Pages, made after the designed items
+    QAction* MacrosintheFile2 = nullptr;  // File > Import > Macros in the File
     // The places a file dialog may start in, but the one last used: looked for afresh before
     // each dialog.
     StartPlaces DialogPlaces() const;

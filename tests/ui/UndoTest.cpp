@@ -157,6 +157,19 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneWholeAndEveryFieldFollows) {
              PutText(image, Label(3), "Heal");
              PutText(image, Line(3, 0), "/cast 1");
          }},
+        {"Import Macros in the File", "Import Macros in the File",
+         [this, exchange] {
+             dialogAnswer = QString::fromStdString(exchange);
+             Window().findChild<QAction*>("MacrosintheFile2")->trigger();
+         },
+         [](Bytes& image) {
+             PutText(image, Label(3), "Heal");
+             PutText(image, Line(3, 0), "/cast 1");
+             for (std::size_t k = 1; k < 5; ++k) {
+                 PutText(image, Line(3, k), "");
+             }
+             image[Colour(3).offset] = 0;
+         }},
         {"Copy from Character", "Copy from Character",
          [this] {
              workDialog = [](QDialog& box) {
