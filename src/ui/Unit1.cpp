@@ -201,7 +201,9 @@ TForm1::TForm1(const AboutBoxFactory& makeAboutBox, QWidget* parent)
     controls::RunGuarded([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    disconnect(focusChanged_);
+}
 
 void TForm1::ConnectHandlers() {
     open1Click_ = GuardedConnect(ui_->Open1, &QAction::triggered, this, [this] { Open1Click(); });

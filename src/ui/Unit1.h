@@ -262,6 +262,7 @@ class TForm1 : public QMainWindow {
     // Steps of typing in the inspection text merge while they are of one stretch: a stretch
     // ends as the memo loses the keyboard, at Keep Inspection and at an undo or a redo.
     int typingStretch_ = 1;
+    QMetaObject::Connection focusChanged_;  // the application's, ending a stretch of typing
     QMetaObject::Connection spinEdit1Change_;
     QMetaObject::Connection spinEdit3Change_;
     QMetaObject::Connection memo1Change_;

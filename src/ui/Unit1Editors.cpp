@@ -29,18 +29,21 @@ void TForm1::ConnectEditorHandlers() {
     // Each item names the step it takes back or makes again, and is enabled only with one.
     connect(history_, &QUndoStack::canUndoChanged, Undo1, &QAction::setEnabled);
     connect(history_, &QUndoStack::canRedoChanged, Redo1, &QAction::setEnabled);
-    connect(history_, &QUndoStack::undoTextChanged, Undo1, [this](const QString& text) {
-        Undo1->setText(text.isEmpty() ? QString("&Undo") : "&Undo " + text);
+    // The history empties as the window goes: these reach only the items, never the window.
+    connect(history_, &QUndoStack::undoTextChanged, Undo1, [item = Undo1](const QString& text) {
+        item->setText(text.isEmpty() ? QString("&Undo") : "&Undo " + text);
     });
-    connect(history_, &QUndoStack::redoTextChanged, Redo1, [this](const QString& text) {
-        Redo1->setText(text.isEmpty() ? QString("&Redo") : "&Redo " + text);
+    connect(history_, &QUndoStack::redoTextChanged, Redo1, [item = Redo1](const QString& text) {
+        item->setText(text.isEmpty() ? QString("&Redo") : "&Redo " + text);
     });
-    // Typing in the memo is one step until the memo loses the keyboard.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
-        if (old == ui_->Memo1) {
-            ++typingStretch_;
-        }
-    });
+    // Typing in the memo is one step until the memo loses the keyboard. The focus moves as the
+    // window's controls go, after the window itself has gone: its destructor disconnects this.
+    focusChanged_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+            if (old == ui_->Memo1) {
+                ++typingStretch_;
+            }
+        });
     GuardedConnect(ui_->KeepMacro, &QAction::triggered, this, [this] { KeepMacroClick(); });
     GuardedConnect(ui_->KeepInspection1, &QAction::triggered, this,
                    [this] { KeepInspection1Click(); });
