@@ -34,14 +34,6 @@ Bytes Character() {
     return image;
 }
 
-// Shows a dialog and waits until it has the keyboard: Qt counts a window whose owner is active
-// as active itself, so ShowActive would not wait for it.
-bool Activate(QWidget& window) {
-    window.show();
-    window.activateWindow();
-    return QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; });
-}
-
 class ChangesWindowTest : public WindowTest {
   protected:
     void SetUp() override {

@@ -47,14 +47,6 @@ Bytes Character() {
     return image;
 }
 
-// Shows a window and waits until it has the keyboard. Qt counts a window whose owner is active
-// as active itself, so waiting for that (as ShowActive does) would not wait for a dialog.
-bool Activate(QWidget& window) {
-    window.show();
-    window.activateWindow();
-    return QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; });
-}
-
 struct OrganizeControls {
     explicit OrganizeControls(QDialog& box)
         : find(box.findChild<QLineEdit*>("FindEdit")),

@@ -98,6 +98,12 @@ bool ShowActive(QWidget& window) {
     return QTest::qWaitForWindowActive(&window);
 }
 
+bool Activate(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; });
+}
+
 void PressAtFocus(const std::vector<QKeyCombination>& keys) {
     for (const QKeyCombination key : keys) {
         QWidget* focus = QApplication::focusWidget();

@@ -85,6 +85,9 @@ class WindowTest : public ::testing::Test {
 // Shows a window or dialog and waits until it is active, as the player has it, so that focus,
 // keys and shortcuts reach it; false when it never became active.
 [[nodiscard]] bool ShowActive(QWidget& window);
+// Shows a window and waits until it has the keyboard itself. Qt counts a window whose owner is
+// active as active, so ShowActive would not wait for a dialog.
+[[nodiscard]] bool Activate(QWidget& window);
 
 // Presses each key at the control that has the focus, as a player would, and lets a button
 // that an accelerator pressed finish its click.
